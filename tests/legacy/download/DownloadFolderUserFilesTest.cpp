@@ -15,6 +15,7 @@
 #include "app/helpers/ThisZipCommon.h"
 #include "app/helpers/UnpackFolders.h"
 #include "data/records/ItemDataModel.h"
+#include "store/LocalStoreDataDriver.h"
 #include "data/session/Cache_DataDriver.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4FileHandler.h"
@@ -498,6 +499,12 @@ TEST_F(DownloadFolderUserFiles, EveryPlaceLeavesTheUsersFilesAsTheyWere)
          [&] {
              WriteBytes(root + "scene_9_v1 (1).voqvr", "a package no download waits for");
              RecordOwnScenePackage(9, "scene_9_v1 (1).voqvr");
+             // Installed: the finished download's package is no longer needed.
+             ItemDataModel scene;
+             scene.Set_Kind(1);
+             scene.Set_Id(9);
+             scene.Set_ExpandJson("{\"ue4Uri\": \"http://h/scene_9_v1.voqvr\"}");
+             ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->AddLoadedScene(scene));
              bool ended = false;
              DeleteUnusedScenePackages([&ended] { ended = true; });
              ASSERT_TRUE(WaitUntil([&ended] { return ended; }));
