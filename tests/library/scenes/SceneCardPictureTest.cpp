@@ -1,12 +1,15 @@
 // A scene card's picture from the picture cache: a file that a killed run
 // left cut, or that does not decode, is deleted and fetched again, and the
-// card shows the picture once it is whole.
+// card shows the picture once it is whole; a cached picture and the tag's
+// icon are read off the GUI thread.
 
 #include "library/scenes/SceneGridFixture.h"
 
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
@@ -71,4 +74,45 @@ TEST_F(SceneGridTest, ACutOrUnreadableCachedPictureIsFetchedAgain)
         EXPECT_TRUE(WaitUntil([&] { return ReadAll(path) == whole && !card->HasPictureDownloader() && Shows(card); }));
         EXPECT_EQ(server->sim().requestsTo(serverPath).size(), before + 1);
     }
+}
+
+// A card's cached picture and its tag's icon are read and decoded on
+// workers: the card has answered (its placeholder showing, the tag's label
+// hidden) before they arrive, and they arrive as the grid's card shows them.
+TEST_F(SceneGridTest, ACachedPictureAndTagIconArriveAfterTheCardAnswered)
+{
+    Voq_VR_DataDriver *vr = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
+    ASSERT_TRUE(vr->ApiGetTagList());
+    vr->DownloadTagIcons();
+    const QString icon =
+        Voq_VR_DataDriver::TagIconPath(QString::fromStdString(vr->GetJson("tag/api/list", "1").get("pic", "").asString()));
+    ASSERT_FALSE(icon.isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(icon).isFile(); }));
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    PageVRSceneLibListView_RowItem *four = Card(4);  // tag 1, a picture
+    ASSERT_TRUE(four);
+    ASSERT_TRUE(WaitUntil([&] {
+        return !four->HasPictureDownloader() && Shows(four) && four->TagPicture() && four->TagPicture()->isVisibleTo(four);
+    }));
+    const QImage picture = four->Picture()->pixmap(Qt::ReturnByValue).toImage();
+    const QImage tag = four->TagPicture()->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(tag.isNull());
+
+    PageVRSceneLibListView_RowItem fresh(grid->View());
+    const QImage placeholder = fresh.Picture()->pixmap(Qt::ReturnByValue).toImage();
+    {
+        transfertest::PoolHold hold;
+        fresh.SetItemData(four->Item());
+        EXPECT_FALSE(fresh.HasPictureDownloader()) << "cached: nothing fetched";
+        EXPECT_EQ(fresh.Picture()->pixmap(Qt::ReturnByValue).toImage(), placeholder);
+        ASSERT_NE(fresh.TagPicture(), nullptr);
+        EXPECT_FALSE(fresh.TagPicture()->isVisibleTo(&fresh));
+        EXPECT_TRUE(fresh.TagPicture()->pixmap(Qt::ReturnByValue).isNull());
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_EQ(fresh.Picture()->pixmap(Qt::ReturnByValue).toImage(), picture);
+    EXPECT_TRUE(fresh.TagPicture()->isVisibleTo(&fresh));
+    EXPECT_EQ(fresh.TagPicture()->pixmap(Qt::ReturnByValue).toImage(), tag);
+    EXPECT_EQ(fresh.TagPicture()->size(), tag.size());
+    EXPECT_EQ(fresh.TagPicture()->pos(), four->TagPicture()->pos());
 }
