@@ -24,6 +24,12 @@ using transfertest::WriteAll;
 
 namespace {
 
+// What a label shows, in one format whatever its picture was decoded to.
+QImage Rgb(const QLabel *label)
+{
+    return label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 bool Shows(PageVRSceneLibListView_RowItem *card)
 {
     return !card->Picture()->pixmap(Qt::ReturnByValue).isNull();
@@ -91,28 +97,32 @@ TEST_F(SceneGridTest, ACachedPictureAndTagIconArriveAfterTheCardAnswered)
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     PageVRSceneLibListView_RowItem *four = Card(4);  // tag 1, a picture
     ASSERT_TRUE(four);
+    PageVRSceneLibListView_RowItem fresh(grid->View());
+    const QImage placeholder = Rgb(fresh.Picture());
     ASSERT_TRUE(WaitUntil([&] {
-        return !four->HasPictureDownloader() && Shows(four) && four->TagPicture() && four->TagPicture()->isVisibleTo(four);
+        return !four->HasPictureDownloader() && Rgb(four->Picture()) != placeholder && four->TagPicture()
+               && four->TagPicture()->isVisibleTo(four);
     }));
-    const QImage picture = four->Picture()->pixmap(Qt::ReturnByValue).toImage();
-    const QImage tag = four->TagPicture()->pixmap(Qt::ReturnByValue).toImage();
+    const QImage picture = Rgb(four->Picture());
+    const QImage tag = Rgb(four->TagPicture());
     ASSERT_FALSE(tag.isNull());
 
-    PageVRSceneLibListView_RowItem fresh(grid->View());
-    const QImage placeholder = fresh.Picture()->pixmap(Qt::ReturnByValue).toImage();
     {
         transfertest::PoolHold hold;
         fresh.SetItemData(four->Item());
         EXPECT_FALSE(fresh.HasPictureDownloader()) << "cached: nothing fetched";
-        EXPECT_EQ(fresh.Picture()->pixmap(Qt::ReturnByValue).toImage(), placeholder);
+        // The placeholder, or the picture its download decoded in memory
+        // (a decode no card took yet): nothing read from the disk here.
+        const QImage now = Rgb(fresh.Picture());
+        EXPECT_TRUE(now == placeholder || now == picture);
         ASSERT_NE(fresh.TagPicture(), nullptr);
         EXPECT_FALSE(fresh.TagPicture()->isVisibleTo(&fresh));
         EXPECT_TRUE(fresh.TagPicture()->pixmap(Qt::ReturnByValue).isNull());
     }
     ASSERT_TRUE(SettlePictureLoads());
-    EXPECT_EQ(fresh.Picture()->pixmap(Qt::ReturnByValue).toImage(), picture);
+    EXPECT_EQ(Rgb(fresh.Picture()), picture);
     EXPECT_TRUE(fresh.TagPicture()->isVisibleTo(&fresh));
-    EXPECT_EQ(fresh.TagPicture()->pixmap(Qt::ReturnByValue).toImage(), tag);
+    EXPECT_EQ(Rgb(fresh.TagPicture()), tag);
     EXPECT_EQ(fresh.TagPicture()->size(), tag.size());
     EXPECT_EQ(fresh.TagPicture()->pos(), four->TagPicture()->pos());
 }

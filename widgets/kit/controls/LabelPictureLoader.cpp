@@ -40,6 +40,30 @@ void LabelPictureLoader::Load(QLabel *label, int width, int height, const QStrin
         });
 }
 
+void LabelPictureLoader::LoadMade(QLabel *label, const QString &path, std::function<QImage(const QImage &)> make,
+                                  std::function<void(const QImage &)> take)
+{
+    if (!label)
+        return;
+    const quint64 request = ThisImageCommon::NewPictureRequest(label);
+    if (path.isEmpty()) {
+        take(QImage());
+        return;
+    }
+    OffThreadJob::Run(
+        label,
+        [path, make = std::move(make)] {
+            QImage whole;
+            if (!ThisImageCommon::LoadImage(path, whole) || whole.isNull())
+                return QImage();
+            return make(whole);
+        },
+        [label, request, take = std::move(take)](const QImage &made) {
+            if (ThisImageCommon::IsNewestPictureRequest(label, request))
+                take(made);
+        });
+}
+
 void LabelPictureLoader::Show(QLabel *label, int width, int height, const QString &path, Fit fit, Done done)
 {
     if (!label)
