@@ -71,6 +71,9 @@ TEST_F(SceneGridTest, ACutOrUnreadableCachedPictureIsFetchedAgain)
         card = Card(41);
         ASSERT_TRUE(card);
         ASSERT_TRUE(WaitUntil([&] { return !card->HasPictureDownloader() && Shows(card); }));
+        // Its file is read no more: a read of the file about to be spoilt
+        // would discard it and fetch it once more.
+        ASSERT_TRUE(SettlePictureLoads());
         ASSERT_TRUE(WriteAll(path, c.left));
         card->Picture()->clear();
         const size_t before = server->sim().requestsTo(serverPath).size();
