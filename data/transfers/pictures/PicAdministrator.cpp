@@ -81,7 +81,7 @@ void PicAdministrator::Start()
     RefreshDownloadFolder();
     Post([record = m_record] {
         record->Load();
-        record->KeepNewest(kKeep);
+        record->LoadCurrentQueue(kKeep);
     });
     if (m_timerId == 0)
         m_timerId = startTimer(kTickMs);
@@ -109,7 +109,7 @@ void PicAdministrator::CutQueue()
 {
     RefreshDownloadFolder();  // the user may have chosen another one meanwhile
     // A cut with nothing to cut touches no disk.
-    Post([record = m_record] { record->CutTo(kKeep); });
+    Post([record = m_record] { record->CutQueue(kKeep); });
 }
 
 #include "moc_PicAdministrator.cpp"

@@ -60,7 +60,7 @@ public:
     void CutQueue();
     // Removes one file of the cache; anything else is refused. It touches the
     // disk: the worker's, and tests'.
-    bool DeleteOnePic(const QString &path) { return m_record->Remove(path); }
+    bool DeleteOnePic(const QString &path) { return m_record->DeleteOnePic(path); }
 
     QStringList QueuedPaths() const { return m_record->Queue(); }
     // No job of this janitor is waiting or running (tests wait for it).

@@ -144,7 +144,7 @@ void PicCacheRecord::Load()
     m_dirty = true;
 }
 
-void PicCacheRecord::Scan(const QString &folder, QStringList &files) const
+void PicCacheRecord::ScanFolder(const QString &folder, QStringList &files) const
 {
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -154,7 +154,7 @@ void PicCacheRecord::Scan(const QString &folder, QStringList &files) const
             continue;  // a link may lead anywhere
         if (entry.isDir()) {
             if (IsOutsideDownloads(entry.absoluteFilePath() + QStringLiteral("/x")))
-                Scan(entry.absoluteFilePath(), files);
+                ScanFolder(entry.absoluteFilePath(), files);
             continue;
         }
         // Pictures: a complete suffix containing "png" or "jpg".
@@ -165,10 +165,10 @@ void PicCacheRecord::Scan(const QString &folder, QStringList &files) const
     }
 }
 
-void PicCacheRecord::KeepNewest(int keep)
+void PicCacheRecord::LoadCurrentQueue(int keep)
 {
     QStringList files;
-    Scan(PictureFolder(), files);
+    ScanFolder(PictureFolder(), files);
     Log(QStringLiteral("MyPicAdministrator::LoadCurrentQueue().size()=%1").arg(files.size()));
     // Newest first, by the time each was last written.
     QList<QPair<QDateTime, QString>> dated;
@@ -185,7 +185,7 @@ void PicCacheRecord::KeepNewest(int keep)
         if (i < keep)
             kept.prepend(dated.at(i).second);
         else
-            Remove(dated.at(i).second);
+            DeleteOnePic(dated.at(i).second);
     }
     // The record holds what is kept (with the sizes known), and nothing that is gone.
     QMutexLocker guard(&m_lock);
@@ -226,7 +226,7 @@ bool PicCacheRecord::Saved(const QString &saved)
     return changed;
 }
 
-int PicCacheRecord::CutTo(int keep)
+int PicCacheRecord::CutQueue(int keep)
 {
     QList<QString> surplus;
     {
@@ -238,11 +238,11 @@ int PicCacheRecord::CutTo(int keep)
         return 0;
     Log(QStringLiteral("PicAdministrator::SweepUnnecessaryPic(),待删除=%1").arg(surplus.size()));
     for (const QString &path : qAsConst(surplus))
-        Remove(path);
+        DeleteOnePic(path);
     return surplus.size();
 }
 
-bool PicCacheRecord::Remove(const QString &path)
+bool PicCacheRecord::DeleteOnePic(const QString &path)
 {
     const bool removed = IsCachePicture(path) && !QFileInfo(path).isSymLink() && QFile::remove(path);
     if (removed) {

@@ -45,17 +45,17 @@ public:
     // Worker: lists the cache's pictures below the folder, keeps the `keep`
     // most recently modified (queued oldest first) and removes the rest; the
     // record then holds what is kept.
-    void KeepNewest(int keep);
+    void LoadCurrentQueue(int keep);
     // Worker: a thumbnail downloader saved the picture: remembered with its
     // size and queued as the newest (a picture where downloads keep their
     // files is not). True when the record changed.
     bool Saved(const QString &path);
     // Worker: removes what the queue holds beyond `keep`, oldest first;
     // answers how many it took off the queue.
-    int CutTo(int keep);
+    int CutQueue(int keep);
     // Worker: removes one file of the cache; anything else (not remembered,
     // where downloads keep their files, a link) is refused.
-    bool Remove(const QString &path);
+    bool DeleteOnePic(const QString &path);
 
     // Changed since the last save began (a record just read counts as
     // changed: the file may hold lines it dropped).
@@ -69,7 +69,7 @@ public:
 private:
     bool IsOutsideDownloadsLocked(const QString &path) const;
     QString RelativeLocked(const QString &path) const;
-    void Scan(const QString &folder, QStringList &files) const;
+    void ScanFolder(const QString &folder, QStringList &files) const;
 
     mutable QMutex m_lock;
     QString m_pictureFolder;
