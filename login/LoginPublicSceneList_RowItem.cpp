@@ -5,6 +5,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
@@ -14,6 +15,9 @@
 
 namespace {
 const char *const kNoPicture = ":images/voqvr/other/bg_item_no_pic.png";
+
+// The picture as it is when it fits the label, a larger one scaled to cover it.
+const LabelPictureLoader::Fit kFit = LabelPictureLoader::Fitted(false, false, false);
 } // namespace
 
 LoginPublicSceneList_RowItem::LoginPublicSceneList_RowItem(QWidget *table) : Father_Table_Flow_FastReload_Row(table)
@@ -61,6 +65,7 @@ void LoginPublicSceneList_RowItem::SetItemData(ListItemDataModel item, int)
         return;
     const QString pictures = ThisJsonCommon::GetString(scene, "pic");
     if (pictures.isEmpty()) {
+        m_path.clear();
         ThisImageCommon::SetLabelPicture(m_picture, m_picture->width(), m_picture->height(), kDefaultAlbumPicture,
                                          false, false, false, false);
         return;
@@ -72,13 +77,15 @@ void LoginPublicSceneList_RowItem::LoadPicture(QString pictures, QString prefix)
 {
     const QString url = prefix + pictures.split(',').value(0);
     const QString path = PictureCacheFile::LocalPath(url);
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        ThisImageCommon::SetLabelPicture(m_picture, m_picture->width(), m_picture->height(), path, false, false,
-                                         false, false);
-        return;
-    }
+    m_path = path;
+    // The placeholder shows until the picture is read and decoded off the
+    // GUI thread, or fetched.
     ThisImageCommon::SetLabelPicture(m_picture, m_picture->width(), m_picture->height(), kNoPicture, false, false,
                                      false, false);
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        LabelPictureLoader::Show(m_picture, m_picture->width(), m_picture->height(), path, kFit);
+        return;
+    }
     // An address that leads out of the picture folder keeps the placeholder.
     if (path.isEmpty())
         return;
@@ -92,8 +99,9 @@ void LoginPublicSceneList_RowItem::LoadPicture(QString pictures, QString prefix)
 
 void LoginPublicSceneList_RowItem::Slot_head_pic_loaded(QString path)
 {
-    ThisImageCommon::SetLabelPicture(m_picture, m_picture->width(), m_picture->height(), path, false, false, false,
-                                     false);
+    if (path != m_path)
+        return;
+    LabelPictureLoader::Show(m_picture, m_picture->width(), m_picture->height(), path, kFit);
     if (m_loader) {
         m_loader->deleteLater();
         m_loader = nullptr;

@@ -41,4 +41,7 @@ private:
     Clickable_QLabel *m_picture = nullptr;
     QLabel *m_title = nullptr;
     QPointer<UtilityLoopDownloader> m_loader;
+    // The cache file of the picture this card shows now: a download of an
+    // earlier item's picture that ends later is not shown.
+    QString m_path;
 };

@@ -128,7 +128,10 @@ QImage ThisImageCommon::FitPicture(const QImage &picture, int width, int height,
 bool ThisImageCommon::SetLabelPicture(QLabel *label, int width, int height, const QString &path, bool fixLabelSize,
                                       bool enlargeSmall, bool fitInside, bool cropCentre)
 {
-    if (!label || width <= 0 || height <= 0)
+    if (!label)
+        return false;
+    NewPictureRequest(label);
+    if (width <= 0 || height <= 0)
         return false;
     // A picture compiled into the program never changes: decoded and fitted
     // once, every card that shows it takes it from the pixmap cache.
@@ -162,11 +165,30 @@ bool ThisImageCommon::SetLabelSquarePicture(QLabel *label, int width, int height
 {
     if (!label)
         return false;
+    NewPictureRequest(label);
     QImage picture;
     if (!LoadImage(path, picture))
         return false;
     label->setPixmap(QPixmap::fromImage(CentredSquare(picture, width, height)));
     return true;
+}
+
+namespace {
+const char kPictureRequest[] = "voqPictureRequest";
+} // namespace
+
+quint64 ThisImageCommon::NewPictureRequest(QLabel *label)
+{
+    if (!label)
+        return 0;
+    const quint64 request = label->property(kPictureRequest).toULongLong() + 1;
+    label->setProperty(kPictureRequest, request);
+    return request;
+}
+
+bool ThisImageCommon::IsNewestPictureRequest(const QLabel *label, quint64 request)
+{
+    return label && label->property(kPictureRequest).toULongLong() == request;
 }
 
 QImage ThisImageCommon::CentredSquare(const QImage &picture, int width, int height)

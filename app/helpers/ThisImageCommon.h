@@ -26,6 +26,12 @@ public:
                                 bool enlargeSmall, bool fitInside, bool cropCentre);
     // The picture's centred square, scaled to width x height.
     static bool SetLabelSquarePicture(QLabel *label, int width, int height, const QString &path);
+    // Every picture given to a label counts as a request (the two above
+    // make one): a picture read and decoded off the GUI thread is shown
+    // only while its request is still the label's newest, so a label given
+    // another picture meanwhile (a placeholder, another item's) keeps it.
+    static quint64 NewPictureRequest(QLabel *label);
+    static bool IsNewestPictureRequest(const QLabel *label, quint64 request);
     static void SetRoundedMask(QWidget *widget, qreal radius);
     // The pixels of a rounded rectangle filling the size, as a mask painted
     // with that rectangle shows them (SetRoundedMask cuts the same pixels).

@@ -38,6 +38,7 @@ void SkItem_DataDriver::SetupThumbDownloaders()
     m_texturePics->Start(kTexturePicTimeoutSeconds);
 
     // Every saved thumbnail joins the janitor's queue, which keeps the newest.
+    // Its start only asks: the listing, removals and saves run on its worker.
     m_picAdministrator.reset(new MyPicAdministrator());
     m_picAdministrator->Start();
     QObject::connect(m_modelPics.get(), &ModelPicLoopDownloader::Signal_one_pic_download_finished,

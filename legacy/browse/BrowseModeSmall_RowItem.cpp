@@ -9,6 +9,7 @@
 #include "shell/UiDriverManager.h"
 #include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -135,15 +136,16 @@ void BrowseModeSmall_RowItem::SetItemData(int key, const ShowItemDataModel &item
     m_item = item;
     if (item.Get_Id() < 0)
         return;
-    m_pictureShown = false;
+    // The loading picture shows until the item's picture has been read (off
+    // the GUI thread) or fetched; one of an earlier item stays away.
+    m_pictureLoader.Forget();
+    ThisImageCommon::SetLabelSquarePicture(m_picture, 180, 180, QString::fromLatin1(kLoadingPicture));
     QString path;
     // Cards of the first batch go to the front of the picture queue.
     if (m_pictureLoader.Request(item.Get_Id(), item.Get_Thumbnail(), m_picturesRequested, &path) ==
         CoverPictureLoader::Cached)
         SetPicture(path);
     m_localPicture = path;
-    if (!m_pictureShown)
-        ThisImageCommon::SetLabelSquarePicture(m_picture, 180, 180, QString::fromLatin1(kLoadingPicture));
     const QString name = item.Get_Name();
     m_name->setText(name.size() > 16 ? name.left(15) + QStringLiteral("...") : name);
     m_name->setToolTip(ThisWidgetCommon::PlainToolTip(name));
@@ -173,7 +175,7 @@ void BrowseModeSmall_RowItem::ApplyOpenLook()
 
 void BrowseModeSmall_RowItem::SetPicture(const QString &path)
 {
-    m_pictureShown = ThisImageCommon::SetLabelSquarePicture(m_picture, 180, 180, path);
+    LabelPictureLoader::Show(m_picture, 180, 180, path, LabelPictureLoader::Square());
 }
 
 void BrowseModeSmall_RowItem::Slot_picture_loaded(QString path)

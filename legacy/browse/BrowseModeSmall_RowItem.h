@@ -96,7 +96,6 @@ protected:
     int m_key = -1;
     ShowItemDataModel m_item;
     int m_pageType = 0;
-    bool m_pictureShown = false;
     QString m_localPicture;
     QPoint m_pressPos;
     bool m_downloading = false;

@@ -6,6 +6,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/labels/C_TextButton.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
@@ -27,9 +28,11 @@ const int kColumnW = 165;
 const int kTitleH = 25;
 const int kTitleRowH = 30;
 
+// A cached cover is read and decoded off the GUI thread; a picture compiled
+// into the program shows at once.
 void ShowPicture(QLabel *label, int width, int height, const QString &path)
 {
-    ThisImageCommon::SetLabelPicture(label, width, height, path, false, false, true, false);
+    LabelPictureLoader::Show(label, width, height, path, LabelPictureLoader::Fitted(false, true, false));
 }
 
 } // namespace

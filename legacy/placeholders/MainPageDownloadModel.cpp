@@ -5,6 +5,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/records/ShowItemDataModel.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -64,7 +65,8 @@ MainPageDownloadModel::MainPageDownloadModel(int value)
 void MainPageDownloadModel::ShowItem(ShowItemDataModel &item)
 {
     const QString path = MMSCMibSingleton<UiDriverManager>::instance()->GetPicCachePathFromUrl(item.Get_Thumbnail());
-    ThisImageCommon::SetLabelPicture(m_picture, PictureBox, PictureBox, path, false, false, false, false);
+    // Read and decoded off the GUI thread.
+    LabelPictureLoader::Show(m_picture, PictureBox, PictureBox, path, LabelPictureLoader::Fitted(false, false, false));
 }
 
 void MainPageDownloadModel::slot_refresh_ctg_list()

@@ -6,6 +6,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +62,12 @@ QString TaskPictureLoader::LocalFile(const QString &text)
 
 void TaskPictureLoader::Show(QLabel *label, const QString &path)
 {
-    ThisImageCommon::SetLabelPicture(label, Side, Side, path, true, false, true, false);
+    // Read and decoded off the GUI thread; the label takes the picture's size.
+    LabelPictureLoader::Show(label, Side, Side, path, LabelPictureLoader::Fitted(false, true, false),
+                             [label](bool shown) {
+                                 if (shown)
+                                     label->setFixedSize(label->pixmap(Qt::ReturnByValue).size());
+                             });
 }
 
 UtilityLoopDownloader *TaskPictureLoader::Load(QLabel *label, const QString &text, QObject *receiver,

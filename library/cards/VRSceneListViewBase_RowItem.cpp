@@ -6,6 +6,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 
@@ -86,6 +87,11 @@ VRSceneListViewBase_RowItem::~VRSceneListViewBase_RowItem() = default;
 
 void VRSceneListViewBase_RowItem::SetItemData(const ListItemDataModel &item)
 {
+    // Pictures of what the card showed before, still on their way, stay away.
+    m_covers.Forget();
+    ThisImageCommon::NewPictureRequest(m_cover);
+    for (QLabel *thumb : qAsConst(m_thumbs))
+        ThisImageCommon::NewPictureRequest(thumb);
     m_albumId = item.Get_Id();
     m_title->setText(ThisStringCommon::ElideChars(item.Get_Name(), 0, 11));
     if (m_albumId == 0) {
@@ -129,15 +135,16 @@ void VRSceneListViewBase_RowItem::SetItemData(const ListItemDataModel &item)
 
 void VRSceneListViewBase_RowItem::ShowCoverPicture(int slot, const QString &path)
 {
+    // Read and decoded off the GUI thread; a thumbnail shows once it has come.
+    const LabelPictureLoader::Fit fit = LabelPictureLoader::Fitted(true, false, true);
     if (slot == 0) {
-        ThisImageCommon::SetLabelPicture(m_cover, kCoverW, kCoverH, path, false, true, false, true);
+        LabelPictureLoader::Show(m_cover, kCoverW, kCoverH, path, fit);
         return;
     }
     QLabel *thumb = m_thumbs.value(slot, nullptr);
     if (!thumb)
         return;
-    ThisImageCommon::SetLabelPicture(thumb, thumb->width(), thumb->height(), path, false, true, false, true);
-    thumb->show();
+    LabelPictureLoader::Show(thumb, thumb->width(), thumb->height(), path, fit, [thumb](bool) { thumb->show(); });
 }
 
 void VRSceneListViewBase_RowItem::ShowTagLink(const QString &text)

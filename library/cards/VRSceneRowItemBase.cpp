@@ -57,11 +57,13 @@ bool VRSceneRowItemBase::ReadScene(const ListItemDataModel &item, const QString 
     m_materials->SetConfigUrl(ThisJsonCommon::GetString(*scene, "configUrl"));
     if (!m_askedPictures.isNull() && m_askedPictures == pictures)
         return true;  // asked for already
-    if (pictures.isEmpty())
+    if (pictures.isEmpty()) {
+        m_picturePath.clear();
         ThisImageCommon::SetLabelPicture(m_picture, PictureWidth, PictureHeight, kDefaultAlbumPicture, false, false,
                                          false, false);
-    else
+    } else {
         LoadPicture(pictures, QString());
+    }
     return true;
 }
 
@@ -82,6 +84,7 @@ void VRSceneRowItemBase::LoadPicture(QString pictures, QString base)
     const QString path = PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0),
                                                        m_picture, PictureWidth, PictureHeight,
                                                        &VRSceneRowItemBase::Slot_head_pic_loaded);
+    m_picturePath = path;
     m_fetchedPicture = m_picLoader ? path : QString();
     m_shownAhead.clear();
 }
@@ -109,6 +112,9 @@ void VRSceneRowItemBase::ShowPictureIfDecoded()
 
 void VRSceneRowItemBase::Slot_head_pic_loaded(QString path)
 {
+    // An earlier item's picture, fetched still as the card took another.
+    if (path != m_picturePath)
+        return;
     if (path == m_shownAhead) {
         // Shown already, decoded as its download saved it.
         PictureCacheFile::Release(m_picLoader);

@@ -93,6 +93,8 @@ protected:
     // of its downloader's end (whose report then only lets the downloader go).
     QString m_fetchedPicture;
     QString m_shownAhead;
+    // The cache file of the picture the card shows now.
+    QString m_picturePath;
     int m_sceneId = 0;
     // The record as the list gave it: the detail popup's argument.
     QString m_sceneJson;

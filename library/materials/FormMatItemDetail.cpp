@@ -7,6 +7,7 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
@@ -290,8 +291,9 @@ void FormMatItemDetail::ShowPicture(const QString &pictureUrl, const QString &fa
 
 void FormMatItemDetail::ShowPictureFile(const QString &path)
 {
+    // Read and decoded off the GUI thread; what shows stays until it comes.
     m_shownPicture = path;
-    ThisImageCommon::SetLabelPicture(m_picture, PictureSize, PictureSize, path, false, true, true, false);
+    LabelPictureLoader::Show(m_picture, PictureSize, PictureSize, path, LabelPictureLoader::Fitted(true, true, false));
 }
 
 bool FormMatItemDetail::AcceptsDeliveredPicture(const QString &) const

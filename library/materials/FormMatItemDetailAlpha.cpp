@@ -4,9 +4,11 @@
 #include "data/session/Login_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 
 #include <QDebug>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -21,12 +23,16 @@ const char kStoryStart[] = "品牌故事：#V0.3.1###查询场景支持识别用
 // The brand whose pictures are small swatches, shown repeated.
 const int kTiledBrand = 6;
 
-QPixmap Tiled(const QPixmap &picture)
+// Any thread.
+QImage Tiled(const QImage &picture)
 {
-    QPixmap tiled(picture.width() * 3, picture.height() * 3);
+    QImage tiled(picture.width() * 3, picture.height() * 3, QImage::Format_ARGB32_Premultiplied);
     tiled.fill(Qt::transparent);
     QPainter painter(&tiled);
-    painter.drawTiledPixmap(tiled.rect(), picture);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            painter.drawImage(column * picture.width(), row * picture.height(), picture);
+    }
     return tiled;
 }
 
@@ -95,13 +101,21 @@ bool FormMatItemDetailAlpha::AcceptsDeliveredPicture(const QString &path) const
 
 void FormMatItemDetailAlpha::ShowPictureFile(const QString &path)
 {
-    QPixmap picture(path);
-    if (picture.isNull())
-        return;
-    m_shownPicture = path;
-    if (MMSCMibSingleton<Login_DataDriver>::instance()->GetBid() == kTiledBrand)
-        picture = Tiled(picture);
-    m_picture->setPixmap(picture.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Read, tiled and scaled off the GUI thread; what shows stays until it
+    // comes, and a file that is no picture leaves it.
+    const bool tiled = MMSCMibSingleton<Login_DataDriver>::instance()->GetBid() == kTiledBrand;
+    LabelPictureLoader::LoadMade(
+        m_picture, path,
+        [tiled](const QImage &whole) {
+            const QImage picture = tiled ? Tiled(whole) : whole;
+            return picture.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        },
+        [this, path](const QImage &picture) {
+            if (picture.isNull())
+                return;
+            m_shownPicture = path;
+            m_picture->setPixmap(QPixmap::fromImage(picture));
+        });
 }
 
 void FormMatItemDetailAlpha::Slot_btn_pic_next_clicked()

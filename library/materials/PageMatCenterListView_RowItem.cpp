@@ -8,13 +8,16 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 
 using namespace ThisJsonCommon;
 
@@ -94,12 +97,25 @@ void PageMatCenterListView_RowItem::ShowTagPicture(int tag)
         LogWarn(QString("PageMatCenterListView_RowItem: no tag picture of tag %1").arg(tag));
         return;
     }
-    m_tagPicture = new GN_QLabel(this);
-    ThisWidgetCommon::SetBackgroundImageStyle(m_tagPicture, icon, true);
-    m_tagPicture->move(1, 1);
-    m_tagPicture->show();
-    m_tagPicture->raise();
-    m_favour->raise();
+    // The icon at its own size, read off the GUI thread: the label shows
+    // from its arrival on.
+    if (!m_tagPicture) {
+        m_tagPicture = new GN_QLabel(this);
+        m_tagPicture->hide();
+    }
+    GN_QLabel *label = m_tagPicture;
+    LabelPictureLoader::LoadAsIs(label, icon, [this, label, tag](const QImage &picture) {
+        if (picture.isNull()) {
+            LogWarn(QString("PageMatCenterListView_RowItem: no tag picture of tag %1").arg(tag));
+            return;
+        }
+        label->setPixmap(QPixmap::fromImage(picture));
+        label->setFixedSize(picture.size());
+        label->move(1, 1);
+        label->show();
+        label->raise();
+        m_favour->raise();
+    });
 }
 
 void PageMatCenterListView_RowItem::LoadPicture(QString pictures, QString prefix)

@@ -5,6 +5,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QFileInfo>
@@ -83,9 +84,10 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
 
 void FormSceneItemDetail::ShowPictureFile(const QString &path)
 {
+    // A cached cover is read and decoded off the GUI thread.
     m_shownPicture = path;
-    ThisImageCommon::SetLabelPicture(m_picture, FILE_LOCAL::kPictureW - 2, FILE_LOCAL::kPictureH - 2, path, false,
-                                     false, true, false);
+    LabelPictureLoader::Show(m_picture, FILE_LOCAL::kPictureW - 2, FILE_LOCAL::kPictureH - 2, path,
+                             LabelPictureLoader::Fitted(false, true, false));
 }
 
 void FormSceneItemDetail::ClearScene()

@@ -5,6 +5,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/labels/GN_QLabel.h"
@@ -115,9 +116,10 @@ void FormSceneItemDetailAlpha::SetDetailUrl(const QString &url)
 
 void FormSceneItemDetailAlpha::ShowPictureFile(const QString &path)
 {
+    // A cached picture is read and decoded off the GUI thread.
     m_shownPicture = path;
-    ThisImageCommon::SetLabelPicture(m_picture, FILE_LOCAL::kPictureW, FILE_LOCAL::kPictureH, path, false, false, true,
-                                     false);
+    LabelPictureLoader::Show(m_picture, FILE_LOCAL::kPictureW, FILE_LOCAL::kPictureH, path,
+                             LabelPictureLoader::Fitted(false, true, false));
 }
 
 void FormSceneItemDetailAlpha::ClearScene()

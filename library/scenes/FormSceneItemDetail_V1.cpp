@@ -8,6 +8,7 @@
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "library/scenes/SceneItemDetail_SmallThumbGroup.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
@@ -189,7 +190,8 @@ void FormSceneItemDetail_V1::ShowScene(const Json::Value &scene)
 
 void FormSceneItemDetail_V1::ShowHeadPictureFile(const QString &path)
 {
-    ThisImageCommon::SetLabelPicture(m_bigPicture, kBigW, kBigH, path, false, false, true, false);
+    // Read and decoded off the GUI thread; what shows stays until it comes.
+    LabelPictureLoader::Show(m_bigPicture, kBigW, kBigH, path, LabelPictureLoader::Fitted(false, true, false));
 }
 
 void FormSceneItemDetail_V1::Slot_show_thumb_item_pic(QString _item_pic_url)

@@ -19,6 +19,7 @@
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
@@ -106,27 +107,40 @@ void PageVRSceneLibListView_RowItem::SetItemData(ListItemDataModel item)
     m_price->show();
     m_price->raise();
 
-    if (tag > 0) {
-        const Json::Value record =
-            MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson("tag/api/list", QString::number(tag));
-        const QString icon = Voq_VR_DataDriver::TagIconPath(ThisJsonCommon::GetString(record, "pic"));
-        QPixmap picture;
-        if (!icon.isEmpty() && QFileInfo(icon).isFile() && picture.load(icon)) {
-            // The icon as the label's picture at its own size (a style sheet
-            // would style the label for it): loaded once, then from the
-            // pixmap cache.
-            m_tagPicture = new GN_QLabel(m_picture);
-            m_tagPicture->setPixmap(picture);
-            m_tagPicture->setFixedSize(picture.size());
-            m_tagPicture->move(m_price->width() + 5, 0);
-            m_tagPicture->show();
-            m_tagPicture->raise();
-        } else {
-            LogWarn(QString("@@@no item tag pic=%1").arg(tag));
-        }
-    }
+    if (tag > 0)
+        ShowTagPicture(tag);
 
     m_materials->Attach(m_downloaded);
+}
+
+void PageVRSceneLibListView_RowItem::ShowTagPicture(int tag)
+{
+    const Json::Value record =
+        MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson("tag/api/list", QString::number(tag));
+    const QString icon = Voq_VR_DataDriver::TagIconPath(ThisJsonCommon::GetString(record, "pic"));
+    if (icon.isEmpty() || !QFileInfo(icon).isFile()) {
+        LogWarn(QString("@@@no item tag pic=%1").arg(tag));
+        return;
+    }
+    // The icon as the label's picture at its own size (a style sheet would
+    // style the label for it), read off the GUI thread: the label shows from
+    // its arrival on.
+    if (!m_tagPicture) {
+        m_tagPicture = new GN_QLabel(m_picture);
+        m_tagPicture->hide();
+    }
+    GN_QLabel *label = m_tagPicture;
+    LabelPictureLoader::LoadAsIs(label, icon, [this, label, tag](const QImage &picture) {
+        if (picture.isNull()) {
+            LogWarn(QString("@@@no item tag pic=%1").arg(tag));
+            return;
+        }
+        label->setPixmap(QPixmap::fromImage(picture));
+        label->setFixedSize(picture.size());
+        label->move(m_price->width() + 5, 0);
+        label->show();
+        label->raise();
+    });
 }
 
 void PageVRSceneLibListView_RowItem::SetOperationState(int state)

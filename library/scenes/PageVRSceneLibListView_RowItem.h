@@ -71,6 +71,8 @@ private:
     void ShowInstallingMask();
     // "安装" when the scene's package was kept from a failed install, else "下载".
     void ShowNotDownloadedState();
+    // The tag's icon, beside the price badge, once it has been read.
+    void ShowTagPicture(int tag);
 
     My_button *m_operation = nullptr;
     GN_QLabel *m_tagPicture = nullptr;

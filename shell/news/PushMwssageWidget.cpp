@@ -7,6 +7,7 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/labels/C_TextButton_A.h"
 
 #include <QGridLayout>
@@ -133,21 +134,28 @@ PushMwssageWidget::~PushMwssageWidget()
 
 void PushMwssageWidget::Refresh()
 {
-    PushMessage_DataDriver *driver = MMSCMibSingleton<PushMessage_DataDriver>::instance();
-    int titleLimit = 18;
-    const int summaryLimit = 40;
-    const QString picture = driver->GetPicturePath();
+    const QString picture = MMSCMibSingleton<PushMessage_DataDriver>::instance()->GetPicturePath();
     if (picture.isEmpty()) {
         m_picture->hide();
-    } else {
-        titleLimit = 11;
-        if (!ThisImageCommon::SetLabelSquarePicture(m_picture, 80, 90, picture)) {
-            // Not downloaded yet or unreadable: the toast waits for its picture.
+        ShowMessage(18);
+        return;
+    }
+    // The toast waits for its picture, read and decoded off the GUI thread.
+    LabelPictureLoader::Show(m_picture, 80, 90, picture, LabelPictureLoader::Square(), [this](bool shown) {
+        if (!shown) {
+            // Not downloaded yet or unreadable: asked again later.
             ArmRetry();
             return;
         }
         m_picture->show();
-    }
+        ShowMessage(11);
+    });
+}
+
+void PushMwssageWidget::ShowMessage(int titleLimit)
+{
+    const int summaryLimit = 40;
+    PushMessage_DataDriver *driver = MMSCMibSingleton<PushMessage_DataDriver>::instance();
     m_title->setText(CutText(driver->GetTitle(), titleLimit));
     m_summary->setText(CutText(driver->GetSummary(), summaryLimit));
     showNormal();

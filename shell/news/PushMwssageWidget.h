@@ -43,6 +43,8 @@ protected:
 
 private:
     void ArmRetry();
+    // The texts, the title cut to titleLimit, and the toast shown.
+    void ShowMessage(int titleLimit);
 
     QGridLayout *m_outerGrid = nullptr;
     QGridLayout *m_columnGrid = nullptr;

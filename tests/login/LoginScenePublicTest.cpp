@@ -6,7 +6,9 @@
 #include "login/LoginPublicSceneList_ViewTable.h"
 #include "login/LoginScenePublic.h"
 #include "shell/UiDriverManager.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "support/DataDirTest.h"
+#include "support/PictureLoads.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
@@ -196,7 +198,8 @@ TEST_F(LoginScenePublicTest, TheBannerShowsOnceLoadedAndTheCardsAreTheFirstFourS
     for (int id = 1; id <= 4; ++id)
         EXPECT_TRUE(QFileInfo(CacheFile(QString("files/scenes/%1_1.png").arg(id))).isFile()) << id;
     EXPECT_EQ(server->sim().hits("/static/files/scenes/1_2.png"), 0) << "only the first picture of a scene";
-    EXPECT_EQ(Picture(cards[0]->Picture()), AsCardShows(CacheFile("files/scenes/1_1.png")));
+    const QImage first = AsCardShows(CacheFile("files/scenes/1_1.png"));
+    EXPECT_TRUE(WaitUntil([&] { return Picture(cards[0]->Picture()) == first; }));
 }
 
 TEST_F(LoginScenePublicTest, CachedPicturesShowWithoutARequest)
@@ -214,7 +217,56 @@ TEST_F(LoginScenePublicTest, CachedPicturesShowWithoutARequest)
     ASSERT_EQ(cards.size(), 4);
     for (LoginPublicSceneList_RowItem *card : cards) {
         EXPECT_FALSE(card->HasDownloader());
-        EXPECT_EQ(Picture(card->Picture()).pixelColor(5, 5), QColor(10 * card->SceneId(), 100, 200));
+        EXPECT_TRUE(WaitUntil([&] {
+            return Picture(card->Picture()).pixelColor(5, 5) == QColor(10 * card->SceneId(), 100, 200);
+        })) << card->SceneId();
+    }
+    EXPECT_EQ(PictureRequests(), 0);
+}
+
+// A card's cached picture is read and decoded on a worker: the card has
+// answered (its placeholder showing) before the picture arrives, and a card
+// given another scene meanwhile never shows the earlier scene's picture.
+TEST_F(LoginScenePublicTest, ACachedPictureArrivesAfterTheCardAnsweredAndOnlyForItsScene)
+{
+    for (int id : {1, 2}) {
+        const QString file = CacheFile(QString("files/scenes/%1_1.png").arg(id));
+        QDir().mkpath(QFileInfo(file).path());
+        QImage picture(346, 276, QImage::Format_RGB32);
+        picture.fill(QColor(10 * id, 100, 200));
+        ASSERT_TRUE(picture.save(file));
+    }
+    const std::string origin = Origin().toStdString();
+    auto json = [&](int id) {
+        return R"({"id":1,"name":"a","pic":")" + origin + "/static/files/scenes/" + std::to_string(id) + R"(_1.png"})";
+    };
+    QWidget owner;
+    LoginPublicSceneList_ViewTable table(&owner);
+    const QImage waiting = AsCardShows(":images/voqvr/other/bg_item_no_pic.png");
+    const QImage album = AsCardShows(kDefaultAlbumPicture);
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> items;  // given one after another while the worker is held
+        QImage shown;
+    } cases[] = {
+        {"one scene", {json(1)}, AsCardShows(CacheFile("files/scenes/1_1.png"))},
+        {"another scene next", {json(1), json(2)}, AsCardShows(CacheFile("files/scenes/2_1.png"))},
+        {"a scene without a picture next", {json(1), R"({"id":1,"name":"a","pic":""})"}, album},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginPublicSceneList_RowItem card(&table);
+        {
+            transfertest::PoolHold hold;
+            for (const std::string &item : c.items)
+                card.SetItemData(Scene(1, "a", item), 1);
+            const QImage now = Picture(card.Picture());
+            EXPECT_TRUE(now == waiting || now == album) << "the placeholder while the worker is held";
+        }
+        ASSERT_TRUE(SettlePictureLoads());
+        EXPECT_EQ(Picture(card.Picture()), c.shown);
+        EXPECT_FALSE(card.HasDownloader());
     }
     EXPECT_EQ(PictureRequests(), 0);
 }
@@ -336,7 +388,8 @@ TEST_F(LoginScenePublicTest, ACardShowsTheFirstPictureOrItsPlaceholders)
         EXPECT_EQ(card.HasDownloader(), c.fetches) << c.json;
         if (c.fetches) {
             ASSERT_TRUE(WaitUntil([&] { return !card.HasDownloader(); }));
-            EXPECT_EQ(Picture(card.Picture()), AsCardShows(CacheFile("files/scenes/2_1.png")));
+            const QImage fetched = AsCardShows(CacheFile("files/scenes/2_1.png"));
+            EXPECT_TRUE(WaitUntil([&] { return Picture(card.Picture()) == fetched; }));
         }
     }
     EXPECT_EQ(server->sim().hits("/static/files/scenes/3_1.png"), 0);

@@ -15,6 +15,7 @@
 #include "usercenter/materials/FormUserUploadMat_V3_ImageHandler.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
 
 #include <QDir>
@@ -364,14 +365,30 @@ void FormUserUploadMatBase::LoadMaterialForEdit(const QString &json)
 void FormUserUploadMatBase::ShowMaterialPicture(const QString &fileUrl, const QString &fileName)
 {
     const QString folder = UserConfig().imagesDir;
+    QStringList files;
     for (const QString &url : {fileUrl, fileName}) {
         const QString file = CachedPicture(folder, url);
-        if (!file.isEmpty()
-            && ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox, file, false, true, true, false))
-            return;
+        if (!file.isEmpty())
+            files << file;
     }
-    ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox, kDefaultAlbumPicture, false, false, true,
-                                     false);
+    ShowFirstPicture(files);
+}
+
+void FormUserUploadMatBase::ShowFirstPicture(QStringList files)
+{
+    if (files.isEmpty()) {
+        ThisImageCommon::SetLabelPicture(m_pictureBox, kPictureBox, kPictureBox, kDefaultAlbumPicture, false, false,
+                                         true, false);
+        return;
+    }
+    // Read and decoded off the GUI thread; one that is no picture hands on
+    // to the next.
+    const QString file = files.takeFirst();
+    LabelPictureLoader::Show(m_pictureBox, kPictureBox, kPictureBox, file, LabelPictureLoader::Fitted(true, true, false),
+                             [this, files](bool shown) {
+                                 if (!shown)
+                                     ShowFirstPicture(files);
+                             });
 }
 
 void FormUserUploadMatBase::SelectCategoryByName(const QString &name)

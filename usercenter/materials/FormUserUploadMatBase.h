@@ -143,6 +143,8 @@ private:
     QString FirstFailedCheck() const;
     void FillRequestMap();
     void ShowMaterialPicture(const QString &fileUrl, const QString &fileName);
+    // The first of the files that is a picture, else the default picture.
+    void ShowFirstPicture(QStringList files);
 
     QMap<QString, int> m_groupIds;
     QStringList m_groupNames;

@@ -7,6 +7,7 @@
 #include "shell/UiDriverManager.h"
 #include "usercenter/common/UserCenterCard.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 
@@ -90,16 +91,25 @@ void UserCenterMatCollectionsListView_RowItem::LoadPicture(const QString &fileNa
     const QString first = fileNames.split(',').first();
     if (first.isEmpty())
         return;
+    // A picture of what the card showed before, still on its way, stays away.
+    m_picture.Forget();
+    ThisImageCommon::NewPictureRequest(m_pic);
     QString path;
     if (m_picture.Request(0, urlPrefix + first, true, &path) == CoverPictureLoader::Cached)
-        ThisImageCommon::SetLabelPicture(m_pic, PictureSize, PictureSize, path, false, true, false, true);
+        ShowPicture(path);
+}
+
+void UserCenterMatCollectionsListView_RowItem::ShowPicture(const QString &path)
+{
+    // Read and decoded off the GUI thread.
+    LabelPictureLoader::Show(m_pic, PictureSize, PictureSize, path, LabelPictureLoader::Fitted(true, false, true));
 }
 
 void UserCenterMatCollectionsListView_RowItem::Slot_head_pic_loaded(QString path)
 {
     int key = 0;
     if (m_picture.Take(path, &key))
-        ThisImageCommon::SetLabelPicture(m_pic, PictureSize, PictureSize, path, false, true, false, true);
+        ShowPicture(path);
 }
 
 void UserCenterMatCollectionsListView_RowItem::slot_this_clicked()

@@ -56,6 +56,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void ShowPicture(const QString &path);
+
     My_button *m_delete = nullptr;
     My_button *m_rename = nullptr;
     My_button *m_edit = nullptr;

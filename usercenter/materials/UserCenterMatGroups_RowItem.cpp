@@ -8,6 +8,7 @@
 #include "usercenter/common/UserCenterCard.h"
 #include "usercenter/materials/UserCenterMatGroups_ViewTable.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QGridLayout>
@@ -146,6 +147,10 @@ void UserCenterMatGroups_RowItem::SetCoverPics(const QString &coverList, const Q
 {
     const QStringList entries = coverList.split(',', Qt::KeepEmptyParts, Qt::CaseSensitive);
     m_pictureCount = entries.size();
+    // Pictures of what the card showed before, still on their way, stay away.
+    m_covers.Forget();
+    for (QLabel *thumb : qAsConst(m_thumbs))
+        ThisImageCommon::NewPictureRequest(thumb);
     for (int i = 0; i < entries.size(); ++i) {
         if (entries.at(i).isEmpty())
             continue;
@@ -160,7 +165,8 @@ void UserCenterMatGroups_RowItem::ShowThumb(int key, const QString &path)
     QLabel *thumb = m_thumbs.value(key, nullptr);
     if (!thumb)
         return;
-    ThisImageCommon::SetLabelPicture(thumb, ThumbSize, ThumbSize, path, false, true, false, true);
+    // Read and decoded off the GUI thread; the thumbnail stays empty until then.
+    LabelPictureLoader::Show(thumb, ThumbSize, ThumbSize, path, LabelPictureLoader::Fitted(true, false, true));
 }
 
 void UserCenterMatGroups_RowItem::Slot_head_pic_loaded(QString path)

@@ -10,6 +10,7 @@
 #include "widgets/kit/avatars/QrcodeGenerate.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
@@ -126,13 +127,13 @@ void Form360PanoDetail::ShowPicture()
     const QString first = PictureCacheFile::LocalPath(pic_ref_1);
     for (const QString &path : {second, first}) {
         if (!path.isEmpty() && PictureCacheFile::IsWhole(path) && QFileInfo(path).isFile()) {
-            ThisImageCommon::SetLabelPicture(label_pic, label_pic->width(), label_pic->height(), path, false, false,
-                                             false, false);
+            ShowPictureFile(path);
             return;
         }
     }
     // An address whose copy would lie outside the picture folder is not fetched.
     if (first.isEmpty()) {
+        ThisImageCommon::NewPictureRequest(label_pic);
         label_pic->clear();
         return;
     }
@@ -146,14 +147,20 @@ void Form360PanoDetail::ShowPicture()
     PictureCacheFile::Fetch(pic_loader, pic_ref_1);
 }
 
+void Form360PanoDetail::ShowPictureFile(const QString &path)
+{
+    // Read and decoded off the GUI thread; what shows stays until it comes.
+    LabelPictureLoader::Show(label_pic, label_pic->width(), label_pic->height(), path,
+                             LabelPictureLoader::Fitted(false, false, false));
+}
+
 void Form360PanoDetail::Slot_head_pic_loaded(QString path)
 {
     if (path != expected_path) {
         DebugStream() << "Form360PanoDetail::Slot_head_pic_loaded=" << "NOT MATCH!!!";
         return;
     }
-    ThisImageCommon::SetLabelPicture(label_pic, label_pic->width(), label_pic->height(), path, false, false, false,
-                                     false);
+    ShowPictureFile(path);
     PictureCacheFile::Release(pic_loader);
 }
 

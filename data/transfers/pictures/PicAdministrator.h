@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
-#include <QMutex>
+#include "data/transfers/pictures/PicCacheRecord.h"
+
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
-
-class QFile;
 
 // Keeps the picture cache bounded: remembers the paths of the pictures it
 // keeps and, every 10 seconds, deletes the oldest remembered ones until no
@@ -25,75 +23,63 @@ class QFile;
 // a record file beside them. Pictures in the folders downloads keep (a download
 // folder below the picture folder, the engine, plan and cache folders of one
 // that is or was the picture folder) are never taken, even when reported.
+//
+// The record lives in memory (PicCacheRecord). Everything that touches the
+// disk (reading the record, listing the folder, removing pictures, saving the
+// record) runs on the janitor's worker, one job after another in the order
+// the GUI thread asked for them; the GUI thread only posts.
 class PicAdministrator : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kKeep = 1000;
     static constexpr int kTickMs = 10000;
-    // The record of the thumbnails saved into the picture folder, one path
-    // relative to it a line, followed by a tab and the size it had when it
-    // was saved (lines of older records have no size).
-    static const char kRecordFile[];
+    static constexpr const char *kRecordFile = PicCacheRecord::kFile;
 
     PicAdministrator();
     ~PicAdministrator() override;
 
-    // Fills the queue (LoadCurrentQueue), then starts the 10-second timer.
+    // Starts the 10-second timer and hands the start's work to the worker:
+    // the record read, the folder's pictures listed, all but the newest
+    // kKeep of the cache removed, the record saved. Returns at once.
     void Start();
 
     // The folder whose pictures it keeps ("/" at the end).
-    QString GetPictureFolder() const { return m_pictureFolder; }
+    QString GetPictureFolder() const { return m_record->PictureFolder(); }
     void SetPictureFolder(const QString &folder);
     // Top-level folders of the picture folder that belong to downloads.
-    static QStringList ProtectedFolders();
+    static QStringList ProtectedFolders() { return PicCacheRecord::ProtectedFolders(); }
     // True when the path is a picture of the cache: remembered, and outside
     // the folders of downloads.
-    bool IsCachePicture(const QString &path) const;
+    bool IsCachePicture(const QString &path) const { return m_record->IsCachePicture(path); }
     // The size the picture had when its download saved it; -1 when unknown.
-    qint64 RecordedSize(const QString &path) const;
+    qint64 RecordedSize(const QString &path) const { return m_record->RecordedSize(path); }
 
-    // What a tick does: moves the surplus over kKeep to the delete list and
-    // deletes it.
+    // What a tick does, handed to the worker: the surplus over kKeep deleted
+    // and the record saved.
     void CutQueue();
-    void SweepUnnecessaryPic();
-    // Removes one file of the cache; anything else is refused.
-    bool DeleteOnePic(const QString &path);
+    // Removes one file of the cache; anything else is refused. It touches the
+    // disk: the worker's, and tests'.
+    bool DeleteOnePic(const QString &path) { return m_record->DeleteOnePic(path); }
 
-    QStringList QueuedPaths();
+    QStringList QueuedPaths() const { return m_record->Queue(); }
+    // No job of this janitor is waiting or running (tests wait for it).
+    bool IsSettled() const { return m_jobs->load() == 0; }
 
 public slots:
     void Slot_Thumb_Finishedloading(QString _local_path);
 
 protected:
-    virtual void LoadCurrentQueue() = 0;
     void RefreshDownloadFolder();
     void timerEvent(QTimerEvent *event) override;
 
-    // Inside the picture folder and outside every folder downloads keep.
-    bool IsOutsideDownloads(const QString &path) const;
-    QString RelativePath(const QString &path) const;
-
-    // The record: read at start (entries whose file is gone are dropped),
-    // grown as thumbnails are saved, written again after deleting.
-    void LoadRecord();
-    void SaveRecord();
-    void Remember(const QString &path, qint64 size = -1);
-    // Appends one line to the record, through a handle kept open between
-    // thumbnails (a cache filling makes one line a picture).
-    void AppendRecordLine(const QByteArray &line);
-    void Forget(const QString &path);
-    bool IsRemembered(const QString &path) const;
-    void SetRemembered(const QStringList &paths);
+private:
+    // Runs the job on the janitor's worker, after those posted before it.
+    void Post(std::function<void()> job);
 
     int m_timerId = 0;
-    QList<QString> m_queue;  // front = first to go
-    QMutex m_queueLock;
-    QList<QString> m_deleteList;
-    QMutex m_deleteLock;
     QString m_pictureFolder;
-    QString m_downloadFolder;  // the model download folder when it lies below the picture folder
-    QHash<QString, qint64> m_thumbs;  // relative paths of the record, with their sizes (-1: unknown)
-    mutable QMutex m_recordLock;
-    std::unique_ptr<QFile> m_recordAppend;  // the record open for appending; on the owning thread
+    // Shared with the jobs still on their way when the janitor goes.
+    std::shared_ptr<PicCacheRecord> m_record = std::make_shared<PicCacheRecord>();
+    std::shared_ptr<std::atomic<int>> m_jobs = std::make_shared<std::atomic<int>>(0);
 };

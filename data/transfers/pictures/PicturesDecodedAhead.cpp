@@ -46,13 +46,14 @@ Ahead &TheAhead()
 
 QString AheadKey(const QString &path, int width, int height, const PicturesDecodedAhead::Fit &fit)
 {
-    return QStringLiteral("%1|%2x%3|%4%5%6")
+    return QStringLiteral("%1|%2x%3|%4%5%6%7")
         .arg(path)
         .arg(width)
         .arg(height)
         .arg(int(fit.enlargeSmall))
         .arg(int(fit.fitInside))
-        .arg(int(fit.cropCentre));
+        .arg(int(fit.cropCentre))
+        .arg(int(fit.centredSquare));
 }
 
 // The entry of the key, made (and the oldest dropped) when there is none;
@@ -72,10 +73,26 @@ std::shared_ptr<DecodedAhead> Entry(const QString &key)
     return ahead;
 }
 
+bool LoadWhole(const QString &file, QImage &picture)
+{
+    return ThisImageCommon::LoadImage(file, picture);
+}
+
+bool LoadWhole(const QByteArray &bytes, QImage &picture)
+{
+    return picture.loadFromData(bytes) || picture.loadFromData(bytes, "JPG") || picture.loadFromData(bytes, "PNG");
+}
+
 template <class Source>
 QImage Decode(const Source &source, int width, int height, const PicturesDecodedAhead::Fit &fit)
 {
     QImage picture;
+    if (fit.centredSquare) {
+        // Its square may be smaller than the box: decoded whole.
+        if (!LoadWhole(source, picture) || picture.isNull())
+            return QImage();
+        return ThisImageCommon::CentredSquare(picture, width, height);
+    }
     if (!ThisImageCommon::LoadImageToCover(source, width, height, picture))
         return QImage();
     return ThisImageCommon::FitPicture(picture, width, height, fit.enlargeSmall, fit.fitInside, fit.cropCentre);

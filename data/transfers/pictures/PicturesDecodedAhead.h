@@ -19,11 +19,14 @@ class PicturesDecodedAhead
 public:
     // How a picture fills its box (see ThisImageCommon::FitPicture); by
     // default it covers it: a smaller picture enlarged, the centre cut out.
+    // centredSquare instead takes the picture's centred square, scaled to
+    // fit the box (ThisImageCommon::CentredSquare).
     struct Fit
     {
         bool enlargeSmall = true;
         bool fitInside = false;
         bool cropCentre = true;
+        bool centredSquare = false;
     };
 
     // The picture of a file's path or of its bytes, fitted to width x height;

@@ -2,6 +2,7 @@
 
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -30,7 +31,8 @@ void MainPageTasksComponent_ImageView::SetImage(const QString &path)
 {
     if (!path.isEmpty())
         m_path = path;
-    // A picture not stored yet leaves the square empty, not the last one's.
-    if (!ThisImageCommon::SetLabelSquarePicture(m_picture, 128, 128, m_path))
-        m_picture->clear();
+    // A picture not stored yet leaves the square empty, not the last one's;
+    // it is read and decoded off the GUI thread, the square empty meanwhile.
+    m_picture->clear();
+    LabelPictureLoader::Show(m_picture, 128, 128, m_path, LabelPictureLoader::Square());
 }

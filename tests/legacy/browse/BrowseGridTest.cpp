@@ -10,12 +10,15 @@
 #include "legacy/browse/MainPageModelBrowse.h"
 #include "legacy/browse/MainPageModelBrowseSearch.h"
 #include "legacy/collections/ListPageDriver.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "shell/SignedInHubTest.h"
 #include "support/AnsweringAsker.h"
 #include "support/ListLoads.h"
+#include "support/PictureLoads.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/lists/ListTableCore.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
@@ -23,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -178,6 +182,53 @@ TEST_F(BrowseGridTest, LongNamesAreCutAfterFifteenCharacters)
         EXPECT_EQ(card.NameLabel()->text(), row.shown);
         EXPECT_EQ(card.NameLabel()->toolTip(), Qt::convertFromPlainText(row.name));
     }
+}
+
+// A cached thumbnail is read and decoded on a worker: the card has answered
+// (the loading picture showing) before it arrives, and a card given another
+// item meanwhile shows that item's thumbnail.
+TEST_F(BrowseGridTest, ACachedThumbnailArrivesAfterTheCardAnswered)
+{
+    QWidget owner;
+    auto *grid = new FixedGrid(&owner, 0, QString());
+    auto cache = [](const ShowItemDataModel &item, const QColor &colour) {
+        const QString file = PictureCacheFile::LocalPath(item.Get_Thumbnail());
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QImage picture(200, 200, QImage::Format_RGB32);
+        picture.fill(colour);
+        EXPECT_TRUE(picture.save(file, "PNG"));
+    };
+    const ShowItemDataModel red = Chair(7051, 0, 0);
+    const ShowItemDataModel blue = Chair(7052, 0, 0);
+    cache(red, Qt::red);
+    cache(blue, Qt::blue);
+    struct Case
+    {
+        const char *name;
+        QList<ShowItemDataModel> items;  // given one after another while the worker is held
+        QColor shown;
+    } cases[] = {
+        {"one item", {red}, Qt::red},
+        {"another item next", {red, blue}, Qt::blue},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BrowseModeSmall_RowItem card(grid, 301, false);
+        {
+            transfertest::PoolHold hold;
+            for (const ShowItemDataModel &item : c.items)
+                card.SetItemData(0, item);
+            const QImage now = card.PictureLabel()->pixmap(Qt::ReturnByValue).toImage();
+            EXPECT_FALSE(now.isNull()) << "the loading picture";
+            EXPECT_NE(now.pixelColor(now.width() / 2, now.height() / 2), QColor(Qt::red));
+            EXPECT_NE(now.pixelColor(now.width() / 2, now.height() / 2), QColor(Qt::blue));
+        }
+        ASSERT_TRUE(SettlePictureLoads());
+        const QImage shown = card.PictureLabel()->pixmap(Qt::ReturnByValue).toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), c.shown);
+    }
+    EXPECT_EQ(server->sim().hits("/static/models/7051.png"), 0);
 }
 
 TEST_F(BrowseGridTest, TheActionAsksForPointsAndTheServersCheck)

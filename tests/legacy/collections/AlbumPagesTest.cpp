@@ -11,8 +11,10 @@
 #include "legacy/collections/PageCollectionsLocalDownload_RowItem.h"
 #include "data/records/ItemDataModel.h"
 #include "platform-sim/CollectionState.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
+#include "support/PictureLoads.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "tools/layout-check/LayoutCheck.h"
@@ -186,6 +188,7 @@ TEST_F(AlbumPages, AnAlbumCardShowsAndFetchesWhatItsJsonSays)
         }
         ASSERT_TRUE(WaitUntil([&] { return card.PendingPictures().isEmpty(); }));
         EXPECT_FALSE(card.HasPictureLoader());
+        ASSERT_TRUE(SettlePictureLoads());
         const bool single = !card.SingleCover()->pixmap(Qt::ReturnByValue).isNull();
         EXPECT_EQ(!card.SingleCover()->isHidden() && single, c.single);
         int thumbs = 0;
@@ -204,6 +207,37 @@ TEST_F(AlbumPages, AnAlbumCardShowsAndFetchesWhatItsJsonSays)
     // A cached cover is never asked of the server.
     EXPECT_EQ(server->sim().hits("/static/files/demo/cover1.png"), 0);
     EXPECT_EQ(server->sim().hits("/x.png"), 0);
+}
+
+// A cached cover is read and decoded on a worker: the card has answered
+// before it arrives.
+TEST_F(AlbumPages, ACachedCoverArrivesAfterTheCardAnswered)
+{
+    const QString cached = PictureCacheFile::LocalPath(Media() + "cover1.png");
+    ASSERT_FALSE(cached.isEmpty());
+    QDir().mkpath(QFileInfo(cached).absolutePath());
+    QImage red(10, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(cached, "PNG"));
+    ListItemDataModel item;
+    item.Set_Id(5);
+    Json::Value album;
+    album["media_url"] = Media().toStdString();
+    album["cover"] = "cover1.png";
+    album["creator"]["id"] = l2->GetUserId();
+    item.SetJson(Json::FastWriter().write(album));
+    QWidget table;
+    PageCollectionsIndex_RowItem card(&table);
+    {
+        transfertest::PoolHold hold;
+        card.SetData(1, item);
+        EXPECT_FALSE(card.HasPictureLoader());
+        EXPECT_TRUE(card.SingleCover()->pixmap(Qt::ReturnByValue).isNull());
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    const QImage shown = card.SingleCover()->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
 }
 
 TEST_F(AlbumPages, MyAlbumsListsTheNewAlbumCardFirstAndDeletes)

@@ -4,11 +4,17 @@
 #include "legacy/placeholders/MainPageTemplet.h"
 #include "legacy/widgets/Ui_BorderWidgetFrame.h"
 #include "shell/UiDriverManager.h"
+#include "data/records/ShowItemDataModel.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "support/DataDirTest.h"
+#include "support/PictureLoads.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -47,6 +53,30 @@ TEST_F(PlaceholderPagesTest, DownloadModelUnder318LeavesTheHubUnchanged)
     page.slot_refresh_ctg_list();
     EXPECT_EQ(page.NameLabel()->text(), QString("名称名称名称名称名称"));
     EXPECT_TRUE(page.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+}
+
+// The item's cached thumbnail is read and decoded on a worker: the page has
+// answered before it arrives.
+TEST_F(PlaceholderPagesTest, TheDownloadModelsCachedThumbnailArrivesAfterThePageAnswered)
+{
+    MainPageDownloadModel page(0);
+    ShowItemDataModel item;
+    item.Set_Thumb("http://127.0.0.1/static/held/thumb.png");
+    const QString file = hub->GetPicCachePathFromUrl(item.Get_Thumbnail());
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QImage red(60, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(file, "PNG"));
+    {
+        transfertest::PoolHold hold;
+        page.ShowItem(item);
+        EXPECT_TRUE(page.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    const QImage shown = page.PictureLabel()->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
 }
 
 TEST_F(PlaceholderPagesTest, TempletStartsOnThreeAndCyclesThreeFourOneTwo)

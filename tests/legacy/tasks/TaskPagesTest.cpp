@@ -17,6 +17,7 @@
 #include "legacy/tasks/PageTasksIndex_ViewTable.h"
 #include "legacy/tasks/TaskPictureLoader.h"
 #include "legacy/tasks/component/MainPageTasksComponent.h"
+#include "legacy/tasks/component/MainPageTasksComponent_ImageView.h"
 #include "legacy/tasks/component/PageTasksComponent_RowItem.h"
 #include "legacy/tasks/component/PageTasksComponent_ViewTable.h"
 #include "legacy/tasks/subusers/MainPageTasksSubuserListview.h"
@@ -24,8 +25,10 @@
 #include "legacy/tasks/subusers/MainPageTasksSubuserListview_ViewTable.h"
 #include "legacy/widgets/Ui_LongTxtEditer.h"
 #include "platform-sim/ProjectState.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
+#include "support/PictureLoads.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -440,15 +443,49 @@ TEST_F(TaskPages, TaskPicturesComeThroughOneLocalFile)
     second.LoadPicture("prj/1/villa.jpeg");
     ASSERT_TRUE(WaitUntil([&] { return !first.IsDownloading() && !second.IsDownloading(); }));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"villa.jpeg"});
-    EXPECT_FALSE(first.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_TRUE(WaitUntil([&] { return !first.PictureLabel()->pixmap(Qt::ReturnByValue).isNull(); }));
 
-    // A file already there: shown without a request.
+    // A file already there: shown without a request, read on a worker (the
+    // card answered before it arrives), the label at the picture's size.
     server->sim().clearRequests();
     PageTasksIndex_RowItem third(&host);
-    third.LoadPicture("prj/1/villa.jpeg");
-    EXPECT_FALSE(third.IsDownloading());
-    EXPECT_FALSE(third.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+    {
+        transfertest::PoolHold hold;
+        third.LoadPicture("prj/1/villa.jpeg");
+        EXPECT_FALSE(third.IsDownloading());
+        EXPECT_TRUE(third.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    const QPixmap shown = third.PictureLabel()->pixmap(Qt::ReturnByValue);
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(third.PictureLabel()->size(), shown.size());
     EXPECT_TRUE(server->sim().requests().empty());
+}
+
+// A component's stored picture is read and decoded on a worker: the view
+// has answered (its square empty) before it arrives; one not stored leaves
+// the square empty, not the last one's.
+TEST_F(TaskPages, AComponentsPictureArrivesAfterTheViewAnswered)
+{
+    const QString folder = TaskPictureLoader::Folder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage red(60, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder + "held.png", "PNG"));
+    MainPageTasksComponent_ImageView view(nullptr);
+    {
+        transfertest::PoolHold hold;
+        view.SetImage(folder + "held.png");
+        EXPECT_TRUE(view.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    const QImage shown = view.PictureLabel()->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(128, 128)) << "its centred square, scaled to the view's";
+    EXPECT_EQ(shown.pixelColor(64, 64), QColor(Qt::red));
+    view.SetImage(folder + "missing.png");
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_TRUE(view.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
 }
 
 TEST_F(TaskPages, TheMiniListShowsOpensAndDeletes)

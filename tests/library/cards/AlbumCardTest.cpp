@@ -6,12 +6,17 @@
 #include "library/cards/VRSceneListViewBase_ViewTable.h"
 #include "shell/SignedInHubTest.h"
 #include "support/ListLoads.h"
+#include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -109,6 +114,72 @@ TEST_F(AlbumCards, CoversAndTheTagLink)
         // At most the four thumbnail places wait for pictures.
         EXPECT_LE(card.PendingPictures().size(), 4);
         ASSERT_TRUE(WaitUntil([&] { return card.PendingPictures().isEmpty(); }));
+    }
+}
+
+// Cached covers are read and decoded on a worker: the card has answered
+// before they arrive (a thumbnail shows once its picture came), and a card
+// given another album meanwhile shows that album's pictures.
+TEST_F(AlbumCards, CachedCoversArriveAfterTheCardAnswered)
+{
+    const QString origin = QString::fromStdString(server->origin());
+    auto cached = [&](const QString &name, const QColor &colour) {
+        const QString file = PictureCacheFile::LocalPath(origin + "/static/held/" + name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QImage picture(200, 160, QImage::Format_RGB32);
+        picture.fill(colour);
+        EXPECT_TRUE(picture.save(file, "PNG"));
+        return "/static/held/" + name;
+    };
+    const QString red = cached("red.png", Qt::red);
+    const QString blue = cached("blue.png", Qt::blue);
+    auto album = [&](const QStringList &cover) {
+        Json::Value json;
+        json["media_url"] = server->origin();
+        json["cover"] = cover.join(',').toStdString();
+        json["creator"]["id"] = 1;
+        ListItemDataModel item;
+        item.Set_Id(5);
+        item.SetJson(Json::FastWriter().write(json));
+        return item;
+    };
+    auto middle = [](const QLabel *label) {
+        const QImage shown = label->pixmap(Qt::ReturnByValue).toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    QStringList forty;
+    for (int i = 0; i < 40; ++i)
+        forty << red;
+    QWidget table;
+    struct Case
+    {
+        const char *name;
+        QList<QStringList> covers;  // given one after another while the worker is held
+        bool thumbnails;
+        QColor shown;
+    } cases[] = {
+        {"the cover", {{red}}, false, Qt::red},
+        {"the thumbnails", {forty}, true, Qt::red},
+        {"another album next", {{red}, {blue}}, false, Qt::blue},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VRSceneListViewBase_RowItem card(&table);
+        QLabel *shown = c.thumbnails ? card.Thumb(1) : card.Cover();
+        const QImage before = shown->pixmap(Qt::ReturnByValue).toImage();
+        {
+            transfertest::PoolHold hold;
+            for (const QStringList &cover : c.covers)
+                card.SetItemData(album(cover));
+            EXPECT_TRUE(card.PendingPictures().isEmpty()) << "cached: nothing fetched";
+            EXPECT_EQ(shown->pixmap(Qt::ReturnByValue).toImage(), before);
+            if (c.thumbnails) {
+                EXPECT_FALSE(shown->isVisibleTo(&card));
+            }
+        }
+        ASSERT_TRUE(SettlePictureLoads());
+        EXPECT_EQ(middle(shown), c.shown);
+        EXPECT_TRUE(shown->isVisibleTo(&card));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/helpers/ThisImageCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "library/materials/FormMatAddCollection.h"
 #include "library/materials/FormMatItemDetail.h"
 #include "library/materials/FormMatItemDetailAlpha.h"
@@ -13,6 +14,8 @@
 #include "login/LoginErrorInfo.h"
 #include "data/records/TransferDataModel.h"
 #include "platform-sim/MaterialState.h"
+#include "data/transfers/TransferTestSupport.h"
+#include "support/PictureLoads.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "usercenter/materials/UserCenterMatCollectionsListView_RowItem.h"
@@ -251,6 +254,59 @@ TEST_F(MaterialPopups, ThePictureChosen)
     EXPECT_EQ(white->NameLabel()->text(), "");
 }
 
+// Cached pictures are read and decoded on workers: the popup and the cards
+// have answered (what they showed still showing, a tag's icon hidden) before
+// their pictures arrive.
+TEST_F(MaterialPopups, CachedPicturesArriveAfterThePopupAndTheCardsAnswered)
+{
+    const std::string fileUrl = "/static/png/40x40/held-sample.png";
+    ASSERT_NO_FATAL_FAILURE(AddSample([&](Json::Value &j) { j["file_url"] = fileUrl; }));
+    const QString url = QString::fromStdString(Origin() + fileUrl);
+    CachePicture(url);
+    // The tag list and its icons, as the sign-in fetches them.
+    Voq_VR_DataDriver *vr = MMSCMibSingleton<Voq_VR_DataDriver>::instance();
+    ASSERT_TRUE(vr->ApiGetTagList());
+    vr->DownloadTagIcons();
+    const QString icon =
+        Voq_VR_DataDriver::TagIconPath(QString::fromStdString(vr->GetJson("tag/api/list", "1").get("pic", "").asString()));
+    ASSERT_TRUE(WaitUntil([&] { return !icon.isEmpty() && QFileInfo(icon).isFile(); }));
+    QImage iconPicture;
+    ASSERT_TRUE(iconPicture.load(icon));
+
+    auto *popup = new FormMatItemDetail(owner.get());
+    UserCenterMatCollectionsListView_RowItem collected(nullptr);
+    PageMatCenterListView_RowItem tagged(nullptr);
+    ListItemDataModel item;
+    item.Set_Id(kSample);
+    item.Set_Name("样品");
+    item.SetJson(QString(R"({"id":%1,"file_name":"%2","tag":1})").arg(kSample).arg(url).toStdString());
+    auto redCorner = [](const QLabel *label) {
+        const QImage shown = label->pixmap(Qt::ReturnByValue).toImage();
+        return !shown.isNull() && shown.pixelColor(shown.width() / 8, shown.height() / 8) == QColor(Qt::red);
+    };
+    const QImage popupBefore = popup->Picture()->pixmap(Qt::ReturnByValue).toImage();
+    const QImage collectedBefore = collected.Picture()->pixmap(Qt::ReturnByValue).toImage();
+    {
+        transfertest::PoolHold hold;
+        popup->Slot_ReloadThisUI("FormMatItemDetail", Card());
+        collected.SetItemData(0, item);
+        tagged.SetItemData(item);
+        EXPECT_FALSE(popup->HasPictureDownloader());
+        EXPECT_EQ(popup->Picture()->pixmap(Qt::ReturnByValue).toImage(), popupBefore);
+        EXPECT_FALSE(collected.HasDownloader());
+        EXPECT_EQ(collected.Picture()->pixmap(Qt::ReturnByValue).toImage(), collectedBefore);
+        ASSERT_NE(tagged.TagPicture(), nullptr);
+        EXPECT_FALSE(tagged.TagPicture()->isVisibleTo(&tagged));
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_TRUE(redCorner(popup->Picture()));
+    EXPECT_TRUE(redCorner(collected.Picture()));
+    EXPECT_TRUE(tagged.TagPicture()->isVisibleTo(&tagged));
+    EXPECT_EQ(tagged.TagPicture()->size(), iconPicture.size());
+    EXPECT_EQ(tagged.TagPicture()->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32),
+              iconPicture.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(MaterialPopups, TheTiledBrandsPicture)
 {
     const std::string fileUrl = "/static/png/40x40/tiles-sample.png";
@@ -266,7 +322,14 @@ TEST_F(MaterialPopups, TheTiledBrandsPicture)
         SCOPED_TRACE(c.account);
         ASSERT_NO_FATAL_FAILURE(SignInAgain(c.account, c.password));
         auto *dark = new FormMatItemDetailAlpha(owner.get());
-        dark->Slot_ReloadThisUI("FormMatItemDetailAlpha", Card());
+        // Read, tiled and scaled on a worker: the popup has answered before.
+        const QImage before = dark->Picture()->pixmap(Qt::ReturnByValue).toImage();
+        {
+            transfertest::PoolHold hold;
+            dark->Slot_ReloadThisUI("FormMatItemDetailAlpha", Card());
+            EXPECT_EQ(dark->Picture()->pixmap(Qt::ReturnByValue).toImage(), before);
+        }
+        ASSERT_TRUE(SettlePictureLoads());
         const QImage shown = dark->Picture()->pixmap(Qt::ReturnByValue).toImage();
         ASSERT_EQ(shown.width(), FormMatItemDetail::PictureSize);
         // At a quarter of the width, one picture is still red there; three

@@ -6,6 +6,7 @@
 #include "library/scenes/FormSceneItemDetailAlpha.h"
 #include "library/scenes/SceneDetailFixture.h"
 
+#include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
@@ -166,6 +167,35 @@ TEST_F(OlderSceneDetailPopups, TheWideOneShowsACachedCoverAndNeverFetchesOne)
     // An address that leads out of the picture folder is no file of the cache.
     wide->Slot_ReloadThisUI("FormSceneItemDetail", With(47, "pic", "http://127.0.0.1/../../x.png"));
     EXPECT_EQ(wide->ShownPicture(), kDefaultAlbumPicture);
+}
+
+// A cached picture is read and decoded on a worker: each popup has answered
+// (what it showed still showing) before its picture arrives.
+TEST_F(OlderSceneDetailPopups, CachedPicturesArriveAfterThePopupsAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(CacheScenePictures(47, Qt::darkCyan, Qt::darkMagenta));
+    struct Case
+    {
+        const char *name;
+        FormSceneItemDetailBase *popup;
+        QLabel *picture;
+        QColor shown;
+    } cases[] = {
+        {"wide: the cover", wide, wide->Picture(), Qt::darkCyan},
+        {"large: the large picture", large, large->Picture(), Qt::darkMagenta},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor before = Middle(c.picture);
+        {
+            transfertest::PoolHold hold;
+            c.popup->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
+            EXPECT_EQ(Middle(c.picture), before);
+        }
+        ASSERT_TRUE(SettlePictureLoads());
+        EXPECT_EQ(Middle(c.picture), c.shown);
+    }
+    EXPECT_EQ(large->findChild<UtilityLoopDownloader *>(), nullptr) << "nothing fetched";
 }
 
 TEST_F(OlderSceneDetailPopups, TheLargeOneLoadsItsHeadPictureAsTheNewerPopupDoes)

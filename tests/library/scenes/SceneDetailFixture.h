@@ -8,10 +8,16 @@
 
 #include "data/net/ThisJsonCommon.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <json/json.h>
 
+#include <QColor>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -69,6 +75,32 @@ protected:
         ThisJsonCommon::Parse(SceneJson(id).toStdString(), &scene);
         scene[key] = value;
         return QString::fromStdString(Json::FastWriter().write(scene));
+    }
+
+    // The scene's cover (first of "pic") and large picture ("picture") in the
+    // picture cache, each of one colour.
+    void CacheScenePictures(int id, const QColor &cover, const QColor &large)
+    {
+        Json::Value scene;
+        ThisJsonCommon::Parse(SceneJson(id).toStdString(), &scene);
+        const QString urls[] = {ThisJsonCommon::GetString(scene, "pic").split(',').value(0),
+                                ThisJsonCommon::GetString(scene, "picture")};
+        const QColor colours[] = {cover, large};
+        for (int i = 0; i < 2; ++i) {
+            const QString file = PictureCacheFile::LocalPath(urls[i]);
+            ASSERT_FALSE(file.isEmpty()) << urls[i].toStdString();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+            QImage picture(120, 90, QImage::Format_RGB32);
+            picture.fill(colours[i]);
+            ASSERT_TRUE(picture.save(file, "PNG"));
+        }
+    }
+
+    // The colour in the middle of what the label shows (invalid: nothing).
+    static QColor Middle(const QLabel *label)
+    {
+        const QImage shown = label->pixmap(Qt::ReturnByValue).toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
     }
 
     DetailBrowser browser;

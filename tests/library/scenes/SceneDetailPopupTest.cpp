@@ -10,6 +10,7 @@
 #include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "support/SimFaults.h"
+#include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
@@ -184,6 +185,22 @@ TEST_F(SceneDetailPopupTest, TheHeadPictureIsTheLargeOneAndALateOneOfAnEarlierSc
     ASSERT_NE(expected, earlier);
     popup->Slot_head_pic_loaded(earlier);
     EXPECT_EQ(popup->ExpectedHeadPicture(), expected);
+}
+
+// A cached large picture is read and decoded on a worker: the popup has
+// answered (its placeholder showing) before the picture arrives.
+TEST_F(SceneDetailPopupTest, ACachedHeadPictureArrivesAfterThePopupAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(CacheScenePictures(47, Qt::darkCyan, Qt::darkMagenta));
+    const QColor before = Middle(popup->BigPicture());
+    {
+        transfertest::PoolHold hold;
+        Show(SceneJson(47));
+        EXPECT_FALSE(popup->HasHeadPictureDownloader());
+        EXPECT_EQ(Middle(popup->BigPicture()), before);
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_EQ(Middle(popup->BigPicture()), QColor(Qt::darkMagenta));
 }
 
 TEST_F(SceneDetailPopupTest, APopupClosedBeforeItsHeadPictureArrivesTakesItsDownloaderWithIt)

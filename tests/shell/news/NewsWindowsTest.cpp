@@ -13,8 +13,10 @@
 #include "shell/news/PushMwssageWidget.h"
 #include "shell/news/Welcome_Nick.h"
 #include "store/LocalStoreDataDriver.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "support/DataDirTest.h"
 #include "support/MouseDrag.h"
+#include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
@@ -339,6 +341,7 @@ TEST_F(PushToastTest, APictureWrittenLaterShowsTheToastAtTheRetry)
     ASSERT_NE(toast->RetryTimerId(), 0);
     // A second refresh replaces the pending retry: one at a time.
     toast->Refresh();
+    ASSERT_TRUE(SettlePictureLoads());
     const int pending = toast->RetryTimerId();
     ASSERT_NE(pending, 0);
     const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(toast.get());
@@ -353,10 +356,19 @@ TEST_F(PushToastTest, APictureWrittenLaterShowsTheToastAtTheRetry)
     QTimerEvent other(pending + 1000);
     QCoreApplication::sendEvent(toast.get(), &other);
     EXPECT_TRUE(toast->isHidden());
-    // The pending one fires (the test stands in for the 30 s): shown, no retry left.
+    // The pending one fires (the test stands in for the 30 s): the picture
+    // is read on a worker, the toast answered before it arrives; then shown,
+    // no retry left.
     QTimerEvent due(pending);
-    QCoreApplication::sendEvent(toast.get(), &due);
-    EXPECT_TRUE(toast->isVisible());
+    const QImage before = toast->Picture()->pixmap(Qt::ReturnByValue).toImage();
+    {
+        transfertest::PoolHold hold;
+        QCoreApplication::sendEvent(toast.get(), &due);
+        EXPECT_TRUE(toast->isHidden());
+        EXPECT_EQ(toast->Picture()->pixmap(Qt::ReturnByValue).toImage(), before);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return toast->isVisible(); }));
+    EXPECT_NE(toast->Picture()->pixmap(Qt::ReturnByValue).toImage(), before);
     EXPECT_EQ(toast->RetryTimerId(), 0);
     EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(toast.get()).isEmpty());
     EXPECT_EQ(toast->TitleButton()->plainText(), "迟到的图片");

@@ -3,15 +3,22 @@
 // them), the argument forms and the edit of an own material.
 #include "UploadFormFixture.h"
 
+#include "app/helpers/ThisImageCommon.h"
+#include "data/transfers/TransferTestSupport.h"
+#include "support/PictureLoads.h"
 #include "usercenter/materials/FormUserUploadMat_V3.h"
 #include "usercenter/materials/FormUserUploadMat_V3_ImageHandler.h"
 #include "usercenter/materials/FormUserUploadMat_V3_Input_Lengh_Width.h"
 #include "usercenter/materials/FormUserUploadMat_V3_Pic_Lengh_Width.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/edits/FormMyDialogEdits.h"
 #include "widgets/kit/pictures/SelectUploadPic_Custom.h"
 #include "widgets/kit/windows/UI_ActionMsgNotice.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -397,6 +404,55 @@ TEST_F(UploadFormEditTest, UnknownStyleOrKindStopsTheEditAtItsCheck)
         form->slot_btn_window_mbtn_ok_clicked();
         EXPECT_EQ(notice->texts.last(), QString::fromUtf8(c.text));
         EXPECT_EQ(MaterialWrites(), 0);
+    }
+}
+
+// The material's cached picture is read and decoded on a worker: the form
+// has answered (what it showed still showing) before it arrives; a cached
+// file that is no picture leaves the default album picture.
+TEST_F(UploadFormEditTest, ACachedPictureArrivesAfterTheFormAnswered)
+{
+    const QString url = QString::fromStdString(server->origin()) + "/static/png/40x40/held-edit.png";
+    const QString file = PictureCacheFile::LocalPath(url);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QLabel reference;
+    const int side = FormUserUploadMatBase::PictureBoxSide;
+    ThisImageCommon::SetLabelPicture(&reference, side, side, kDefaultAlbumPicture, false, false, true, false);
+    const QImage album = reference.pixmap(Qt::ReturnByValue).toImage();
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;  // of the cached file
+        bool red;          // else the default album picture
+    } cases[] = {
+        {"a picture", QByteArray(), true},
+        {"no picture", "these bytes are no picture", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.isEmpty()) {
+            QImage red(40, 40, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            ASSERT_TRUE(red.save(file, "PNG"));
+        } else {
+            ASSERT_TRUE(transfertest::WriteAll(file, c.bytes));
+        }
+        Reload("");
+        auto shows = [&] {
+            const QImage shown = form->pictureBox()->pixmap(Qt::ReturnByValue).toImage();
+            if (shown.isNull())
+                return false;
+            return c.red ? shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::red)
+                         : shown == album;
+        };
+        {
+            transfertest::PoolHold hold;
+            Reload(QString("/modifyMode/{\"id\": 6100, \"file_name\": \"%1\"}").arg(url));
+            EXPECT_EQ(form->materialId(), 6100);
+            EXPECT_FALSE(shows()) << "not before the worker read the file";
+        }
+        ASSERT_TRUE(SettlePictureLoads());
+        EXPECT_TRUE(shows());
     }
 }
 

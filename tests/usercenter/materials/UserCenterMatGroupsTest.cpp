@@ -4,7 +4,9 @@
 
 #include "data/session/Login_DataDriver.h"
 #include "platform-sim/SessionState.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "support/AnsweringAsker.h"
+#include "support/PictureLoads.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
@@ -303,17 +305,73 @@ TEST_F(MyMaterialsTest, CoversShowTheFirstFourPicturesCachedAtOnceTheRestWhenFet
     ASSERT_EQ(Cards().size(), 2);
     UserCenterMatGroups_RowItem *card = Cards().at(1);
     EXPECT_EQ(card->PictureCount(), 6);
-    EXPECT_FALSE(card->Thumb(2)->pixmap(Qt::ReturnByValue).isNull()) << "a cached picture shows at once";
+    EXPECT_TRUE(WaitUntil([&] { return !card->Thumb(2)->pixmap(Qt::ReturnByValue).isNull(); }))
+        << "a cached picture shows without a download";
     ASSERT_TRUE(WaitUntil([&] {
         QCoreApplication::processEvents();
         return card->PendingPictures().isEmpty();
     }));
     for (int key = 1; key <= 4; ++key)
-        EXPECT_FALSE(card->Thumb(key)->pixmap(Qt::ReturnByValue).isNull()) << key;
+        EXPECT_TRUE(WaitUntil([&] { return !card->Thumb(key)->pixmap(Qt::ReturnByValue).isNull(); })) << key;
     EXPECT_EQ(card->Thumb(5), nullptr);
     EXPECT_FALSE(card->HasDownloader()) << "released once every picture came";
     EXPECT_EQ(server->sim().requestsTo(base + "2.png").size(), 0u);
     EXPECT_EQ(server->sim().requestsTo(base + "6.png").size(), 1u);
+}
+
+// A cover's cached picture is read and decoded on a worker: the card has
+// answered before it arrives, and a card given another group meanwhile shows
+// the newer group's picture, never the earlier one's.
+TEST_F(MyMaterialsTest, ACachedCoverArrivesAfterTheCardAnsweredAndOnlyForItsGroup)
+{
+    const QString origin = QString::fromStdString(server->origin());
+    auto cached = [&](const QString &name, const QColor &colour) {
+        const QString url = origin + "/static/png/70x70/" + name;
+        const QString file = PictureCacheFile::LocalPath(url);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QImage picture(70, 70, QImage::Format_RGB32);
+        picture.fill(colour);
+        EXPECT_TRUE(picture.save(file, "PNG"));
+        return url;
+    };
+    const QString red = cached("held-red.png", Qt::red);
+    const QString blue = cached("held-blue.png", Qt::blue);
+    auto group = [](int id, const QString &cover) {
+        ListItemDataModel item;
+        item.Set_Id(id);
+        item.Set_Name("组");
+        item.SetJson(QString(R"({"id":%1,"cover":"%2"})").arg(id).arg(cover).toStdString());
+        return item;
+    };
+    auto colourOf = [](QLabel *thumb) {
+        const QImage shown = thumb->pixmap(Qt::ReturnByValue).toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(35, 35);
+    };
+    struct Case
+    {
+        const char *name;
+        QList<QString> covers;  // given one after another while the worker is held
+        QColor shown;
+    } cases[] = {
+        {"one group", {red}, Qt::red},
+        {"another group next", {red, blue}, Qt::blue},
+    };
+    ShowGrid();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserCenterMatGroups_RowItem card(Groups()->ViewTable());
+        {
+            transfertest::PoolHold hold;
+            int id = 50;
+            for (const QString &cover : c.covers)
+                card.SetItemData(0, group(++id, cover));
+            EXPECT_TRUE(card.Thumb(1)->pixmap(Qt::ReturnByValue).isNull()) << "nothing read on the GUI thread";
+            EXPECT_FALSE(card.HasDownloader());
+        }
+        ASSERT_TRUE(SettlePictureLoads());
+        EXPECT_EQ(colourOf(card.Thumb(1)), c.shown);
+    }
+    EXPECT_EQ(server->sim().requestsTo("/static/png/70x70/held-red.png").size(), 0u);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/DataDriver.h"
 #include "drivers/panoramas/VOQvr_360Pano_DataDriver.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "shell/SignedInHubTest.h"
+#include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "usercenter/panoramas/Form360PanoDetail.h"
 #include "widgets/kit/avatars/QrcodeGenerate.h"
@@ -186,9 +188,17 @@ TEST_F(PanoDetailTest, APictureInTheCacheShowsWithoutADownloadAndAMissingOneIsFe
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(path, "PNG"));
     server->sim().clearRequests();
-    popup->Slot_ReloadThisUI("Form360PanoDetail", QString(R"({"id":1,"type":1,"thumb":"%1"})").arg(cached));
-    EXPECT_EQ(popup->Downloader(), nullptr);
-    EXPECT_FALSE(popup->Picture()->pixmap(Qt::ReturnByValue).isNull());
+    // Read and decoded on a worker: the popup has answered before it arrives.
+    {
+        transfertest::PoolHold hold;
+        popup->Slot_ReloadThisUI("Form360PanoDetail", QString(R"({"id":1,"type":1,"thumb":"%1"})").arg(cached));
+        EXPECT_EQ(popup->Downloader(), nullptr);
+        EXPECT_TRUE(popup->Picture()->pixmap(Qt::ReturnByValue).isNull());
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    const QImage shown = popup->Picture()->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
     EXPECT_EQ(server->sim().requests().size(), 0u);
 
     // Not in the cache: fetched, then shown, and the downloader let go.

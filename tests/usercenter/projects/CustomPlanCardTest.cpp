@@ -129,8 +129,8 @@ TEST_F(CustomPlanCardTest, TheCardPictureComesFromThePictureCacheOrTheDefault)
     auto cover = Make(611);
     EXPECT_TRUE(cover->HasPictureLoader());
     ASSERT_TRUE(WaitUntil([&] { return !cover->HasPictureLoader(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !ShownCard(cover->PictureLabel()).isNull(); }));
     EXPECT_NE(ShownCard(cover->PictureLabel()), DefaultPicture());
-    EXPECT_FALSE(ShownCard(cover->PictureLabel()).isNull());
 
     auto noCover = Make(613);
     EXPECT_FALSE(noCover->HasPictureLoader());

@@ -5,7 +5,9 @@
 #include "usercenter/projects/PlanCardsFixture.h"
 
 #include "app/helpers/ThisImageCommon.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "support/AnsweringAsker.h"
+#include "support/PictureLoads.h"
 #include "usercenter/projects/cards/MyProjectListView.h"
 #include "usercenter/projects/cards/MyProjectListView_RowItem.h"
 #include "usercenter/projects/cards/MyProjectListView_ViewTable.h"
@@ -77,14 +79,21 @@ TEST_F(PlanRowTest, ThePictureOfAPlanIsTakenFromThePlayersFolderWhenItIsRelative
         EXPECT_EQ(MyProjectListView_RowItem::PlanPicturePath(c.img ? c.img : ""), c.path);
         MyProjectListView_RowItem card(nullptr);
         card.SetItemData(1, Item(3, "客厅方案", ThisJsonCommon::Styled(plan)));
+        ASSERT_TRUE(SettlePictureLoads());
         const QString file = c.path.isEmpty() ? QString(kDefaultAlbumPicture) : c.path;
         EXPECT_EQ(ShownRow(card.PictureLabel()), Expected(file));
         EXPECT_EQ(card.CreateTime(), "2026-01-02 03:04:05");
         EXPECT_EQ(card.PlanName(), "客厅方案");
     }
-    // The rebased picture is really there and shown.
+    // The rebased picture is really there and shown, read on a worker: the
+    // card has answered before it arrives.
     MyProjectListView_RowItem card(nullptr);
-    card.SetItemData(1, Item(3, "p", R"({"img": "./x/Nimbrel/Saved/p.png"})"));
+    {
+        transfertest::PoolHold hold;
+        card.SetItemData(1, Item(3, "p", R"({"img": "./x/Nimbrel/Saved/p.png"})"));
+        EXPECT_TRUE(ShownRow(card.PictureLabel()).isNull());
+    }
+    ASSERT_TRUE(SettlePictureLoads());
     EXPECT_EQ(ShownRow(card.PictureLabel()), Expected(engine + "/Nimbrel/Saved/p.png"));
     EXPECT_FALSE(ShownRow(card.PictureLabel()).isNull());
 }

@@ -1,6 +1,8 @@
 // The round avatar (cached file, download from the stand-in's static host,
 // an address leading out of its folder) and the QR code widget's geometry.
+#include "data/transfers/TransferTestSupport.h"
 #include "support/DataDirTest.h"
+#include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/avatars/QrcodeGenerate.h"
 #include "widgets/kit/avatars/UI_UserAvatar.h"
@@ -46,7 +48,10 @@ protected:
     std::unique_ptr<UI_UserAvatar> avatar;
 };
 
-TEST_F(AvatarTest, ACachedFileShowsWithoutADownload)
+// A file on disk is shown without a download, read and decoded on a worker:
+// the GUI thread has answered before it arrives (the default picture shows
+// meanwhile), and an address given after it wins over it.
+TEST_F(AvatarTest, ACachedFileShowsWithoutADownloadReadOffTheGuiThread)
 {
     const QString url = QString::fromStdString(server->origin()) + "/static/avatar/cached.png";
     const QString file = UI_UserAvatar::LocalFileOf(url);
@@ -56,10 +61,31 @@ TEST_F(AvatarTest, ACachedFileShowsWithoutADownload)
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(file));
     server->sim().clearRequests();
-    avatar->setAvatarUrl(url);
+    {
+        transfertest::PoolHold hold;
+        avatar->setAvatarUrl(url);
+        EXPECT_TRUE(avatar->shownFile().isEmpty());
+        EXPECT_TRUE(avatar->pictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+    }
+    ASSERT_TRUE(WaitForFile());
     EXPECT_EQ(avatar->shownFile(), file);
+    const QImage shown = avatar->pictureLabel()->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_EQ(shown.size(), QSize(20, 20));
+    EXPECT_EQ(avatar->pictureLabel()->size(), QSize(20, 20)) << "the label takes the picture's size";
+    EXPECT_EQ(shown.pixel(10, 10) & 0xffffff, 0xff0000u);
     EXPECT_EQ(avatar->downloader(), nullptr);
     EXPECT_TRUE(server->sim().requests().empty());
+
+    // Newest wins: the file asked for first arrives after the reset.
+    UI_UserAvatar other(46, 46, nullptr, kMask, kDefault);
+    {
+        transfertest::PoolHold hold;
+        other.setAvatarUrl(url);
+        other.resetAvatar();
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_TRUE(other.shownFile().isEmpty());
+    EXPECT_TRUE(other.pictureLabel()->pixmap(Qt::ReturnByValue).isNull());
 }
 
 TEST_F(AvatarTest, AnAvatarNotOnDiskIsFetchedFromTheStaticHostAndShown)

@@ -6,16 +6,20 @@
 #include "app/UserConfig.h"
 #include "data/transfers/TransferTestSupport.h"
 #include "platform-sim/FileRoutes.h"
+#include "app/helpers/ThisImageCommon.h"
 #include "support/DataDirTest.h"
+#include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -168,6 +172,49 @@ TEST_F(PictureDecodeAhead, LabelsThatGoWhileTheirPicturesDecodeAreLeftAlone)
         for (const QPointer<QLabel> &label : labels)
             delete label.data();
     }
+}
+
+// A cache file that does not decode is removed on the pool thread, not the
+// GUI thread, and only then fetched again; a label given another picture
+// while its decode ran keeps that one.
+TEST_F(PictureDecodeAhead, AnUndecodableCacheFileIsRemovedOffTheGuiThreadThenFetchedAgain)
+{
+    const std::string served = "/static/files/ahead/again.png";
+    sim::putStaticFile(server->sim(), served, sim::makePng(120, 96, 0x3366aa));
+    const QString url = QString::fromStdString(server->origin() + served);
+    const QString path = PictureCacheFile::LocalPath(url);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("these bytes are no picture");
+    broken.close();
+    PictureCard card;
+    QLabel label;
+    {
+        transfertest::PoolHold hold;
+        EXPECT_EQ(PictureCacheFile::ShowOrFetch(&card, card.loader, url, &label, kWidth, kHeight, &PictureCard::Loaded),
+                  path);
+        EXPECT_TRUE(QFileInfo(path).isFile()) << "not removed on the GUI thread";
+        EXPECT_FALSE(card.loader) << "not fetched before it is removed";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return card.loaded.size() == 1; }));
+    EXPECT_EQ(server->sim().requestsTo(served).size(), 1u);
+    QImage fetched;
+    EXPECT_TRUE(fetched.load(path));
+
+    // Newest wins: a picture set on the label while the file decoded stays.
+    QLabel other;
+    {
+        transfertest::PoolHold hold;
+        // Another size than the download decoded ahead: read from the file.
+        PictureCacheFile::ShowCovering(&other, kWidth + 2, kHeight + 2, path);
+        QImage green(kWidth + 2, kHeight + 2, QImage::Format_RGB32);
+        green.fill(QColor(0x22, 0xaa, 0x44));
+        ThisImageCommon::NewPictureRequest(&other);
+        other.setPixmap(QPixmap::fromImage(green));
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_EQ(Middle(other), QRgb(0x22aa44));
 }
 
 } // namespace

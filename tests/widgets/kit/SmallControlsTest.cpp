@@ -1,5 +1,7 @@
 #include "app/UserConfig.h"
+#include "data/transfers/TransferTestSupport.h"
 #include "support/DataDirTest.h"
+#include "support/PictureLoads.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
@@ -213,7 +215,9 @@ protected:
     QString CacheFile(const QString &relative) { return UserConfig().imagesDir + relative; }
 };
 
-TEST_F(HttpPictureTest, ACachedPictureShowsAtOnceWithoutDownload)
+// Without a download, read and decoded on a worker: the label has answered
+// (the file reported there) before the picture arrives.
+TEST_F(HttpPictureTest, ACachedPictureShowsWithoutDownloadReadOffTheGuiThread)
 {
     const QString file = CacheFile("files/scenes/1_1.png");
     QDir().mkpath(QFileInfo(file).path());
@@ -223,10 +227,15 @@ TEST_F(HttpPictureTest, ACachedPictureShowsAtOnceWithoutDownload)
     MyHttpPicQlabel label(nullptr);
     label.resize(50, 40);
     QSignalSpy loaded(&label, &MyHttpPicQlabel::signal_http_pic_loaded);
-    label.setUrl(Url("/static/files/scenes/1_1.png"));
-    ASSERT_EQ(loaded.count(), 1);
-    EXPECT_EQ(loaded.at(0).at(0).toString(), file);
-    EXPECT_FALSE(label.hasDownloader());
+    {
+        transfertest::PoolHold hold;
+        label.setUrl(Url("/static/files/scenes/1_1.png"));
+        ASSERT_EQ(loaded.count(), 1);
+        EXPECT_EQ(loaded.at(0).at(0).toString(), file);
+        EXPECT_FALSE(label.hasDownloader());
+        EXPECT_TRUE(Shown(&label).isNull());
+    }
+    ASSERT_TRUE(SettlePictureLoads());
     EXPECT_EQ(Shown(&label).size(), QSize(50, 40)) << "covers the box, cut to its centre";
     EXPECT_EQ(server->sim().hits("/static/files/scenes/1_1.png"), 0);
 }
@@ -257,7 +266,7 @@ TEST_F(HttpPictureTest, OnlyThePictureOfTheLatestAddressIsShown)
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_EQ(loaded.last().at(0).toString(), second);
     EXPECT_TRUE(QFileInfo(second).isFile());
-    EXPECT_FALSE(Shown(&label).isNull());
+    EXPECT_TRUE(WaitUntil([&] { return !Shown(&label).isNull(); }));
     EXPECT_FALSE(label.hasDownloader()) << "released after its picture";
 }
 

@@ -9,6 +9,7 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/boxes/MyMsgBox.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QGridLayout>
@@ -114,9 +115,11 @@ QString MyProjectListView_RowItem::PlanPicturePath(const QString &img)
 
 void MyProjectListView_RowItem::ShowPicture(const QString &path)
 {
-    ThisImageCommon::SetLabelPicture(label_pic, label_pic->width(), label_pic->height(),
-                                     path.isEmpty() ? QString(kDefaultAlbumPicture) : path, false, false, false,
-                                     false);
+    // A plan's picture (in the player's folder, or the picture cache) is read
+    // and decoded off the GUI thread; the default one at once.
+    LabelPictureLoader::Show(label_pic, label_pic->width(), label_pic->height(),
+                             path.isEmpty() ? QString(kDefaultAlbumPicture) : path,
+                             LabelPictureLoader::Fitted(false, false, false));
 }
 
 void MyProjectListView_RowItem::SetItemData(int, ListItemDataModel item)

@@ -8,6 +8,7 @@
 #include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -79,13 +80,21 @@ void UI_UserAvatar::resetAvatar()
 void UI_UserAvatar::ShowDefaultPicture()
 {
     m_shownFile.clear();
+    // A file still being read for an earlier address does not come after it.
+    ThisImageCommon::NewPictureRequest(m_picture);
     ThisWidgetCommon::SetBackgroundPixmap(m_picture, m_defaultPicture, 0, true);
 }
 
 void UI_UserAvatar::ShowFile(const QString &file)
 {
-    if (ThisImageCommon::SetLabelPicture(m_picture, m_width, m_height, file, true, false, false, false))
-        m_shownFile = file;
+    // Read and decoded off the GUI thread; the label takes the picture's size.
+    LabelPictureLoader::Show(m_picture, m_width, m_height, file, LabelPictureLoader::Fitted(false, false, false),
+                             [this, file](bool shown) {
+                                 if (!shown)
+                                     return;
+                                 m_picture->setFixedSize(m_picture->pixmap(Qt::ReturnByValue).size());
+                                 m_shownFile = file;
+                             });
 }
 
 void UI_UserAvatar::setAvatarUrl(QString url)

@@ -14,9 +14,10 @@ class QLabel;
 // picture laid over it that makes it look round (opaque outside a circle, in
 // the colour around the avatar). Downloaded avatars are kept in the data
 // folder's "HeadImage/" under their server-relative paths, so an address shown
-// once is shown from disk the next time; the default picture shows until a
-// download arrives, and for an address whose path would lead outside that
-// folder. Clicks are reported by Signal_head_pic_clicked(). GUI thread only.
+// once is shown from disk the next time (read and decoded off the GUI
+// thread); the default picture shows until a download or the file's picture
+// arrives, and for an address whose path would lead outside that folder.
+// Clicks are reported by Signal_head_pic_clicked(). GUI thread only.
 class UI_UserAvatar : public QWidget
 {
     Q_OBJECT
@@ -40,7 +41,8 @@ public:
     My_button *maskButton() const { return m_mask; }
     QString defaultPicture() const { return m_defaultPicture; }
     QString maskPicture() const { return m_maskPicture; }
-    // The file shown, or empty while the default picture shows.
+    // The file shown, or empty while the default picture shows (and until
+    // the file's picture has arrived).
     QString shownFile() const { return m_shownFile; }
     UtilityLoopDownloader *downloader() const { return m_loader.data(); }
 

@@ -30,6 +30,8 @@ public:
     Outcome Request(int key, const QString &url, bool first, QString *path);
     // A saved file: true with its key when it was awaited (then no longer).
     bool Take(const QString &path, int *key);
+    // The card shows another item: nothing awaited so far is taken any more.
+    void Forget() { m_pending.clear(); }
 
     QMap<QString, int> Pending() const { return m_pending; }
     bool HasDownloader() const { return !m_downloader.isNull(); }

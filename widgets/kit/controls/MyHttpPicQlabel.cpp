@@ -2,6 +2,7 @@
 
 #include "app/helpers/ThisImageCommon.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QDebug>
@@ -20,8 +21,12 @@ MyHttpPicQlabel::~MyHttpPicQlabel()
 
 void MyHttpPicQlabel::showFile(const QString &path)
 {
-    if (ThisImageCommon::SetLabelPicture(this, width(), height(), path, false, true, false, true) && isHidden())
-        show();
+    // Read and decoded off the GUI thread; a hidden label shows once it came.
+    LabelPictureLoader::Show(this, width(), height(), path, LabelPictureLoader::Fitted(true, false, true),
+                             [this](bool shown) {
+                                 if (shown && isHidden())
+                                     show();
+                             });
 }
 
 void MyHttpPicQlabel::setUrl(QString url)

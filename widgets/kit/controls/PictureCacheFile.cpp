@@ -82,6 +82,20 @@ void PictureCacheFile::Discard(const QString &path)
         LogWarn(QStringLiteral("PictureCacheFile::Discard:a cut or unreadable picture is fetched again: %1").arg(path));
 }
 
+void PictureCacheFile::DiscardThen(QObject *context, const QString &path, std::function<void()> then)
+{
+    OffThreadJob::Run(
+        context,
+        [path] {
+            Discard(path);
+            return true;
+        },
+        [then](bool) {
+            if (then)
+                then();
+        });
+}
+
 void PictureCacheFile::ShowCovering(QLabel *label, int width, int height, const QString &path,
                                     std::function<void()> undecodable)
 {
@@ -141,21 +155,23 @@ void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QS
 {
     if (!label || width <= 0 || height <= 0 || path.isEmpty())
         return;
+    const quint64 request = ThisImageCommon::NewPictureRequest(label);
     // Still decoding: the result is posted to the application object, on the
     // GUI thread, which alone reads the label's guard (labels are deleted
     // there); the pool thread only hands the guard on.
     auto shown = std::make_shared<const QPointer<QLabel>>(label);
     QImage ahead;
     const PicturesDecodedAhead::Taken taken = PicturesDecodedAhead::Take(
-        path, width, height, fit, &ahead, [shown, width, height, path, fit, undecodable](const QImage &fitted) {
+        path, width, height, fit, &ahead,
+        [shown, request, width, height, path, fit, undecodable](const QImage &fitted) {
             QCoreApplication *app = QCoreApplication::instance();
             if (!app)
                 return;
             QMetaObject::invokeMethod(
                 app,
-                [shown, fitted, width, height, path, fit, undecodable] {
+                [shown, request, fitted, width, height, path, fit, undecodable] {
                     QLabel *target = shown->data();
-                    if (!target)
+                    if (!target || !ThisImageCommon::IsNewestPictureRequest(target, request))
                         return;
                     if (fitted.isNull())
                         ShowFitted(target, width, height, path, fit, undecodable);
@@ -172,10 +188,17 @@ void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QS
     }
     OffThreadJob::Run(
         label,
-        [path, width, height, fit] { return PicturesDecodedAhead::DecodeFitted(path, width, height, fit); },
-        [label, path, undecodable](const QImage &fitted) {
-            if (fitted.isNull()) {
+        [path, width, height, fit] {
+            const QImage fitted = PicturesDecodedAhead::DecodeFitted(path, width, height, fit);
+            // One that does not decode goes here, before it is fetched again.
+            if (fitted.isNull())
                 Discard(path);
+            return fitted;
+        },
+        [label, request, undecodable](const QImage &fitted) {
+            if (!ThisImageCommon::IsNewestPictureRequest(label, request))
+                return;
+            if (fitted.isNull()) {
                 if (undecodable)
                     undecodable();
                 return;

@@ -37,12 +37,17 @@ public:
     // Whether the cache file is there and whole: as long as when its download
     // saved it (when that is known).
     static bool IsWhole(const QString &path);
-    // Deletes a cache file that is cut or does not decode, so it is fetched again.
+    // Deletes a cache file that is cut or does not decode, so it is fetched
+    // again. It touches the disk: a pool thread's call.
     static void Discard(const QString &path);
+    // The same on a pool thread; `then` runs on the GUI thread afterwards
+    // while context lives.
+    static void DiscardThen(QObject *context, const QString &path, std::function<void()> then);
     // Decodes the picture on a pool thread, scaled to cover width x height
     // (a smaller picture enlarged, the centre cut out), and shows it in the
-    // label when it comes back; nothing when the label is gone by then. A
-    // file that does not decode is discarded and `undecodable` runs.
+    // label when it comes back; nothing when the label is gone by then, or
+    // has been given another picture meanwhile. A file that does not decode
+    // is discarded (on the pool thread) and `undecodable` runs.
     static void ShowCovering(QLabel *label, int width, int height, const QString &path,
                              std::function<void()> undecodable = {});
     // The same, fitted as given.
@@ -77,8 +82,11 @@ public:
             ShowFitted(label, width, height, path, fit, fetch);
             return path;
         }
-        Discard(path);
-        fetch();
+        // Not there: fetched at once. Cut: removed first, off the GUI thread.
+        if (!QFileInfo(path).isFile())
+            fetch();
+        else
+            DiscardThen(card, path, fetch);
         return path;
     }
     // Shows the picture DecodeWhenSaved decoded from the cache file's

@@ -62,6 +62,12 @@ protected:
             record.write(path.mid(images.size()).toUtf8() + '\n');
     }
 
+    // Lets the janitor's worker do what it was asked.
+    static void Settle(const PicAdministrator &janitor)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return janitor.IsSettled(); }));
+    }
+
     static int Existing(const QStringList &paths)
     {
         int n = 0;
@@ -91,6 +97,7 @@ TEST_F(Janitor, KeepsTheNewestThousandAtStart)
         Saved(all);
         MyPicAdministrator janitor;
         janitor.Start();
+        Settle(janitor);
         EXPECT_EQ(Existing(all), c.kept);
         // The oldest went, the newest stayed.
         for (int i = 0; i < c.count - c.kept; ++i)
@@ -117,6 +124,7 @@ TEST_F(Janitor, OnlyPicturesCount)
     bak.close();
     MyPicAdministrator janitor;
     janitor.Start();
+    Settle(janitor);
     for (const QString &name : others)
         EXPECT_TRUE(QFile::exists(images + name)) << name.toStdString();
     // "png" in the suffix: counted, and the oldest of 1001.
@@ -185,16 +193,19 @@ TEST_F(Janitor, DownloadsInASharedPictureFolderAreNeverTaken)
         {
             MyPicAdministrator janitor;
             janitor.Start();
+            Settle(janitor);
             EXPECT_TRUE(janitor.QueuedPaths().isEmpty()) << "nothing there is known to be the cache's";
             thumbs = MakePictures(images + "upload/thumb/", "t", 1100, 100000);
             for (const QString &path : thumbs)
                 janitor.Slot_Thumb_Finishedloading(path);
+            Settle(janitor);
         }
         EXPECT_EQ(Existing(downloads), downloads.size());
 
         // Next start: the cache is cut to the newest 1000; downloads stay.
         MyPicAdministrator janitor;
         janitor.Start();
+        Settle(janitor);
         EXPECT_EQ(Existing(thumbs), 1000);
         EXPECT_FALSE(QFile::exists(thumbs.first()));
         EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
@@ -207,6 +218,7 @@ TEST_F(Janitor, DownloadsInASharedPictureFolderAreNeverTaken)
         for (const QString &path : fresh)
             janitor.Slot_Thumb_Finishedloading(path);
         janitor.CutQueue();
+        Settle(janitor);
         EXPECT_EQ(Existing(thumbs), 997);
         EXPECT_EQ(Existing(fresh), 3);
         EXPECT_EQ(Existing(downloads), downloads.size());
@@ -229,14 +241,17 @@ TEST_F(Janitor, APictureFolderTheStoreNoLongerKnowsAsDownloadFolderKeepsItsDownl
     {
         MyPicAdministrator janitor;
         janitor.Start();
+        Settle(janitor);
         EXPECT_TRUE(janitor.QueuedPaths().isEmpty());
         for (const QString &path : cache)
             janitor.Slot_Thumb_Finishedloading(path);
         janitor.CutQueue();
+        Settle(janitor);
     }
     EXPECT_EQ(Existing(cache), 1000);
     MyPicAdministrator again;
     again.Start();
+    Settle(again);
     EXPECT_EQ(again.QueuedPaths().size(), 1000);
     EXPECT_EQ(Existing(cache), 1000);
     EXPECT_EQ(Existing(unreported), 1200);
@@ -254,6 +269,7 @@ TEST_F(Janitor, FoldersAnEarlierDownloadFolderLeftInThePicturesAreLeftAlone)
     Saved(downloads + cache);
     MyPicAdministrator janitor;
     janitor.Start();
+    Settle(janitor);
     EXPECT_EQ(Existing(downloads), downloads.size());
     EXPECT_EQ(Existing(cache), 1000);
     EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
@@ -261,6 +277,7 @@ TEST_F(Janitor, FoldersAnEarlierDownloadFolderLeftInThePicturesAreLeftAlone)
     // At run time as well: a download's picture is never queued or deleted.
     const QString scenePicture = downloads.first();
     janitor.Slot_Thumb_Finishedloading(scenePicture);
+    Settle(janitor);
     EXPECT_FALSE(janitor.QueuedPaths().contains(scenePicture));
     EXPECT_FALSE(janitor.DeleteOnePic(scenePicture));
     EXPECT_TRUE(QFile::exists(scenePicture));
@@ -283,6 +300,7 @@ TEST_F(Janitor, TheRecordHoldsOnlyPicturesInsideTheFolder)
 
     MyPicAdministrator janitor;
     janitor.Start();
+    Settle(janitor);
     QStringList queued = janitor.QueuedPaths();
     queued.sort();
     EXPECT_EQ(queued, kept);
@@ -304,6 +322,7 @@ TEST_F(Janitor, ADownloadFolderBelowThePicturesIsLeftAlone)
     Saved(downloads + cache);
     MyPicAdministrator janitor;
     janitor.Start();
+    Settle(janitor);
     EXPECT_EQ(Existing(downloads), 30);
     EXPECT_EQ(Existing(cache), 1000);
 }
@@ -318,12 +337,14 @@ TEST_F(Janitor, NothingOutsideThePictureFolderIsDeleted)
     Saved({images + "link/o0000.png"});
     MyPicAdministrator janitor;
     janitor.Start();
+    Settle(janitor);
     EXPECT_EQ(Existing(far), 10);
     // A file of the user's far from the data folder (a system file is not
     // there on every machine).
     const QStringList mine = MakePictures(QDir::cleanPath(db.DataDir() + "../Documents") + "/", "mine", 1, 1000);
     for (const QString &path : {far.first(), images + "../elsewhere/o0001.png", mine.first()}) {
         janitor.Slot_Thumb_Finishedloading(path);
+        Settle(janitor);
         EXPECT_FALSE(janitor.DeleteOnePic(path));
     }
     EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
@@ -337,22 +358,26 @@ TEST_F(Janitor, AtRunTimeTheOldestSavedGoesFirst)
     Saved(start);
     MyPicAdministrator janitor;
     janitor.Start();
+    Settle(janitor);
     ASSERT_EQ(janitor.QueuedPaths().size(), 999);
 
     const QStringList fresh = MakePictures(images + "new/", "n", 3, 10);
     janitor.Slot_Thumb_Finishedloading(fresh.at(0));  // 1000 remembered
     janitor.CutQueue();
+    Settle(janitor);
     EXPECT_EQ(Existing(start), 999);
 
     // The oldest picture is saved again: it is the newest now.
     janitor.Slot_Thumb_Finishedloading(start.at(0));
     janitor.Slot_Thumb_Finishedloading(start.at(0));
+    Settle(janitor);
     EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
     EXPECT_EQ(janitor.QueuedPaths().last(), start.at(0));
 
     janitor.Slot_Thumb_Finishedloading(fresh.at(1));  // 1001
     janitor.Slot_Thumb_Finishedloading(fresh.at(2));  // 1002
     janitor.CutQueue();
+    Settle(janitor);
     EXPECT_EQ(janitor.QueuedPaths().size(), 1000);
     EXPECT_FALSE(QFile::exists(start.at(1)));
     EXPECT_FALSE(QFile::exists(start.at(2)));
@@ -373,6 +398,7 @@ TEST_F(Janitor, TheRecordKeepsTheSizeEachPictureWasSavedWith)
                              .toUtf8()));
     MyPicAdministrator janitor;
     janitor.Start();
+    Settle(janitor);
     struct Row
     {
         const char *name;
@@ -390,10 +416,12 @@ TEST_F(Janitor, TheRecordKeepsTheSizeEachPictureWasSavedWith)
     }
     // A saved picture is recorded with its size, and the size survives a new start.
     janitor.Slot_Thumb_Finishedloading(pictures.at(2));
+    Settle(janitor);
     const qint64 size = QFileInfo(pictures.at(2)).size();
     EXPECT_EQ(janitor.RecordedSize(pictures.at(2)), size);
     MyPicAdministrator next;
     next.Start();
+    Settle(next);
     EXPECT_EQ(next.RecordedSize(pictures.at(2)), size);
     EXPECT_EQ(next.RecordedSize(pictures.at(0)), -1);
     const QByteArray record = ReadAll(images + PicAdministrator::kRecordFile);
@@ -411,7 +439,9 @@ TEST_F(Janitor, ASavedPictureReachesTheRecordOnDiskWhateverBecameOfItMeanwhile)
     ASSERT_TRUE(WriteAll(elsewhere, "theirs\n"));
     MyPicAdministrator janitor;
     janitor.Start();
+    Settle(janitor);
     janitor.Slot_Thumb_Finishedloading(pictures.at(0));
+    Settle(janitor);
     ASSERT_TRUE(ReadAll(record).contains(pictures.at(0).mid(images.size()).toUtf8()));
 
     struct Case
@@ -442,11 +472,115 @@ TEST_F(Janitor, ASavedPictureReachesTheRecordOnDiskWhateverBecameOfItMeanwhile)
         c.meanwhile();
         const QString picture = pictures.at(next++);
         janitor.Slot_Thumb_Finishedloading(picture);
+        Settle(janitor);
         const QByteArray line = (picture.mid(images.size()) + "\t" + QString::number(QFileInfo(picture).size()) + "\n").toUtf8();
         EXPECT_EQ(ReadAll(record).contains(line), c.written);
     }
     // Nothing was written through the link.
     EXPECT_EQ(ReadAll(elsewhere), "theirs\n");
+}
+
+// The GUI thread only asks: the start's listing and removals, a saved
+// thumbnail's record line and a tick's removals wait for the janitor's
+// worker, and land once it runs.
+TEST_F(Janitor, TheDiskWorkWaitsForTheWorkerNotTheWindow)
+{
+    const QString record = images + PicAdministrator::kRecordFile;
+    struct Case
+    {
+        const char *name;
+        // Done on the GUI thread while the worker is held.
+        std::function<void(MyPicAdministrator &, const QStringList &)> ask;
+        // The first picture is gone once the worker ran.
+        bool firstGoes;
+    };
+    const std::vector<Case> cases = {
+        {"the start", [](MyPicAdministrator &janitor, const QStringList &) { janitor.Start(); }, true},
+        {"a saved thumbnail",
+         [](MyPicAdministrator &janitor, const QStringList &pictures) {
+             janitor.Slot_Thumb_Finishedloading(pictures.last());
+         },
+         false},
+        {"a tick",
+         [](MyPicAdministrator &janitor, const QStringList &pictures) {
+             janitor.Slot_Thumb_Finishedloading(pictures.last());
+             janitor.CutQueue();
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(images).removeRecursively();
+        const QStringList pictures = MakePictures(images, "p", PicAdministrator::kKeep + 1, 100000);
+        MyPicAdministrator janitor;
+        if (QString(c.name) == "the start") {
+            Saved(pictures);
+        } else {
+            // A start that knew all but the newest.
+            Saved(pictures.mid(0, PicAdministrator::kKeep));
+            janitor.Start();
+            Settle(janitor);
+        }
+        const QByteArray before = ReadAll(record);
+        {
+            PoolHold hold;
+            c.ask(janitor, pictures);
+            // Nothing removed, nothing written: the window went on.
+            EXPECT_TRUE(QFile::exists(pictures.first()));
+            EXPECT_EQ(ReadAll(record), before);
+            EXPECT_FALSE(janitor.IsSettled());
+        }
+        Settle(janitor);
+        EXPECT_EQ(QFile::exists(pictures.first()), !c.firstGoes);
+        EXPECT_TRUE(QFile::exists(pictures.last()));
+        const QByteArray newest = pictures.last().mid(images.size()).toUtf8();
+        EXPECT_TRUE(ReadAll(record).contains(newest)) << ReadAll(record).right(200).toStdString();
+        EXPECT_EQ(janitor.QueuedPaths().last(), pictures.last());
+    }
+}
+
+// What the GUI thread asks runs in the order it asked, one save at a time,
+// even across a janitor that goes and the next one that starts.
+TEST_F(Janitor, TheWorkerRunsWhatWasAskedInOrderOneSaveAtATime)
+{
+    const QString record = images + PicAdministrator::kRecordFile;
+    const QStringList start = MakePictures(images, "p", PicAdministrator::kKeep - 1, 100000);
+    const QStringList fresh = MakePictures(images + "new/", "n", 3, 10);
+    Saved(start);
+    auto janitor = std::make_unique<MyPicAdministrator>();
+    janitor->Start();
+    Settle(*janitor);
+    {
+        PoolHold hold;
+        janitor->Slot_Thumb_Finishedloading(fresh.at(0));  // 1000
+        janitor->Slot_Thumb_Finishedloading(fresh.at(1));  // 1001
+        // The oldest is fetched again before the cut: it stays, the next goes.
+        ASSERT_TRUE(WriteAll(start.at(0), "p"));
+        janitor->Slot_Thumb_Finishedloading(start.at(0));
+        janitor->CutQueue();
+        janitor->Slot_Thumb_Finishedloading(fresh.at(2));  // 1001 until the next cut
+        // The janitor goes with its record's save still to come, and the next
+        // one starts: it reads what the first one saved, so it finds 1001 and
+        // removes the oldest by time.
+        janitor.reset();
+        janitor = std::make_unique<MyPicAdministrator>();
+        janitor->Start();
+        EXPECT_EQ(Existing(start), start.size());
+    }
+    Settle(*janitor);
+    EXPECT_TRUE(QFile::exists(start.at(0)));
+    EXPECT_FALSE(QFile::exists(start.at(1)));
+    EXPECT_FALSE(QFile::exists(start.at(2)));
+    EXPECT_TRUE(QFile::exists(start.at(3)));
+    EXPECT_EQ(Existing(fresh), 3);
+    const QStringList queued = janitor->QueuedPaths();
+    EXPECT_EQ(queued.size(), PicAdministrator::kKeep);
+    EXPECT_EQ(queued.last(), start.at(0)) << "the newest by time";
+    EXPECT_TRUE(queued.contains(fresh.at(2)));
+    const QByteArray saved = ReadAll(record);
+    EXPECT_TRUE(saved.contains(fresh.at(2).mid(images.size()).toUtf8() + "\t1\n")) << saved.right(200).toStdString();
+    EXPECT_FALSE(saved.contains(start.at(2).mid(images.size()).toUtf8()));
+    EXPECT_EQ(PicCacheRecord::MostSavesAtOnce(), 1);
 }
 
 } // namespace
