@@ -7,6 +7,7 @@
 
 #include "store/LocalStore.h"
 #include "store/LocalStoreDataDriver.h"
+#include "store/StoreCheckpointer.h"
 #include "support/AnsweringAsker.h"
 #include "support/StoreLockHolder.h"
 #include "support/StoreNewsRows.h"
@@ -21,6 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -205,6 +209,51 @@ TEST(BrokenStore, MovedAsideWholeUnderANewNameAndAnEmptyStoreTakesItsPlace)
         EXPECT_EQ(db.Value("select count(*) from sqlite_master where type='table'").toInt(), 22);
         EXPECT_FALSE(LogOf(db).contains("cannot be used"));
     }
+}
+
+// A store moved aside takes its write-ahead log and the log's index with it,
+// under its new name: the moved store keeps the writes its log held, and the
+// store made in its place starts without them.
+TEST(BrokenStore, ItsWriteAheadLogGoesAsideWithIt)
+{
+    StoreInspector db;
+    QTemporaryDir before;
+    {
+        LocalStore store;
+        ASSERT_TRUE(store.IsWriteAheadLogged());
+        ASSERT_TRUE(store.Checkpointer()->WaitUntilIdle(30000));
+        ASSERT_TRUE(store.ExeSql("insert into kv_user_setting (key, value) values ('in the log', '1')"));
+        // As a program that ended under its writes leaves them: the file and
+        // its log, the last write in the log alone.
+        for (const char *name : {"u", "u-wal"})
+            ASSERT_TRUE(QFile::copy(db.DataDir() + name, before.path() + "/" + name)) << name;
+    }
+    for (const char *name : {"u", "u-wal"}) {
+        QFile::remove(db.DataDir() + name);
+        ASSERT_TRUE(QFile::copy(before.path() + "/" + name, db.DataDir() + name)) << name;
+    }
+
+    const QString moved = LocalStore::MoveAside(db.StoreFile());
+    ASSERT_FALSE(moved.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(moved + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(db.StoreFile() + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(db.StoreFile() + "-shm"));
+    {
+        LocalStoreDataDriver made;
+        ASSERT_TRUE(made.IsStoreOpen());
+        StringMap settings;
+        ASSERT_TRUE(made.LoadUserSettings(settings));
+        EXPECT_FALSE(settings.contains("in the log"));
+    }
+    {
+        QSqlDatabase aside = QSqlDatabase::addDatabase("QSQLITE", "moved-aside");
+        aside.setDatabaseName(moved);
+        ASSERT_TRUE(aside.open());
+        QSqlQuery query(aside);
+        ASSERT_TRUE(query.exec("select value from kv_user_setting where key = 'in the log'"));
+        EXPECT_TRUE(query.next());
+    }
+    QSqlDatabase::removeDatabase("moved-aside");
 }
 
 TEST(BrokenStore, MovingAsideNeverReplacesAName)
