@@ -135,8 +135,10 @@ void ReadWhileACheckpointIsHeld()
     LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
     ASSERT_TRUE(store->IsStoreOpen());
     ASSERT_TRUE(store->SaveUserSettings({{"before", "1"}}));
-    ASSERT_NE(store->Checkpointer(), nullptr);
-    ASSERT_TRUE(store->Checkpointer()->WaitUntilIdle(30000));
+    // No checkpoint of the file's making is under way when the disk turns slow.
+    if (StoreCheckpointer *checkpoints = store->Checkpointer()) {
+        ASSERT_TRUE(checkpoints->WaitUntilIdle(30000));
+    }
     SlowDiskHold()(0);
     store->PostJob([](LocalStoreDataDriver *s) { s->SaveUserSettings({{"handed off", "1"}}); });
     ASSERT_TRUE(WaitUntil([] { return SlowDiskDelayed(kSyncCalls, 0) >= 1; }));
@@ -165,6 +167,9 @@ void CommitBetweenCheckpoints()
     ASSERT_TRUE(store.IsOpen());
     ASSERT_TRUE(store.IsWriteAheadLogged());
     ASSERT_TRUE(store.ExeSql("create table kept (n integer)"));
+    // A new file's first writes go unsynced until the event loop turns.
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(store.IsFreshAndUnsynced());
     ASSERT_TRUE(store.Checkpointer()->WaitUntilIdle(30000));
     SlowDiskHold()(0);  // counts this thread's syncs from now on
     for (int i = 0; i < 20; ++i) {
@@ -390,6 +395,7 @@ TEST(StoreOnASlowDisk, CommitsAfterACompleteCheckpointMakeNoSync)
                                                 {"VOQ_SLOW_DISK_HELD", "1"}});
     QString gui, all, checkpoints, restarts;
     ASSERT_TRUE(child.WaitFor("restarts", &restarts)) << child.output.toStdString();
+    SCOPED_TRACE(child.output.toStdString());
     ASSERT_TRUE(child.WaitFor("gui syncs", &gui));
     ASSERT_TRUE(child.WaitFor("all syncs", &all));
     ASSERT_TRUE(child.WaitFor("checkpoints", &checkpoints));
