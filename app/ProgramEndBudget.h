@@ -3,12 +3,12 @@
 // The program's end is bounded as a whole, whatever the disk does: from its
 // first moment (the application's quit, however it was asked for) to the
 // process's end it waits at most kWholeMs for the work it could still finish.
-// Each part of the end that waits has its share of the whole, in the order
-// they come:
+// Each part of the end that waits has its share of the whole:
 //
 //   the store's queued writes            kStoreMs      at aboutToQuit
 //   the downloads being saved            kDownloadsMs  the download thread and
 //                                                      the pool jobs that save
+//   a file move under way                kFileMovesMs  (FileMoveThread)
 //   the job pool's other jobs            kJobPoolMs
 //   the log's queued entries             kLogMs        at exit
 //
@@ -22,9 +22,11 @@ namespace ProgramEndBudget {
 constexpr int kWholeMs = 12000;
 constexpr int kStoreMs = 3000;
 constexpr int kDownloadsMs = 5000;
-constexpr int kJobPoolMs = 2000;
+constexpr int kFileMovesMs = 1000;
+constexpr int kJobPoolMs = 1000;
 constexpr int kLogMs = 2000;
-static_assert(kStoreMs + kDownloadsMs + kJobPoolMs + kLogMs == kWholeMs, "the shares make up the whole");
+static_assert(kStoreMs + kDownloadsMs + kFileMovesMs + kJobPoolMs + kLogMs == kWholeMs,
+              "the shares make up the whole");
 
 // The end's first moment: the clock of the whole starts at the first call,
 // from any thread; later calls leave it running.

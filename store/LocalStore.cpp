@@ -417,8 +417,12 @@ int LocalStore::OnCommitToLog(void *store, sqlite3 *, const char *, int pages)
 {
     // On the committing thread, inside its commit: only a word to the thread.
     auto *self = static_cast<LocalStore *>(store);
-    if (pages >= CheckpointPages() && self->checkpointer)
+    if (!self->checkpointer)
+        return SQLITE_OK;
+    if (pages >= CheckpointPages())
         self->checkpointer->Ask();
+    else
+        self->checkpointer->AskWhenQuiet();
     return SQLITE_OK;
 }
 

@@ -50,7 +50,8 @@ struct sqlite3_stmt;
 // synchronous=NORMAL, as browsers keep their history): a commit appends to
 // the log "u-wal" and does not wait for the disk, and the log goes back into
 // the file by checkpoints that run on a thread and connection of their own
-// (StoreCheckpointer), never under this store's lock. A process that ends in
+// (StoreCheckpointer), never under this store's lock: once the writes pause,
+// when the log has grown by kCheckpointPages, and at the program's end. A process that ends in
 // the middle of a write loses that write only: the log's checksums keep the
 // store whole. A file on a network share keeps its rollback journal (the
 // log's shared index holds between the processes of one machine only); its
@@ -80,8 +81,8 @@ public:
     // it, never over anything; the new name, or "" when it could not be moved.
     // Its write-ahead log and the log's index go with it, under the new name.
     static QString MoveAside(const QString &path);
-    // The log grows by this many pages between checkpoints (kCheckpointPages
-    // unless set; tests make it small).
+    // The log grows by at most this many pages between checkpoints
+    // (kCheckpointPages unless set; tests make it small).
     static constexpr int kCheckpointPages = 1000;
     static int CheckpointPages();
     static void SetCheckpointPages(int pages);

@@ -5,6 +5,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "store/BaseStoreModel.h"
+#include "store/StoreCheckpointer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -262,6 +263,16 @@ int LocalStoreDataDriver::WaitAtProgramEnd(int boundMs)
     clock.start();
     const int posted = writeQueue->PendingJobs();
     const int notDone = writeQueue->EndWithin(boundMs);
+    // What is left of the share takes the log back into the file: the next
+    // start finds it there, and no page a write replaced stays in the file.
+    bool checkpointed = true;
+    if (StoreCheckpointer *checkpoints = Checkpointer()) {
+        checkpoints->Ask();
+        checkpointed = checkpoints->WaitUntilIdle(int(qMax<qint64>(0, boundMs - clock.elapsed())));
+    }
+    if (!checkpointed)
+        LogWarn(QStringLiteral("LocalStoreDataDriver: the store's log is not back in its file at the program's end; "
+                               "the next start takes it back"));
     if (notDone > 0) {
         LogWarn(QStringLiteral("LocalStoreDataDriver: the program ends with %1 of %2 store writes not done after %3 ms "
                                "(the disk holds them up); they are not written, and the store stays as it was before them")

@@ -98,7 +98,8 @@ public:
     // far get at most boundMs; what is not done by then is logged by count
     // and not written, and later jobs are dropped. The store stays whole
     // (SQLite's journal) whatever a job still running was doing when the
-    // process ends. Returns the number not done.
+    // process ends. What is left of boundMs takes the write-ahead log back
+    // into the file. Returns the number of jobs not done.
     int WaitAtProgramEnd(int boundMs);
     // The store's share of the program's end that aboutToQuit waits
     // (ProgramEndBudget::kStoreMs unless set; tests make it short).

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 
@@ -16,6 +17,8 @@ namespace {
 // commit starts the log over itself.
 const int kRestartTries = 20;
 const auto kRestartStep = std::chrono::milliseconds(2);
+
+std::atomic<int> g_quietMs{StoreCheckpointer::kQuietMs};
 
 QString ErrorOf(sqlite3 *db)
 {
@@ -55,6 +58,26 @@ void StoreCheckpointer::Ask()
     m_changed.notify_all();
 }
 
+void StoreCheckpointer::AskWhenQuiet()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_whenQuiet = true;
+        m_lastAsk = std::chrono::steady_clock::now();
+    }
+    m_changed.notify_all();
+}
+
+int StoreCheckpointer::QuietMs()
+{
+    return g_quietMs.load();
+}
+
+void StoreCheckpointer::SetQuietMs(int milliseconds)
+{
+    g_quietMs = milliseconds >= 0 ? milliseconds : kQuietMs;
+}
+
 int StoreCheckpointer::Checkpoints() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -70,17 +93,29 @@ int StoreCheckpointer::LogRestarts() const
 bool StoreCheckpointer::WaitUntilIdle(int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_asked && !m_busy; });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs),
+                              [this] { return !m_asked && !m_whenQuiet && !m_busy; });
 }
 
 void StoreCheckpointer::Run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_ending || m_asked; });
         if (m_ending)
             break;
+        if (!m_asked && m_whenQuiet) {
+            const auto due = m_lastAsk + std::chrono::milliseconds(QuietMs());
+            if (std::chrono::steady_clock::now() < due) {
+                m_changed.wait_until(lock, due);
+                continue;
+            }
+        }
+        if (!m_asked && !m_whenQuiet) {
+            m_changed.wait(lock);
+            continue;
+        }
         m_asked = false;
+        m_whenQuiet = false;
         m_busy = true;
         lock.unlock();
         try {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -23,6 +24,9 @@ struct sqlite3;
 // the store's connection. (A commit on the store's connection that comes in
 // the moment between the two still makes it, once.)
 //
+// The store asks for a checkpoint once its writes pause, and at once when
+// the log has grown long or the program ends.
+//
 // A checkpoint is passive: it copies what no reader still needs and never
 // waits for the store's readers or writers. The connection is made for each
 // checkpoint and closed after it (they are rare); when it cannot be made the
@@ -36,9 +40,16 @@ public:
     StoreCheckpointer(const StoreCheckpointer &) = delete;
     StoreCheckpointer &operator=(const StoreCheckpointer &) = delete;
 
-    // Any thread; never waits: a checkpoint is wanted (one more, when one is
-    // under way).
+    // Any thread; never waits: a checkpoint is wanted now (one more, when
+    // one is under way).
     void Ask();
+    // The same once no other ask came for QuietMs: after a commit, so that
+    // the log goes back into the file (and a page a write replaced leaves the
+    // file) once the writes pause, not after each of them.
+    void AskWhenQuiet();
+    static constexpr int kQuietMs = 500;
+    static int QuietMs();
+    static void SetQuietMs(int milliseconds);  // tests
     // Checkpoints run to their end so far, and the times this thread started
     // the log over.
     int Checkpoints() const;
@@ -60,6 +71,8 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_asked = false;
+    bool m_whenQuiet = false;
+    std::chrono::steady_clock::time_point m_lastAsk;
     bool m_busy = false;
     bool m_ending = false;
     int m_checkpoints = 0;

@@ -222,6 +222,12 @@ TEST(BrokenStore, ItsWriteAheadLogGoesAsideWithIt)
         LocalStore store;
         ASSERT_TRUE(store.IsWriteAheadLogged());
         ASSERT_TRUE(store.Checkpointer()->WaitUntilIdle(30000));
+        // No checkpoint takes the write into the file before it is copied.
+        struct NoCheckpointOnAPause
+        {
+            NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(24 * 3600 * 1000); }
+            ~NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(StoreCheckpointer::kQuietMs); }
+        } noCheckpoint;
         ASSERT_TRUE(store.ExeSql("insert into kv_user_setting (key, value) values ('in the log', '1')"));
         // As a program that ended under its writes leaves them: the file and
         // its log, the last write in the log alone.

@@ -1039,6 +1039,12 @@ TEST_F(RecordsTest, EachSaveIsOneWriteOfTheFile)
     StoreCheckpointer *checkpoints = store->Checkpointer();
     ASSERT_NE(checkpoints, nullptr);
     ASSERT_TRUE(checkpoints->WaitUntilIdle(30000));
+    // The pauses between the saves start no checkpoint meanwhile.
+    struct NoCheckpointOnAPause
+    {
+        NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(24 * 3600 * 1000); }
+        ~NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(StoreCheckpointer::kQuietMs); }
+    } noCheckpoint;
     auto writes = [] {
         QFile file(UserDataDir + "u-wal");
         if (!file.open(QIODevice::ReadOnly))
