@@ -467,7 +467,10 @@ void MoveLogAside(const QString &path, const QString &aside)
     for (const char *suffix : {"-wal", "-shm"}) {
         const QByteArray from = QFile::encodeName(path + suffix);
         const QByteArray to = QFile::encodeName(aside + suffix);
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0 && errno != ENOENT)
+        int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL && !QFileInfo::exists(aside + suffix) && !QFileInfo(aside + suffix).isSymLink())
+            moved = std::rename(from.constData(), to.constData());  // a file system without the flag
+        if (moved != 0 && errno != ENOENT)
             LogWarn(QStringLiteral("LocalStore::MoveAside: %1 stays where it is: %2")
                         .arg(path + suffix, QString::fromLocal8Bit(std::strerror(errno))));
     }
