@@ -247,6 +247,14 @@ LocalStore::FileVerdict LocalStore::Examine(const QString &path)
             verdict.reason = NoFileReason();
             verdict.detail = database.lastError().text();
         } else {
+            // The last connection to close takes a write-ahead log an
+            // earlier run left back into the file, with its syncs: not this
+            // look's (it writes nothing), the store's checkpoints do it. A
+            // log the look itself made (empty) goes as it closes.
+            if (QFileInfo(path + "-wal").size() > 0) {
+                if (sqlite3 *handle = SqliteHandle(database))
+                    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            }
             bool inUse = false;
             const QString found = CheckFile(database, path, &inUse);
             database.close();

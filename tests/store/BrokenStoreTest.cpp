@@ -64,6 +64,32 @@ QStringList ConsoleLines(const std::function<void()> &f)
     return (out + err).split('\n', Qt::SkipEmptyParts);
 }
 
+// A store as a program that ended under its writes leaves it: the file and
+// its write-ahead log, the last write ("in the log") in the log alone.
+void StoreWithAWriteInItsLog(StoreInspector &db)
+{
+    QTemporaryDir before;
+    {
+        LocalStore store;
+        ASSERT_TRUE(store.IsWriteAheadLogged());
+        ASSERT_TRUE(store.Checkpointer()->WaitUntilIdle(30000));
+        // No checkpoint takes the write into the file before it is copied.
+        struct NoCheckpointOnAPause
+        {
+            NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(24 * 3600 * 1000); }
+            ~NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(StoreCheckpointer::kQuietMs); }
+        } noCheckpoint;
+        ASSERT_TRUE(store.ExeSql("insert into kv_user_setting (key, value) values ('in the log', '1')"));
+        for (const char *name : {"u", "u-wal"})
+            ASSERT_TRUE(QFile::copy(db.DataDir() + name, before.path() + "/" + name)) << name;
+    }
+    // The store's end took the log back into the file: the copies go back.
+    for (const char *name : {"u", "u-wal"}) {
+        QFile::remove(db.DataDir() + name);
+        ASSERT_TRUE(QFile::copy(before.path() + "/" + name, db.DataDir() + name)) << name;
+    }
+}
+
 struct Case
 {
     const char *name;
@@ -180,6 +206,19 @@ TEST(BrokenStore, ExamineTellsWhatTheStoreWouldFindAndChangesNothing)
     const QByteArray good = ReadBytes(db.StoreFile());
     EXPECT_TRUE(LocalStore::Examine(db.StoreFile()).usable);
     EXPECT_EQ(ReadBytes(db.StoreFile()), good);
+    // One whose last write is still in its log: the look leaves both as they
+    // were (the store's checkpoints take the log back, not the look, which
+    // would sync for it).
+    {
+        StoreInspector logged;
+        ASSERT_NO_FATAL_FAILURE(StoreWithAWriteInItsLog(logged));
+        const QByteArray file = ReadBytes(logged.StoreFile());
+        const QByteArray log = ReadBytes(logged.StoreFile() + "-wal");
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(LocalStore::Examine(logged.StoreFile()).usable);
+        EXPECT_EQ(ReadBytes(logged.StoreFile()), file);
+        EXPECT_EQ(ReadBytes(logged.StoreFile() + "-wal"), log);
+    }
     // A folder that cannot take the file: not usable, and nothing to move.
     const QString notAFolder = db.DataDir() + "plain";
     WriteBytes(notAFolder, "plain");
@@ -217,27 +256,7 @@ TEST(BrokenStore, MovedAsideWholeUnderANewNameAndAnEmptyStoreTakesItsPlace)
 TEST(BrokenStore, ItsWriteAheadLogGoesAsideWithIt)
 {
     StoreInspector db;
-    QTemporaryDir before;
-    {
-        LocalStore store;
-        ASSERT_TRUE(store.IsWriteAheadLogged());
-        ASSERT_TRUE(store.Checkpointer()->WaitUntilIdle(30000));
-        // No checkpoint takes the write into the file before it is copied.
-        struct NoCheckpointOnAPause
-        {
-            NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(24 * 3600 * 1000); }
-            ~NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(StoreCheckpointer::kQuietMs); }
-        } noCheckpoint;
-        ASSERT_TRUE(store.ExeSql("insert into kv_user_setting (key, value) values ('in the log', '1')"));
-        // As a program that ended under its writes leaves them: the file and
-        // its log, the last write in the log alone.
-        for (const char *name : {"u", "u-wal"})
-            ASSERT_TRUE(QFile::copy(db.DataDir() + name, before.path() + "/" + name)) << name;
-    }
-    for (const char *name : {"u", "u-wal"}) {
-        QFile::remove(db.DataDir() + name);
-        ASSERT_TRUE(QFile::copy(before.path() + "/" + name, db.DataDir() + name)) << name;
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreWithAWriteInItsLog(db));
 
     const QString moved = LocalStore::MoveAside(db.StoreFile());
     ASSERT_FALSE(moved.isEmpty());
