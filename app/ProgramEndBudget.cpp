@@ -32,8 +32,12 @@ int Left(int shareMs)
 {
     Begin();
     const Clock::duration spent(Now() - g_begun.load());
-    const auto spentMs = std::chrono::duration_cast<std::chrono::milliseconds>(spent).count();
-    const long long left = std::max<long long>(0, kWholeMs - spentMs);
+    return LeftAfter(shareMs, std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
+}
+
+int LeftAfter(int shareMs, long long spentMs)
+{
+    const long long left = std::max<long long>(0, kWholeMs - std::max<long long>(0, spentMs));
     return int(std::max<long long>(0, std::min<long long>(shareMs, left)));
 }
 

@@ -34,5 +34,7 @@ void Begin();
 // What a part may wait now: shareMs, cut to what is left of the whole (0 when
 // nothing is). Starts the clock when no part started it before.
 int Left(int shareMs);
+// The same once spentMs of the whole have gone.
+int LeftAfter(int shareMs, long long spentMs);
 
 } // namespace ProgramEndBudget
