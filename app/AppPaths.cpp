@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "app/ProgramEndBudget.h"
 
 #include "app/FileLogger.h"
 #include "app/MMSCMibSingleton.h"
@@ -225,8 +226,12 @@ bool AppPaths::FinishWrites(int boundMs)
 
 void AppPaths::FinishWritesAtProgramEnd()
 {
-    if (AppPaths *paths = MMSCMibSingleton<AppPaths>::existing())
-        paths->FinishWrites(kProgramEndWriteWaitMs);
+    AppPaths *paths = MMSCMibSingleton<AppPaths>::existing();
+    if (!paths)
+        return;
+    paths->FinishWrites(ProgramEndBudget::Left(ProgramEndBudget::kSettingsMs));
+    // Waited for once: the queue's own end does not wait again.
+    paths->files->EndWaited();
 }
 
 void AppPaths::SetLastDialogDir(const QString &filePath)

@@ -69,13 +69,11 @@ void MakeDataFolderPrivate(const QString &dataFolder, const QStringList &fileFol
 class AppPaths
 {
 public:
-    // How long the program's end waits for the settings writes still queued.
-    static constexpr int kProgramEndWriteWaitMs = SettingsWriteQueue::kEndWaitMs;
 
     AppPaths();
     // Reads mode_config.ini from appFolder instead of the program's folder.
     explicit AppPaths(const QString &appFolder);
-    // Waits for the writes still queued, kProgramEndWriteWaitMs at most.
+    // Waits for the writes still queued (SettingsWriteQueue's bound).
     ~AppPaths();
     AppPaths(const AppPaths &) = delete;
     AppPaths &operator=(const AppPaths &) = delete;
@@ -100,8 +98,8 @@ public:
     // Waits until every value set before the call is written to its file,
     // at most boundMs; logs when it is cut. True when they are.
     bool FinishWrites(int boundMs);
-    // The program's end: the process-wide object's FinishWrites with
-    // kProgramEndWriteWaitMs, when the object exists.
+    // The program's end: the process-wide object's FinishWrites within the
+    // settings' share of the end (ProgramEndBudget), when the object exists.
     static void FinishWritesAtProgramEnd();
 
     bool IsFirstRun() const { return isFirstRun; }

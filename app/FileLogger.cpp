@@ -170,7 +170,7 @@ void FileLogger::WriteLine(const std::string &text)
     const std::uint64_t number = Enqueue(std::move(entry));
     // At the end nothing is left to hold up but the process's end; a writer
     // that did not catch up in time is not waited for again.
-    if (m_ended.load() && !WaitForWritten(number, kEndWaitMs))
+    if (m_ended.load() && !WaitForWritten(number, ProgramEndBudget::Left(kEndWaitMs)))
         m_ended.store(false);
 }
 
@@ -216,7 +216,7 @@ bool FileLogger::Flush(int timeoutMs)
 void FileLogger::EndOfProgram()
 {
     m_ended.store(true);
-    if (!Flush(kEndWaitMs))
+    if (!Flush(ProgramEndBudget::Left(kEndWaitMs)))
         m_ended.store(false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ProgramEndBudget.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -35,9 +37,10 @@ class FileLogger
 public:
     enum Level { Debug = 0, Info = 1, Warn = 2 };
 
-    // How long the program's end, and a crash before its report, wait at most
+    // How long the program's end (the log's share of it, never past its whole
+    // budget: ProgramEndBudget), and a crash before its report, wait at most
     // for the entries still queued.
-    static constexpr int kEndWaitMs = 3000;
+    static constexpr int kEndWaitMs = ProgramEndBudget::kLogMs;
     static constexpr int kCrashWaitMs = 2000;
 
     // Starts the writing thread. The first logger made also has exit run

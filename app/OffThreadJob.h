@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramEndBudget.h"
 #include "app/helpers/ThisSystemCommon.h"
 
 #include <QCoreApplication>
@@ -21,19 +22,20 @@
 class OffThreadJob
 {
 public:
-    // How long the application object's end waits for the jobs still running.
-    static constexpr int kProgramEndWaitMs = 3000;
+    // How long the application object's end waits for the jobs still running:
+    // the pool's share of the program's end (ProgramEndBudget).
+    static constexpr int kProgramEndWaitMs = ProgramEndBudget::kJobPoolMs;
     // The same as set (kProgramEndWaitMs unless set; tests make it short).
     static int ProgramEndWaitMs() { return EndWaitMs().load(); }
     static void SetProgramEndWaitMs(int milliseconds) { EndWaitMs() = milliseconds < 0 ? 0 : milliseconds; }
 
     // The pool of these jobs: a few threads, apart from Qt's global pool.
     // Never deleted; the application object's end waits for its jobs at most
-    // ProgramEndWaitMs, and a job still running then runs on while the
-    // program's statics go, until the process ends under it. A download's
-    // save is not left to that: the download thread's end has by then put
-    // the bytes of a save it could not wait for under their name, unsynced
-    // (DownloadThread).
+    // ProgramEndWaitMs (never past the end's whole budget), and a job still
+    // running then runs on while the program's statics go, until the process
+    // ends under it. A download's save is not left to that: the download
+    // thread's end has by then put the bytes of a save it could not wait for
+    // under their name, unsynced (DownloadThread).
     static QThreadPool *Pool()
     {
         static QThreadPool *pool = [] {
@@ -89,7 +91,7 @@ private:
 
     static void WaitAtProgramEnd()
     {
-        const int bound = ProgramEndWaitMs();
+        const int bound = ProgramEndBudget::Left(ProgramEndWaitMs());
         if (!Pool()->waitForDone(bound))
             qWarning("OffThreadJob: jobs still running at the program's end after %d ms", bound);
     }

@@ -109,7 +109,8 @@ SettingsWriteQueue::SettingsWriteQueue() : d(std::make_shared<Shared>())
 
 SettingsWriteQueue::~SettingsWriteQueue()
 {
-    const bool finished = Finish(kEndWaitMs);
+    const int waitMs = m_endWaited ? 0 : kEndWaitMs;
+    const bool finished = Finish(waitMs);
     {
         const std::lock_guard<std::mutex> lock(d->mutex);
         d->ending = true;
@@ -119,7 +120,7 @@ SettingsWriteQueue::~SettingsWriteQueue()
         m_thread.join();
         return;
     }
-    LogWarn(QStringLiteral("AppPaths: settings writes still queued after %1 ms, left to their thread").arg(kEndWaitMs));
+    LogWarn(QStringLiteral("AppPaths: settings writes still queued after %1 ms, left to their thread").arg(waitMs));
     m_thread.detach();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -30,6 +31,10 @@ public:
     SettingsWriteQueue(const SettingsWriteQueue &) = delete;
     SettingsWriteQueue &operator=(const SettingsWriteQueue &) = delete;
 
+    // The program's end has waited for the queue already: its destruction
+    // no longer waits.
+    void EndWaited() { m_endWaited = true; }
+
     // Reads the file on the calling thread. A file QSettings cannot read
     // would lose what it could not read at the next write: it is kept aside
     // as "<name>.bad" (logged) and the settings start anew. False when it
@@ -54,4 +59,5 @@ private:
 
     std::shared_ptr<Shared> d;
     std::thread m_thread;
+    std::atomic<bool> m_endWaited{false};
 };

@@ -185,11 +185,14 @@ void UiDriverManager::OnLoginSucceeded()
     // before the downloads resume, so that an install they start waits for
     // the engine copy's end.
     CheckAndUpdateUE4Engine();
-    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    QList<int> resume;
-    cache->LoadLocalScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId(), &resume);
-    ResumeSceneDownloads(resume);
-    cache->UpdateSceneCounts();
+    // The downloaded scenes and their states come from the store and the
+    // server off the GUI thread; the downloads that were waiting when the
+    // program ended resume once they are in, and the counter follows.
+    MMSCMibSingleton<Cache_DataDriver>::instance()->LoadLocalScenes(
+        MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId(), this, [this](const QList<int> &resume) {
+            ResumeSceneDownloads(resume);
+            MMSCMibSingleton<Cache_DataDriver>::instance()->UpdateSceneCounts();
+        });
     if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
         bar->slot_btn_tab_clicked(UiSceneLibPage);
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();

@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "store/StoreCheckpointer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,9 +20,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
+#include <sys/vfs.h>
 
 namespace {
 
@@ -89,16 +92,26 @@ QString CheckSize(const QString &path)
 // SQLite opens a file lazily and takes any file for a database until it reads
 // it; a file cut short is noticed only when a missing page is read. Both are
 // checked once here, so that a broken file is reported once, not by every
-// statement that fails on it. Both looks run in one read transaction: while
-// it holds the file's read lock no other program's write changes the file
-// between them, and a lock another program holds (waited for as long as the
-// connection's busy time-out) makes the file in use, not broken.
+// statement that fails on it. Both looks run in one transaction: while it
+// holds the file's lock no other program's write changes the file between
+// them, and a lock another program holds (waited for as long as the
+// connection's busy time-out) makes the file in use, not broken. The write
+// lock is asked for: with the write-ahead log another program's writing
+// leaves reads free, and only its write lock tells that it is there (the
+// lock asked for writes nothing). A file this connection cannot lock for
+// writing for another reason is looked at with a read lock, as before.
 QString CheckFile(QSqlDatabase &database, const QString &path, bool *inUse)
 {
     *inUse = false;
     QSqlQuery probe(database);
-    if (!probe.exec(QStringLiteral("BEGIN")))
-        return probe.lastError().text();
+    if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (IsLockError(probe.lastError())) {
+            *inUse = true;
+            return probe.lastError().text();
+        }
+        if (!probe.exec(QStringLiteral("BEGIN")))
+            return probe.lastError().text();
+    }
     QString found;
     if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
         *inUse = IsLockError(probe.lastError());
@@ -140,6 +153,29 @@ QString NewConnectionName()
 {
     static std::atomic<int> stores{0};
     return QStringLiteral("voq-local-store-%1").arg(++stores);
+}
+
+// File systems whose shared memory does not reach the other machines that
+// use the share: SQLite's write-ahead log needs it (statfs's f_type).
+bool OnNetworkShare(const QString &path)
+{
+    struct statfs info;
+    if (::statfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x5346414FUL:  // AFS
+    case 0x73757245UL:  // Coda
+    case 0x564CUL:      // NCP
+    case 0x01021997UL:  // 9P
+    case 0x00C36400UL:  // Ceph
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString NoFileReason()
@@ -211,6 +247,14 @@ LocalStore::FileVerdict LocalStore::Examine(const QString &path)
             verdict.reason = NoFileReason();
             verdict.detail = database.lastError().text();
         } else {
+            // The last connection to close takes a write-ahead log an
+            // earlier run left back into the file, with its syncs: not this
+            // look's (it writes nothing), the store's checkpoints do it. A
+            // log the look itself made (empty) goes as it closes.
+            if (QFileInfo(path + "-wal").size() > 0) {
+                if (sqlite3 *handle = SqliteHandle(database))
+                    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            }
             bool inUse = false;
             const QString found = CheckFile(database, path, &inUse);
             database.close();
@@ -247,6 +291,7 @@ LocalStore::LocalStore(QObject *parent)
 LocalStore::~LocalStore()
 {
     QMutexLocker lock(&mutex);
+    StopCheckpoints();
     DropKeptStatements();
     const QString name = database.connectionName();
     database.close();
@@ -259,6 +304,7 @@ bool LocalStore::Open()
     QMutexLocker lock(&mutex);
     // Opened again: the connection closes first, and SQLite closes it only
     // without statements kept on it.
+    StopCheckpoints();
     DropKeptStatements();
     database.close();
     filePath = UserDataDir + "u";
@@ -307,6 +353,7 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
     }
     if (sqlite3 *handle = SqliteHandle(database))
         sqlite3_busy_timeout(handle, kStatementWaitMs);
+    UseWriteAheadLog();
     if (!existed) {
         QSqlQuery query(database);
         QCoreApplication *app = QCoreApplication::instance();
@@ -320,6 +367,78 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
         query.exec(QString::fromLatin1(kCreateUserSettingTable));
     }
     return true;
+}
+
+void LocalStore::UseWriteAheadLog()
+{
+    writeAheadLogged = false;
+    if (OnNetworkShare(filePath)) {
+        LogInfo(QStringLiteral("LocalStore: %1 is on a network share: it keeps its rollback journal").arg(filePath));
+        return;
+    }
+    QSqlQuery query(database);
+    QString syncs;
+    if (query.exec(QStringLiteral("PRAGMA synchronous")) && query.next())
+        syncs = query.value(0).toString();
+    query.finish();
+    // NORMAL first, so that the switch itself (a write on a new file) does
+    // not sync as FULL would.
+    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    QString mode;
+    if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && query.next())
+        mode = query.value(0).toString();
+    query.finish();
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        LogWarn(QStringLiteral("LocalStore: %1 keeps its rollback journal (%2)")
+                    .arg(filePath, mode.isEmpty() ? query.lastError().text() : mode));
+        if (!syncs.isEmpty())
+            query.exec(QStringLiteral("PRAGMA synchronous=%1").arg(syncs));
+        return;
+    }
+    writeAheadLogged = true;
+    // The checkpoints are the thread's: none on this connection's commits.
+    sqlite3 *handle = SqliteHandle(database);
+    if (handle)
+        sqlite3_wal_hook(handle, &LocalStore::OnCommitToLog, this);
+    checkpointer = std::make_unique<StoreCheckpointer>(filePath);
+    // A log an earlier run left goes back into the file.
+    checkpointer->Ask();
+}
+
+namespace {
+
+std::atomic<int> g_checkpointPages{LocalStore::kCheckpointPages};
+
+} // namespace
+
+int LocalStore::CheckpointPages()
+{
+    return g_checkpointPages.load();
+}
+
+void LocalStore::SetCheckpointPages(int pages)
+{
+    g_checkpointPages = pages > 0 ? pages : kCheckpointPages;
+}
+
+int LocalStore::OnCommitToLog(void *store, sqlite3 *, const char *, int pages)
+{
+    // On the committing thread, inside its commit: only a word to the thread.
+    auto *self = static_cast<LocalStore *>(store);
+    if (!self->checkpointer)
+        return SQLITE_OK;
+    if (pages >= CheckpointPages())
+        self->checkpointer->Ask();
+    else
+        self->checkpointer->AskWhenQuiet();
+    return SQLITE_OK;
+}
+
+void LocalStore::StopCheckpoints()
+{
+    if (sqlite3 *handle = SqliteHandle(database))
+        sqlite3_wal_hook(handle, nullptr, nullptr);
+    checkpointer.reset();
 }
 
 void LocalStore::EndFreshStart()
@@ -346,6 +465,27 @@ void LocalStore::RestoreSyncs()
         ReportFailure(query);
 }
 
+namespace {
+
+// The write-ahead log of a file moved aside and the log's index go with it:
+// under the file's new name SQLite finds them again, and a new file made
+// under the old name never takes a log that is not its own.
+void MoveLogAside(const QString &path, const QString &aside)
+{
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QByteArray from = QFile::encodeName(path + suffix);
+        const QByteArray to = QFile::encodeName(aside + suffix);
+        int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL && !QFileInfo::exists(aside + suffix) && !QFileInfo(aside + suffix).isSymLink())
+            moved = std::rename(from.constData(), to.constData());  // a file system without the flag
+        if (moved != 0 && errno != ENOENT)
+            LogWarn(QStringLiteral("LocalStore::MoveAside: %1 stays where it is: %2")
+                        .arg(path + suffix, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+}
+
+} // namespace
+
 QString LocalStore::MoveAside(const QString &path)
 {
     const QByteArray from = QFile::encodeName(path);
@@ -358,8 +498,10 @@ QString LocalStore::MoveAside(const QString &path)
         int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
         if (moved != 0 && errno == EINVAL && !QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink())
             moved = std::rename(from.constData(), to.constData());  // a file system without the flag
-        if (moved == 0)
+        if (moved == 0) {
+            MoveLogAside(path, aside);
             return aside;
+        }
         if (errno != EEXIST)
             return QString();
     }
@@ -458,6 +600,19 @@ bool LocalStore::RunKept(const QString &sql, bool &ok)
 }
 
 bool LocalStore::Transaction()
+{
+    if (!isOpen)
+        return false;
+    QMutexLocker lock(&mutex);
+    bool ok = false;
+    if (!RunKept(QStringLiteral("BEGIN IMMEDIATE"), ok))
+        ok = ExeSql(QStringLiteral("BEGIN IMMEDIATE"));
+    if (ok)
+        inTransaction = true;
+    return ok;
+}
+
+bool LocalStore::ReadTransaction()
 {
     if (!isOpen)
         return false;

@@ -11,8 +11,10 @@
 
 #include <QHash>
 
+#include <memory>
 #include <vector>
 
+class StoreCheckpointer;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -43,6 +45,17 @@ struct sqlite3_stmt;
 // A file whose lock another program holds is in use, not broken: the look and
 // the store's opening wait kInUseWaitMs for the lock and then say so; such a
 // file is never offered to be moved aside.
+//
+// The file is written through SQLite's write-ahead log ("WAL", with
+// synchronous=NORMAL, as browsers keep their history): a commit appends to
+// the log "u-wal" and does not wait for the disk, and the log goes back into
+// the file by checkpoints that run on a thread and connection of their own
+// (StoreCheckpointer), never under this store's lock: once the writes pause,
+// when the log has grown by kCheckpointPages, and at the program's end. A process that ends in
+// the middle of a write loses that write only: the log's checksums keep the
+// store whole. A file on a network share keeps its rollback journal (the
+// log's shared index holds between the processes of one machine only); its
+// commits wait for the disk as before.
 class LocalStore : public QObject
 {
     Q_OBJECT
@@ -66,7 +79,13 @@ public:
     static FileVerdict Examine(const QString &path);
     // Renames the file (or folder, or link) to "<path>.broken-<time>" beside
     // it, never over anything; the new name, or "" when it could not be moved.
+    // Its write-ahead log and the log's index go with it, under the new name.
     static QString MoveAside(const QString &path);
+    // The log grows by at most this many pages between checkpoints
+    // (kCheckpointPages unless set; tests make it small).
+    static constexpr int kCheckpointPages = 1000;
+    static int CheckpointPages();
+    static void SetCheckpointPages(int pages);
 
     explicit LocalStore(QObject *parent = nullptr);
     ~LocalStore() override;
@@ -87,6 +106,10 @@ public:
     // Whether writes still go without syncs.
     bool IsFreshAndUnsynced() const { return freshUnsynced; }
     bool IsOpen() const { return isOpen; }
+    // Whether commits go through the write-ahead log (see above).
+    bool IsWriteAheadLogged() const { return writeAheadLogged; }
+    // The checkpoints of the log (null without the log).
+    StoreCheckpointer *Checkpointer() const { return checkpointer.get(); }
     QString FilePath() const { return filePath; }
     QString ConnectionName() const { return database.connectionName(); }
 
@@ -109,8 +132,12 @@ public:
 
     // Begin and end a transaction of the connection. The store's rule is to
     // commit: statements that succeeded stay, also when others failed.
-    // Rollback is for the few writes that must not half-happen.
+    // Rollback is for the few writes that must not half-happen. A transaction
+    // takes the file's write lock as it begins, so no other connection's
+    // commit comes between its reads and its writes; one that only reads
+    // begins as a ReadTransaction and leaves the lock to writers.
     bool Transaction();
+    bool ReadTransaction();
     bool Commit();
     bool Rollback();
     // True between a successful Transaction and its Commit or Rollback.
@@ -143,6 +170,14 @@ private:
     bool OpenFile(QString &reason, QString &detail);
     // Gives the connection back its sync setting when the fresh start ended.
     void RestoreSyncs();
+    // Turns the write-ahead log on where the file allows it, and starts its
+    // checkpoints.
+    void UseWriteAheadLog();
+    // SQLite's call after every commit on the connection, with the log's size.
+    static int OnCommitToLog(void *store, sqlite3 *handle, const char *database, int pages);
+    // Ends the checkpoints (before the connection closes: the store's own
+    // connection is the last, which takes the log back into the file).
+    void StopCheckpoints();
     sqlite3 *Handle() const;
     // Runs a kept statement without values or rows; false when there is no
     // handle to run it on, ok whether it ran to its end.
@@ -155,6 +190,8 @@ private:
     bool inTransaction = false;
     bool freshUnsynced = false;     // made here; writes go without syncs for now
     bool freshEnding = false;       // EndFreshStart waits for the transaction's end
+    bool writeAheadLogged = false;
+    std::unique_ptr<StoreCheckpointer> checkpointer;
     QString syncSetting;            // the connection's own "PRAGMA synchronous"
     mutable QRecursiveMutex mutex;
     QHash<QString, sqlite3_stmt *> keptStatements;  // guarded by mutex

@@ -1,10 +1,14 @@
 #include "store/LocalStoreDataDriver.h"
 
+#include "app/FileLogger.h"
+#include "app/ProgramEndBudget.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "store/BaseStoreModel.h"
+#include "store/StoreCheckpointer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QtAlgorithms>
 #include <QMutexLocker>
 #include <QSqlQuery>
@@ -17,6 +21,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -199,13 +204,22 @@ QVariant ColumnAsQtGives(sqlite3_stmt *statement, int column)
 
 } // namespace
 
+namespace {
+
+std::atomic<int> g_programEndWaitMs{ProgramEndBudget::kStoreMs};
+
+} // namespace
+
 LocalStoreDataDriver::LocalStoreDataDriver()
 {
     Init();
     // The program's driver is never taken down: what was handed off is
-    // written before the program ends.
+    // written before the program ends, within the store's share of the end.
     if (QCoreApplication *app = QCoreApplication::instance())
-        quitConnection = QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { WaitForPostedJobs(); });
+        quitConnection = QObject::connect(app, &QCoreApplication::aboutToQuit, [this] {
+            ProgramEndBudget::Begin();
+            WaitAtProgramEnd(ProgramEndBudget::Left(ProgramEndWaitMs()));
+        });
 }
 
 // The program's driver lives until the process ends; a driver that does end
@@ -218,7 +232,6 @@ LocalStoreDataDriver::~LocalStoreDataDriver()
 
 void LocalStoreDataDriver::Stop()
 {
-    WaitForPostedJobs();
 }
 
 // ----- Work handed off the GUI thread -----
@@ -242,9 +255,56 @@ void LocalStoreDataDriver::WaitForPostedJobs()
         writeQueue->WaitForPostedJobs();
 }
 
+int LocalStoreDataDriver::WaitAtProgramEnd(int boundMs)
+{
+    if (!writeQueue)
+        return 0;
+    QElapsedTimer clock;
+    clock.start();
+    const int posted = writeQueue->PendingJobs();
+    const int notDone = writeQueue->EndWithin(boundMs);
+    // What is left of the share takes the log back into the file: the next
+    // start finds it there, and no page a write replaced stays in the file.
+    bool checkpointed = true;
+    if (StoreCheckpointer *checkpoints = Checkpointer()) {
+        checkpoints->Ask();
+        checkpointed = checkpoints->WaitUntilIdle(int(qMax<qint64>(0, boundMs - clock.elapsed())));
+    }
+    if (!checkpointed)
+        LogWarn(QStringLiteral("LocalStoreDataDriver: the store's log is not back in its file at the program's end; "
+                               "the next start takes it back"));
+    if (notDone > 0) {
+        LogWarn(QStringLiteral("LocalStoreDataDriver: the program ends with %1 of %2 store writes not done after %3 ms "
+                               "(the disk holds them up); they are not written, and the store stays as it was before them")
+                    .arg(notDone)
+                    .arg(qMax(posted, notDone))
+                    .arg(clock.elapsed()));
+    } else if (posted > 0) {
+        LogInfo(QStringLiteral("LocalStoreDataDriver: %1 store writes done at the program's end in %2 ms")
+                    .arg(posted)
+                    .arg(clock.elapsed()));
+    }
+    return notDone;
+}
+
+int LocalStoreDataDriver::ProgramEndWaitMs()
+{
+    return g_programEndWaitMs.load();
+}
+
+void LocalStoreDataDriver::SetProgramEndWaitMs(int milliseconds)
+{
+    g_programEndWaitMs = qMax(0, milliseconds);
+}
+
 bool LocalStoreDataDriver::IsStoreOpen() const
 {
     return store && store->IsOpen();
+}
+
+StoreCheckpointer *LocalStoreDataDriver::Checkpointer() const
+{
+    return store ? store->Checkpointer() : nullptr;
 }
 
 // ----- Locks and transactions -----
@@ -262,12 +322,12 @@ LocalStoreDataDriver::StoreLock::~StoreLock()
     m_mutex->unlock();
 }
 
-LocalStoreDataDriver::StoreTransaction::StoreTransaction(LocalStoreDataDriver *driver)
+LocalStoreDataDriver::StoreTransaction::StoreTransaction(LocalStoreDataDriver *driver, Kind kind)
     : m_lock(driver)
     , m_store(driver->store.get())
 {
     if (!m_store->InTransaction())
-        m_owner = m_store->Transaction();
+        m_owner = kind == Reading ? m_store->ReadTransaction() : m_store->Transaction();
 }
 
 LocalStoreDataDriver::StoreTransaction::~StoreTransaction()
@@ -611,7 +671,7 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     // One read transaction: the stamp, the count and the rows come from one
     // state of the file, which is locked and checked once rather than once
     // a statement (joins the caller's transaction when one is open).
-    StoreTransaction reading(this);
+    StoreTransaction reading(this, StoreTransaction::Reading);
     QString stamp;
     int keptCount = -1;
     if (!ReadStampAndCount(ue4Type <= 0 ? read.countList : QString(), read.countOwner, stamp, keptCount)

@@ -37,6 +37,7 @@ class CategoryDataModel;
 class IdNameRecord;
 class ItemQueryDataModel;
 class ShowItemDataModel;
+class StoreCheckpointer;
 
 // The process-wide driver of the local database: the only place that writes
 // SQL. Every read and write of every table is one of its operations; the
@@ -64,12 +65,15 @@ public:
     LocalStoreDataDriver();
     ~LocalStoreDataDriver() override;
 
-    // The connection stays open until the process ends; the jobs handed off
-    // (below) are run to their end.
+    // The end of a session. The connection stays open until the process
+    // ends, and the jobs handed off (below) run on in their order: nothing
+    // waits for them here, and every read of what they write waits for them.
     void Stop();
 
     // True when the database file could be opened at start.
     bool IsStoreOpen() const;
+    // The checkpoints of the store's write-ahead log; null without the log.
+    StoreCheckpointer *Checkpointer() const;
 
     // ===== Work handed off the GUI thread (LocalStoreDataDriver.cpp) =====
     // A write commits with the disk's syncs; the GUI thread hands off the
@@ -80,7 +84,8 @@ public:
     // user_operation_sum) waits for the jobs posted before it, so each caller
     // sees what it handed off. A job is given this driver; it names the user
     // it writes for, as the session was when it was posted. The jobs still
-    // waiting run when the application quits and when the driver ends.
+    // waiting run when the driver ends, and when the application quits
+    // within the store's share of the program's end (WaitAtProgramEnd).
     void PostJob(std::function<void(LocalStoreDataDriver *store)> job);
     // job (returning a value) runs as PostJob's do; done(that value) then runs
     // on the thread of context (its event loop), unless context is gone.
@@ -89,6 +94,17 @@ public:
     // Returns once every job posted before has run (at once on the writer's
     // thread, and inside a store operation, where they have or must wait).
     void WaitForPostedJobs();
+    // The program's end (the application's aboutToQuit): the jobs posted so
+    // far get at most boundMs; what is not done by then is logged by count
+    // and not written, and later jobs are dropped. The store stays whole
+    // (SQLite's journal) whatever a job still running was doing when the
+    // process ends. What is left of boundMs takes the write-ahead log back
+    // into the file. Returns the number of jobs not done.
+    int WaitAtProgramEnd(int boundMs);
+    // The store's share of the program's end that aboutToQuit waits
+    // (ProgramEndBudget::kStoreMs unless set; tests make it short).
+    static int ProgramEndWaitMs();
+    static void SetProgramEndWaitMs(int milliseconds);
 
     // ===== Schema and table creation (LocalStoreDataDriver_Schema.cpp) =====
 
@@ -278,7 +294,9 @@ public:
     bool AddLoadedScene(const ItemDataModel &scene, int userId);
     bool GetLoadedScenes(int userId, QMap<int, ItemDataModel> &scenes);
     bool DeleteLoadedScene(int sceneId);
+    // Deletes the scene's downloaded rows and counts one operation of the user.
     bool RemoveLoadedScene(int sceneId);
+    bool RemoveLoadedScene(int sceneId, int userId);
     bool GetAllLoadedScenes(QMap<int, ListItemDataModel> &scenes);
     // One page (from 1) of the user's downloaded scenes, newest first, keyed
     // by position from 0; filters "name", "ctg_id", "style_id", "ue4_type".
@@ -344,11 +362,14 @@ protected:
 
     // Holds the store lock and a transaction for its lifetime, and commits at
     // the end. Inside another StoreTransaction it joins that one (SQLite has
-    // no nested transactions): only the outermost begins and ends it.
+    // no nested transactions): only the outermost begins and ends it. One
+    // that writes holds the file's write lock from its start (LocalStore::
+    // Transaction); one that only reads is Reading.
     class StoreTransaction
     {
     public:
-        explicit StoreTransaction(LocalStoreDataDriver *driver);
+        enum Kind { Writing, Reading };
+        explicit StoreTransaction(LocalStoreDataDriver *driver, Kind kind = Writing);
         ~StoreTransaction();
         StoreTransaction(const StoreTransaction &) = delete;
         StoreTransaction &operator=(const StoreTransaction &) = delete;

@@ -499,7 +499,11 @@ bool LocalStoreDataDriver::DeleteLoadedScene(int sceneId)
 
 bool LocalStoreDataDriver::RemoveLoadedScene(int sceneId)
 {
-    const int uid = SessionUserId();
+    return RemoveLoadedScene(sceneId, SessionUserId());
+}
+
+bool LocalStoreDataDriver::RemoveLoadedScene(int sceneId, int uid)
+{
     WaitForPostedJobs();
     StoreTransaction transaction(this);
     DeleteLoadedScene(sceneId);

@@ -16,6 +16,11 @@
 // Whoever reads what a job writes waits for the jobs posted before
 // (WaitForPostedJobs) and so sees them done; on the queue's own thread that
 // is already so. No exception leaves a job.
+//
+// At the program's end the queue gets a bounded time (EndWithin): what is not
+// done by then is counted, the jobs not yet begun are dropped, and the queue
+// takes no more. SQLite's journal keeps the store whole when the process ends
+// under a job that is still writing.
 class StoreWriteQueue
 {
 public:
@@ -27,8 +32,19 @@ public:
 
     void Post(std::function<void()> job);
     // Returns once every job posted before the call has run. At once on the
-    // queue's own thread, where they have.
+    // queue's own thread, where they have, and once the queue has ended.
     void WaitForPostedJobs();
+    // The same, waiting at most timeoutMs; false when jobs posted before are
+    // still to run then.
+    bool WaitForPostedJobs(int timeoutMs);
+    // The program's end: waits at most boundMs for the jobs posted so far,
+    // then ends the queue: the jobs not yet begun are dropped, as is every job
+    // posted later, and nothing waits for the queue any more. Returns the
+    // number of jobs that were not done (the one still running, if any, among
+    // them). Once only; later calls return 0.
+    int EndWithin(int boundMs);
+    // Jobs posted after the queue ended, and dropped.
+    int DroppedAfterEnd() const;
     // Whether the calling thread is the queue's.
     bool IsQueueThread() const;
     // Jobs posted and not yet run to their end.
@@ -44,5 +60,7 @@ private:
     unsigned long long m_posted = 0;  // jobs posted so far
     unsigned long long m_finished = 0;
     bool m_ending = false;
+    bool m_ended = false;             // EndWithin ran: no job runs any more
+    int m_droppedAfterEnd = 0;
     std::thread m_thread;
 };

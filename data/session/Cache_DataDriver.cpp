@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QMutexLocker>
+#include <QPair>
+#include <QPointer>
 #include <QRunnable>
 #include <QStringList>
 
@@ -174,10 +176,24 @@ void Cache_DataDriver::AddLoadedScene(int id)
 
 void Cache_DataDriver::RemoveLoadedScene(int id)
 {
+    RemoveLoadedScene(id, nullptr, std::function<void()>());
+}
+
+void Cache_DataDriver::RemoveLoadedScene(int id, QObject *context, std::function<void()> removed)
+{
     {
         QMutexLocker guard(&m_loadedScenesMutex);
         m_loadedScenes.remove(id);
-        Store()->RemoveLoadedScene(id);
+    }
+    // The store's commit is its writer thread's; the reads of the downloaded
+    // scenes wait for it, so every list still sees it gone.
+    const int userId = SessionUserId();
+    if (context && removed) {
+        Store()->PostRead(
+            context, [id, userId](LocalStoreDataDriver *store) { return store->RemoveLoadedScene(id, userId); },
+            [removed](bool) { removed(); });
+    } else {
+        Store()->PostJob([id, userId](LocalStoreDataDriver *store) { store->RemoveLoadedScene(id, userId); });
     }
     UpdateSceneCounts();
 }
@@ -219,16 +235,21 @@ void Cache_DataDriver::SetSceneSource(WaitingSceneIds waiting, ScenesByIds byIds
     g_scenesByIds.store(byIds, std::memory_order_release);
 }
 
-void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
+// What a sign-in's look at the downloaded scenes found: the scenes with their
+// states as the server's records set them, those whose state changed (to be
+// written), and those whose package changed (their old files to go).
+struct Cache_DataDriver::SceneStates
 {
-    if (resume) {
-        const WaitingSceneIds waiting = g_waitingSceneIds.load(std::memory_order_acquire);
-        *resume = waiting ? waiting() : QList<int>();
-    }
-    LocalStoreDataDriver *store = Store();
     QMap<int, ItemDataModel> local;
-    store->GetLoadedScenes(userId, local);
+    QList<ItemDataModel> changed;
+    QList<QPair<int, QString>> oldPackages;  // scene id, the package address it was downloaded from
+};
 
+Cache_DataDriver::SceneStates Cache_DataDriver::ReadSceneStates(const QMap<int, ItemDataModel> &local,
+                                                                const QString &downloadFolder)
+{
+    SceneStates states;
+    states.local = local;
     QStringList ids;
     for (auto it = local.constBegin(); it != local.constEnd(); ++it)
         ids << QString::number(it.key());
@@ -240,56 +261,143 @@ void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
     Json::Value root;
     const bool answered = ThisJsonCommon::Parse(reply, &root) && ThisJsonCommon::GetBool(root, "success")
                           && ThisJsonCommon::Member(root, "result").isArray();
-    if (answered) {
-        UiHub *hub = UiHub::Instance();
-        const Json::Value &result = root["result"];
-        for (Json::ArrayIndex i = 0; i < result.size(); ++i) {
-            const Json::Value &element = result[i];
-            int id = 0;
-            ServerSceneState server;
-            const Json::Value &uri = ThisJsonCommon::Member(element, "ue4Uri");
-            if (!element.isObject() || !ReadIntMember(element, "id", &id) || !ReadIntMember(element, "status", &server.status)
-                || !ReadIntMember(element, "isDeleted", &server.isDeleted) || !(uri.isNull() || uri.isString())) {
-                MMSCMibSingleton<FileLogger>::instance()->Log("Cache_DataDriver::LoadLocalScenes: malformed scene refused",
-                                                              FileLogger::Warn);
-                continue;
-            }
-            // Only the scenes asked about get a state.
-            auto found = local.find(id);
-            if (found == local.end())
-                continue;
-            const QString storedUri = StoredPackageUri(found->Get_ExpandJson());
-            const QString serverUri = ThisJsonCommon::ToString(uri);
-            // A record that names no package says nothing about the package:
-            // the user's downloaded files are not deleted for a missing field.
-            if (serverUri.isEmpty() && server.status != 1 && server.isDeleted != 1) {
-                MMSCMibSingleton<FileLogger>::instance()->Log(
-                    "Cache_DataDriver::LoadLocalScenes: scene without a package address left as it was", FileLogger::Warn);
-                continue;
-            }
-            const QString downloadFolder = hub->GetModelDownloadDir();
-            server.packageDiffers = ScenePlayerPaths::InstalledPackage(downloadFolder, serverUri)
-                                    != ScenePlayerPaths::InstalledPackage(downloadFolder, storedUri);
-            int next = 0;
-            bool deleteFiles = false;
-            if (!NextSceneState(found->Get_Status(), server, &next, &deleteFiles))
-                continue;
-            found->Set_Status(next);
-            store->AddLoadedScene(*found);
-            if (deleteFiles)
-                DeleteScenePackageFiles(id, storedUri);
+    if (!answered)
+        return states;
+    const Json::Value &result = root["result"];
+    for (Json::ArrayIndex i = 0; i < result.size(); ++i) {
+        const Json::Value &element = result[i];
+        int id = 0;
+        ServerSceneState server;
+        const Json::Value &uri = ThisJsonCommon::Member(element, "ue4Uri");
+        if (!element.isObject() || !ReadIntMember(element, "id", &id) || !ReadIntMember(element, "status", &server.status)
+            || !ReadIntMember(element, "isDeleted", &server.isDeleted) || !(uri.isNull() || uri.isString())) {
+            MMSCMibSingleton<FileLogger>::instance()->Log("Cache_DataDriver::LoadLocalScenes: malformed scene refused",
+                                                          FileLogger::Warn);
+            continue;
         }
+        // Only the scenes asked about get a state.
+        auto found = states.local.find(id);
+        if (found == states.local.end())
+            continue;
+        const QString storedUri = StoredPackageUri(found->Get_ExpandJson());
+        const QString serverUri = ThisJsonCommon::ToString(uri);
+        // A record that names no package says nothing about the package:
+        // the user's downloaded files are not deleted for a missing field.
+        if (serverUri.isEmpty() && server.status != 1 && server.isDeleted != 1) {
+            MMSCMibSingleton<FileLogger>::instance()->Log(
+                "Cache_DataDriver::LoadLocalScenes: scene without a package address left as it was", FileLogger::Warn);
+            continue;
+        }
+        server.packageDiffers = ScenePlayerPaths::InstalledPackage(downloadFolder, serverUri)
+                                != ScenePlayerPaths::InstalledPackage(downloadFolder, storedUri);
+        int next = 0;
+        bool deleteFiles = false;
+        if (!NextSceneState(found->Get_Status(), server, &next, &deleteFiles))
+            continue;
+        found->Set_Status(next);
+        states.changed << *found;
+        if (deleteFiles)
+            states.oldPackages << qMakePair(id, storedUri);
     }
+    return states;
+}
 
+void Cache_DataDriver::ApplyLocalScenes(const QMap<int, ItemDataModel> &local, const QMap<int, ItemDataModel> &cached)
+{
     {
         QMutexLocker guard(&m_loadedScenesMutex);
         m_loadedScenes = local;
     }
-    QMap<int, ItemDataModel> cached;
-    store->GetCacheScenes(cached);
+    // The stored scenes go over the server's records the request cached.
     QMutexLocker guard(&m_itemsMutex);
     for (auto it = cached.constBegin(); it != cached.constEnd(); ++it)
         m_items.insert(it.key(), it.value());
+}
+
+bool Cache_DataDriver::IsCurrentLoad(quint64 load, int userId) const
+{
+    return load == m_localScenesLoad.load() && SessionUserId() == userId;
+}
+
+void Cache_DataDriver::LoadLocalScenes(int userId, QList<int> *resume)
+{
+    ++m_localScenesLoad;
+    if (resume) {
+        const WaitingSceneIds waiting = g_waitingSceneIds.load(std::memory_order_acquire);
+        *resume = waiting ? waiting() : QList<int>();
+    }
+    LocalStoreDataDriver *store = Store();
+    QMap<int, ItemDataModel> local;
+    store->GetLoadedScenes(userId, local);
+    UiHub *hub = UiHub::Instance();
+    const SceneStates states = ReadSceneStates(local, hub ? hub->GetModelDownloadDir() : QString());
+    for (const ItemDataModel &scene : states.changed)
+        store->AddLoadedScene(scene);
+    for (const auto &old : states.oldPackages)
+        DeleteScenePackageFiles(old.first, old.second);
+    QMap<int, ItemDataModel> cached;
+    store->GetCacheScenes(cached);
+    ApplyLocalScenes(states.local, cached);
+}
+
+void Cache_DataDriver::LoadLocalScenes(int userId, QObject *context, LocalScenesLoaded loaded)
+{
+    const quint64 load = ++m_localScenesLoad;
+    // Taken now, as the blocking form takes them: the transfer history's memory.
+    const WaitingSceneIds waiting = g_waitingSceneIds.load(std::memory_order_acquire);
+    const QList<int> resume = waiting ? waiting() : QList<int>();
+    UiHub *hub = UiHub::Instance();
+    const QString downloadFolder = hub ? hub->GetModelDownloadDir() : QString();
+    const QPointer<Cache_DataDriver> self(this);
+
+    // The end, on context's thread: the changed states written (on the
+    // writer thread), the old packages' files removed (on a pool thread),
+    // the scenes set in memory, and the caller told.
+    auto apply = [self, load, userId, resume, loaded](const SceneStates &states,
+                                                      const QMap<int, ItemDataModel> &cached) {
+        if (!self || !self->IsCurrentLoad(load, userId))
+            return;
+        if (!states.changed.isEmpty()) {
+            Store()->PostJob([changed = states.changed, userId](LocalStoreDataDriver *store) {
+                for (const ItemDataModel &scene : changed)
+                    store->AddLoadedScene(scene, userId);
+            });
+        }
+        for (const auto &old : states.oldPackages)
+            DeleteScenePackageFiles(old.first, old.second);
+        self->ApplyLocalScenes(states.local, cached);
+        if (loaded)
+            loaded(resume);
+    };
+
+    struct Stored
+    {
+        QMap<int, ItemDataModel> loaded;
+        QMap<int, ItemDataModel> cached;
+    };
+    Store()->PostRead(
+        context,
+        [userId](LocalStoreDataDriver *store) {
+            Stored stored;
+            store->GetLoadedScenes(userId, stored.loaded);
+            store->GetCacheScenes(stored.cached);
+            return stored;
+        },
+        [self, load, userId, context, downloadFolder, apply](const Stored &stored) {
+            if (!self || !self->IsCurrentLoad(load, userId))
+                return;
+            // Nothing to ask the server about: no request, no pool thread.
+            if (stored.loaded.isEmpty() || !g_scenesByIds.load(std::memory_order_acquire)) {
+                SceneStates states;
+                states.local = stored.loaded;
+                apply(states, stored.cached);
+                return;
+            }
+            // The request and the reading of its answer on a pool thread.
+            OffThreadJob::Run(
+                context, [local = stored.loaded, downloadFolder] { return ReadSceneStates(local, downloadFolder); },
+                [apply, cached = stored.cached](const SceneStates &states) { apply(states, cached); });
+        });
 }
 
 void Cache_DataDriver::UpdateSceneCounts()

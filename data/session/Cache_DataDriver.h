@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 // The process-wide memory of items and of the signed-in user's scene and
@@ -73,14 +74,32 @@ public:
     // Marks a cached item as downloaded and stores it (on the store's writer
     // thread); an id that is not cached changes nothing.
     void AddLoadedScene(int id);
+    // The scene is no longer downloaded: at once in memory; the store forgets
+    // it on its writer thread (for the user signed in now), and the user
+    // centre's counter follows. Nothing here waits for the store. With
+    // removed, that runs on context's thread once the store has forgotten it
+    // (not at all when context is gone by then).
     void RemoveLoadedScene(int id);
+    void RemoveLoadedScene(int id, QObject *context, std::function<void()> removed);
     bool IsSceneLoaded(int id);
     QMap<int, ItemDataModel> GetLoadedScenes();
     // At login: reads the user's downloaded scenes from the store, asks the
     // server for their current records and sets their states. resume, when
     // given, receives the scenes whose download is to be taken up again: those
     // that were waiting when the program ended (the transfer history's).
+    // Blocking: the store's reads and the request are made on the calling
+    // thread (a local event loop waits for the request).
     void LoadLocalScenes(int userId, QList<int> *resume = nullptr);
+    // The same for the GUI thread, which it never holds: it returns at once.
+    // The store is read on its writer thread (after the writes handed off
+    // before), the server asked on a pool thread, which also reads its answer
+    // and sets the states; the changed states are written on the writer
+    // thread. Then, on context's thread, the scenes are set in memory and
+    // loaded(resume) runs. Nothing of it is applied when context is gone, a
+    // later call came meanwhile (a new sign-in), or the session is no longer
+    // that user's.
+    using LocalScenesLoaded = std::function<void(const QList<int> &resume)>;
+    void LoadLocalScenes(int userId, QObject *context, LocalScenesLoaded loaded);
     // What LoadLocalScenes asks of the content drivers above this layer: the
     // scenes whose download was waiting when the program ended (taken, so
     // asked once), and the server's records of scenes by id (the reply's
@@ -153,6 +172,13 @@ private:
     // Deletes the old package files of a scene whose package changed, on a
     // pool thread.
     static void DeleteScenePackageFiles(int sceneId, const QString &storedUri);
+    // What a sign-in's look at the downloaded scenes found, and the end of it.
+    struct SceneStates;
+    static SceneStates ReadSceneStates(const QMap<int, ItemDataModel> &local, const QString &downloadFolder);
+    void ApplyLocalScenes(const QMap<int, ItemDataModel> &local, const QMap<int, ItemDataModel> &cached);
+    // Whether a sign-in's load is still the one to apply.
+    bool IsCurrentLoad(quint64 load, int userId) const;
+    std::atomic<quint64> m_localScenesLoad{0};
 
     int m_modelType = -1;
     int m_clickedTagId = 0;

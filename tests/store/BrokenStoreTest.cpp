@@ -7,6 +7,7 @@
 
 #include "store/LocalStore.h"
 #include "store/LocalStoreDataDriver.h"
+#include "store/StoreCheckpointer.h"
 #include "support/AnsweringAsker.h"
 #include "support/StoreLockHolder.h"
 #include "support/StoreNewsRows.h"
@@ -21,6 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -58,6 +62,32 @@ QStringList ConsoleLines(const std::function<void()> &f)
     const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
     const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
     return (out + err).split('\n', Qt::SkipEmptyParts);
+}
+
+// A store as a program that ended under its writes leaves it: the file and
+// its write-ahead log, the last write ("in the log") in the log alone.
+void StoreWithAWriteInItsLog(StoreInspector &db)
+{
+    QTemporaryDir before;
+    {
+        LocalStore store;
+        ASSERT_TRUE(store.IsWriteAheadLogged());
+        ASSERT_TRUE(store.Checkpointer()->WaitUntilIdle(30000));
+        // No checkpoint takes the write into the file before it is copied.
+        struct NoCheckpointOnAPause
+        {
+            NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(24 * 3600 * 1000); }
+            ~NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(StoreCheckpointer::kQuietMs); }
+        } noCheckpoint;
+        ASSERT_TRUE(store.ExeSql("insert into kv_user_setting (key, value) values ('in the log', '1')"));
+        for (const char *name : {"u", "u-wal"})
+            ASSERT_TRUE(QFile::copy(db.DataDir() + name, before.path() + "/" + name)) << name;
+    }
+    // The store's end took the log back into the file: the copies go back.
+    for (const char *name : {"u", "u-wal"}) {
+        QFile::remove(db.DataDir() + name);
+        ASSERT_TRUE(QFile::copy(before.path() + "/" + name, db.DataDir() + name)) << name;
+    }
 }
 
 struct Case
@@ -176,6 +206,19 @@ TEST(BrokenStore, ExamineTellsWhatTheStoreWouldFindAndChangesNothing)
     const QByteArray good = ReadBytes(db.StoreFile());
     EXPECT_TRUE(LocalStore::Examine(db.StoreFile()).usable);
     EXPECT_EQ(ReadBytes(db.StoreFile()), good);
+    // One whose last write is still in its log: the look leaves both as they
+    // were (the store's checkpoints take the log back, not the look, which
+    // would sync for it).
+    {
+        StoreInspector logged;
+        ASSERT_NO_FATAL_FAILURE(StoreWithAWriteInItsLog(logged));
+        const QByteArray file = ReadBytes(logged.StoreFile());
+        const QByteArray log = ReadBytes(logged.StoreFile() + "-wal");
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(LocalStore::Examine(logged.StoreFile()).usable);
+        EXPECT_EQ(ReadBytes(logged.StoreFile()), file);
+        EXPECT_EQ(ReadBytes(logged.StoreFile() + "-wal"), log);
+    }
     // A folder that cannot take the file: not usable, and nothing to move.
     const QString notAFolder = db.DataDir() + "plain";
     WriteBytes(notAFolder, "plain");
@@ -205,6 +248,37 @@ TEST(BrokenStore, MovedAsideWholeUnderANewNameAndAnEmptyStoreTakesItsPlace)
         EXPECT_EQ(db.Value("select count(*) from sqlite_master where type='table'").toInt(), 22);
         EXPECT_FALSE(LogOf(db).contains("cannot be used"));
     }
+}
+
+// A store moved aside takes its write-ahead log and the log's index with it,
+// under its new name: the moved store keeps the writes its log held, and the
+// store made in its place starts without them.
+TEST(BrokenStore, ItsWriteAheadLogGoesAsideWithIt)
+{
+    StoreInspector db;
+    ASSERT_NO_FATAL_FAILURE(StoreWithAWriteInItsLog(db));
+
+    const QString moved = LocalStore::MoveAside(db.StoreFile());
+    ASSERT_FALSE(moved.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(moved + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(db.StoreFile() + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(db.StoreFile() + "-shm"));
+    {
+        LocalStoreDataDriver made;
+        ASSERT_TRUE(made.IsStoreOpen());
+        StringMap settings;
+        ASSERT_TRUE(made.LoadUserSettings(settings));
+        EXPECT_FALSE(settings.contains("in the log"));
+    }
+    {
+        QSqlDatabase aside = QSqlDatabase::addDatabase("QSQLITE", "moved-aside");
+        aside.setDatabaseName(moved);
+        ASSERT_TRUE(aside.open());
+        QSqlQuery query(aside);
+        ASSERT_TRUE(query.exec("select value from kv_user_setting where key = 'in the log'"));
+        EXPECT_TRUE(query.next());
+    }
+    QSqlDatabase::removeDatabase("moved-aside");
 }
 
 TEST(BrokenStore, MovingAsideNeverReplacesAName)

@@ -133,7 +133,6 @@ TEST(LocalStoreConnection, ANewConnectionLeavesExactlyOneOpen)
         KeepStatements(*driver);
         const QString first = driver->Store()->ConnectionName();
         ASSERT_GT(StatementsOn(first), 0);
-        ASSERT_EQ(OpenHandlesOn(db.StoreFile()), 1);
 
         c.replace(driver);
 
@@ -142,7 +141,6 @@ TEST(LocalStoreConnection, ANewConnectionLeavesExactlyOneOpen)
         EXPECT_EQ(now.added, QStringList{driver->Store()->ConnectionName()});
         EXPECT_EQ(now.open, now.added);
         EXPECT_NE(driver->Store()->ConnectionName(), first);
-        EXPECT_EQ(OpenHandlesOn(db.StoreFile()), 1);
 
         ASSERT_TRUE(driver->SaveUserSettings({{"after", "written"}}));
         StringMap settings;
@@ -154,6 +152,10 @@ TEST(LocalStoreConnection, ANewConnectionLeavesExactlyOneOpen)
         EXPECT_TRUE(driver->GetModelsMaxId(largest));
         EXPECT_EQ(largest, 0);
 
+        // A handle the old connection left open shows once every connection
+        // is gone (while one is open, SQLite may keep the descriptor of one
+        // closed meanwhile for the next on the file: the write-ahead log's
+        // connections hold the file's lock, which closing it would drop).
         driver.reset();
         EXPECT_EQ(QSqlDatabase::connectionNames(), before);
         EXPECT_EQ(OpenHandlesOn(db.StoreFile()), 0);
@@ -170,7 +172,6 @@ TEST(LocalStoreConnection, TheProcessWideDriverInitialisedTwiceKeepsOneConnectio
     KeepStatements(*driver);
     driver->Init();
     EXPECT_EQ(ConnectionsSince(before).open.size(), 1);
-    EXPECT_EQ(OpenHandlesOn(db.StoreFile()), 1);
     StringMap settings;
     ASSERT_TRUE(driver->LoadUserSettings(settings));
     EXPECT_EQ(settings.value("before"), "kept");

@@ -8,6 +8,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/records/TransferDataModel.h"
 #include "store/LocalStoreDataDriver.h"
+#include "store/StoreCheckpointer.h"
 #include "support/DataDirTest.h"
 
 #include <gtest/gtest.h>
@@ -1029,18 +1030,41 @@ TEST_F(RecordsTest, OutboxKeepsOneMessagePerIdCommandAndAccount)
     EXPECT_TRUE(brandMessages.isEmpty());
 }
 
-// The database file counts its write transactions in its header (offset 24);
-// each save below is one, however many statements it runs.
+// Each save below is one write transaction, however many statements it
+// runs: one commit frame in the store's write-ahead log (a frame's header
+// names the file's size in pages where it ends a commit, and the log's own
+// salts), counted while no checkpoint starts the log over.
 TEST_F(RecordsTest, EachSaveIsOneWriteOfTheFile)
 {
+    StoreCheckpointer *checkpoints = store->Checkpointer();
+    ASSERT_NE(checkpoints, nullptr);
+    ASSERT_TRUE(checkpoints->WaitUntilIdle(30000));
+    // The pauses between the saves start no checkpoint meanwhile.
+    struct NoCheckpointOnAPause
+    {
+        NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(24 * 3600 * 1000); }
+        ~NoCheckpointOnAPause() { StoreCheckpointer::SetQuietMs(StoreCheckpointer::kQuietMs); }
+    } noCheckpoint;
     auto writes = [] {
-        QFile file(UserDataDir + "u");
+        QFile file(UserDataDir + "u-wal");
         if (!file.open(QIODevice::ReadOnly))
             return -1;
-        const QByteArray header = file.read(28);
-        if (header.size() < 28)
-            return -1;
-        return (quint8(header[24]) << 24) | (quint8(header[25]) << 16) | (quint8(header[26]) << 8) | quint8(header[27]);
+        const QByteArray log = file.readAll();
+        if (log.size() < 32)
+            return 0;
+        auto word = [&log](int at) {
+            return (quint32(quint8(log[at])) << 24) | (quint32(quint8(log[at + 1])) << 16)
+                   | (quint32(quint8(log[at + 2])) << 8) | quint32(quint8(log[at + 3]));
+        };
+        const int pageSize = int(word(8));
+        int commits = 0;
+        for (int at = 32; pageSize > 0 && at + 24 + pageSize <= log.size(); at += 24 + pageSize) {
+            if (word(at + 8) != word(16) || word(at + 12) != word(20))
+                break;  // a frame of an earlier round of the log
+            if (word(at + 4) != 0)
+                ++commits;
+        }
+        return commits;
     };
     ASSERT_TRUE(store->AddLoadedScene(Scene(1, "one")));
     StringMap message{{"id", "m"}, {"cmd", "3"}, {"userId", "demo"}, {"msg_json", "{\"CMD\": 3}"}};

@@ -1,7 +1,8 @@
 // A store file made by this start is written without syncs until the event
 // loop's first turn (or the end of the transaction open then), and syncs as
-// always afterwards; a store that existed syncs from the start. What was
-// written meanwhile is all there.
+// always afterwards (through its write-ahead log: synchronous=NORMAL); a
+// store that existed syncs from the start. What was written meanwhile is all
+// there.
 
 #include "store/LocalStore.h"
 #include "tests/store/StoreInspector.h"
@@ -23,11 +24,11 @@ int SyncLevel(LocalStore &store)
     return query.value(0).toInt();
 }
 
-// What a connection syncs with when nobody changed it.
-int DefaultSyncLevel(StoreInspector &db)
+// What the store's connection syncs with: NORMAL (1) through the write-ahead
+// log, where a commit appends to the log and the checkpoints sync.
+int StoreSyncLevel(LocalStore &store)
 {
-    const auto rows = db.Rows("PRAGMA synchronous");
-    return rows.empty() ? -1 : rows.front().value(0).toInt();
+    return store.IsWriteAheadLogged() ? 1 : 2;
 }
 
 void Turn()
@@ -47,9 +48,8 @@ TEST(LocalStoreFreshStart, ANewFileSyncsFromTheEventLoopsFirstTurnOnAndKeepsWhat
     ASSERT_TRUE(store.ExeSql("insert into kv_user_setting (key, value) values ('made', 'at start')"));
     Turn();
     EXPECT_FALSE(store.IsFreshAndUnsynced());
-    const int level = DefaultSyncLevel(db);
-    EXPECT_GT(level, 0);
-    EXPECT_EQ(SyncLevel(store), level);
+    EXPECT_TRUE(store.IsWriteAheadLogged());
+    EXPECT_EQ(SyncLevel(store), StoreSyncLevel(store));
     ASSERT_TRUE(store.ExeSql("insert into kv_user_setting (key, value) values ('later', 'synced')"));
     const auto rows = db.Rows("select key, value from kv_user_setting order by key");
     ASSERT_EQ(rows.size(), 2u);
@@ -68,7 +68,7 @@ TEST(LocalStoreFreshStart, AFileThatExistedSyncsFromTheStart)
     LocalStore again;
     ASSERT_TRUE(again.IsOpen());
     EXPECT_FALSE(again.IsFreshAndUnsynced());
-    EXPECT_EQ(SyncLevel(again), DefaultSyncLevel(db));
+    EXPECT_EQ(SyncLevel(again), StoreSyncLevel(again));
     EXPECT_GT(SyncLevel(again), 0);
 }
 
@@ -86,7 +86,7 @@ TEST(LocalStoreFreshStart, AnEndAskedForInATransactionComesWithItsEnd)
         EXPECT_EQ(SyncLevel(store), 0);
         ASSERT_TRUE(commit ? store.Commit() : store.Rollback());
         EXPECT_FALSE(store.IsFreshAndUnsynced());
-        EXPECT_EQ(SyncLevel(store), DefaultSyncLevel(db));
+        EXPECT_EQ(SyncLevel(store), StoreSyncLevel(store));
         EXPECT_EQ(db.Rows("select key from kv_user_setting").size(), commit ? 1u : 0u);
         Turn();
     }

@@ -5,6 +5,7 @@
 #include "store/LocalStoreDataDriver.h"
 #include "store/StoreWriteQueue.h"
 #include "support/DataDirTest.h"
+#include "support/ProgramLog.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -103,6 +105,48 @@ TEST(StoreWriteQueue, ItsEndRunsTheJobsStillWaiting)
     EXPECT_EQ(ran.load(), 5);
 }
 
+// The program's end waits its bound for a job the disk holds and no longer:
+// it counts what is not done (the job under way and those behind it), drops
+// the ones not begun and every later one, and nothing waits for the queue
+// any more. The job under way still ends as it ends.
+TEST(StoreWriteQueue, TheEndWaitsItsBoundThenDropsWhatIsLeft)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> holding{false};
+    std::atomic<bool> heldJobEnded{false};
+    std::atomic<int> ran{0};
+    {
+        StoreWriteQueue queue;
+        queue.Post([&ran] { ++ran; });
+        queue.Post([&, released] {
+            holding = true;
+            released.wait();
+            heldJobEnded = true;
+        });
+        for (int i = 0; i < 3; ++i)
+            queue.Post([&ran] { ++ran; });
+        ASSERT_TRUE(WaitUntil([&holding] { return holding.load(); }));
+
+        auto ending = std::async(std::launch::async, [&queue] { return queue.EndWithin(20); });
+        if (ending.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            release.set_value();
+            FAIL() << "the end waited for the held job";
+        }
+        EXPECT_EQ(ending.get(), 4);
+        EXPECT_EQ(queue.EndWithin(20), 0) << "once only";
+
+        queue.Post([&ran] { ++ran; });
+        EXPECT_EQ(queue.DroppedAfterEnd(), 1);
+        queue.WaitForPostedJobs();  // at once: nothing runs any more
+        EXPECT_FALSE(queue.WaitForPostedJobs(0));
+        EXPECT_EQ(queue.PendingJobs(), 1) << "the job under way";
+        release.set_value();
+    }
+    EXPECT_TRUE(heldJobEnded.load());
+    EXPECT_EQ(ran.load(), 1);
+}
+
 // The store driver's side: jobs get the driver, reads of the tables they
 // write wait for them, and a read's answer comes back on the caller's thread.
 class StoreJobsTest : public PrivateDataDirTest
@@ -176,6 +220,34 @@ TEST_F(StoreJobsTest, AHandedOffReadAnswersOnTheCallersThreadAfterTheWritesBefor
     ASSERT_TRUE(WaitUntil([&] { return answer >= 0; }));
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(answeredOn, QThread::currentThread());
+}
+
+// The program's end gives the store's writes its share and logs by count
+// what the disk kept it from writing; they are not written.
+TEST_F(StoreJobsTest, TheProgramsEndLogsTheWritesItCouldNotWaitFor)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> holding{false};
+    store->PostJob([&holding, released](LocalStoreDataDriver *) {
+        holding = true;
+        released.wait();
+    });
+    for (int i = 1; i <= 2; ++i)
+        store->PostJob([i](LocalStoreDataDriver *s) { s->SaveTransferHistoryData(Download(i, 60 + i, 0, 10), 66); });
+    ASSERT_TRUE(WaitUntil([&holding] { return holding.load(); }));
+    {
+        auto ending = std::async(std::launch::async, [this] { return store->WaitAtProgramEnd(20); });
+        const bool ended = ending.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        release.set_value();  // (an end that waits for the held job ends now)
+        ASSERT_TRUE(ended) << "the end waited for the held job";
+        EXPECT_EQ(ending.get(), 3);
+    }
+    FlushProgramLog();
+    EXPECT_TRUE(LogText().contains("the program ends with 3 of 3 store writes not done")) << LogText().toStdString();
+    QList<int> ids;
+    ASSERT_TRUE(store->GetDownloadingSceneIds(66, ids, true));
+    EXPECT_TRUE(ids.isEmpty());
 }
 
 TEST_F(StoreJobsTest, NoAnswerReachesAContextThatIsGone)

@@ -177,8 +177,14 @@ void SceneLoadedListView_RowItem::ReDownload()
 
 void SceneLoadedListView_RowItem::DeleteScene()
 {
-    MMSCMibSingleton<Cache_DataDriver>::instance()->RemoveLoadedScene(m_sceneId);
-    MMSCMibSingleton<UiDriverManager>::instance()->DeleteLoadedSceneFile(m_sceneId, m_packageUrl);
+    // The store forgets the scene on its writer thread; its package files go
+    // once it has (no other downloaded scene may name them then), from the
+    // hub: the row itself goes with the list's reload.
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    const int id = m_sceneId;
+    const QString url = m_packageUrl;
+    MMSCMibSingleton<Cache_DataDriver>::instance()->RemoveLoadedScene(
+        id, hub, [hub, id, url] { hub->DeleteLoadedSceneFile(id, url); });
 }
 
 void SceneLoadedListView_RowItem::slot_btn_operation_clicked()

@@ -177,7 +177,7 @@ void DownloadThread::EndWithProgram()
             }
         },
         Qt::QueuedConnection);
-    const int bound = ProgramEndWaitMs();
+    const int bound = ProgramEndBudget::Left(ProgramEndWaitMs());
     const bool ended = thread->wait(static_cast<unsigned long>(bound));
     const int left = int(qMax<qint64>(0, bound - clock.elapsed()));
     const bool poolDone = OffThreadJob::Pool()->waitForDone(left);

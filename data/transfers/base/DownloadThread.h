@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ProgramEndBudget.h"
+
 class DownloadTarget;
 class DownloadTransfer;
 class QNetworkAccessManager;
@@ -18,7 +20,8 @@ class QThread;
 // reply's buffer too) and keeps it for a resume, the others drop their
 // temporary files. The thread ends once they are done. The application's
 // thread waits for that, and for the pool jobs that save (OffThreadJob), at
-// most ProgramEndWaitMs together; a save still running then (a sync on a
+// most ProgramEndWaitMs together (the downloads' share of the program's end,
+// never past its whole budget: ProgramEndBudget); a save still running then (a sync on a
 // slow or USB disk takes as long as it takes) is not waited for: its bytes
 // are put under the name its commit would give them at once, unsynced
 // (DownloadTarget::KeepAtProgramEnd), so nothing that arrived goes with the
@@ -29,7 +32,7 @@ class QThread;
 class DownloadThread
 {
 public:
-    static constexpr int kProgramEndWaitMs = 5000;
+    static constexpr int kProgramEndWaitMs = ProgramEndBudget::kDownloadsMs;
     // How long the program's end waits for the downloads' saves
     // (kProgramEndWaitMs unless set; tests make it short). Any thread.
     static int ProgramEndWaitMs();

@@ -1,5 +1,7 @@
 #include "data/transfers/paths/FileMoveThread.h"
 
+#include "app/ProgramEndBudget.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
@@ -23,8 +25,9 @@ State &TheState()
     return *state;
 }
 
-// How long the application object's end waits for a move under way.
-constexpr unsigned long kProgramEndWaitMs = 2000;
+// How long the application object's end waits for a move under way: the
+// file moves' share of the program's end, never past its whole budget.
+constexpr int kProgramEndWaitMs = ProgramEndBudget::kFileMovesMs;
 
 // The application object's end (a post routine): no move starts any more,
 // and the one under way may end; one still running when the process ends
@@ -40,7 +43,7 @@ void EndWithProgram()
     if (!thread)
         return;
     thread->quit();
-    if (!thread->wait(kProgramEndWaitMs))
+    if (!thread->wait(static_cast<unsigned long>(ProgramEndBudget::Left(kProgramEndWaitMs))))
         qWarning("FileMoveThread: a move still runs at the program's end");
 }
 

@@ -359,6 +359,8 @@ TEST_F(AllDataDriverManagerTest, OneTimerRunsAfterTwoLoginsAndNoneAfterLogout)
 #include "platform-sim/SessionState.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/WaitUntil.h"
+#include "tests/data/session/StoreWriterHold.h"
 
 namespace {
 
@@ -522,11 +524,24 @@ TEST_F(SignedInRuntimeTest, DownloadedScenesGetTheirStateAtSignIn)
     scene.Set_Status(2);
     ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->AddLoadedScene(scene));
 
-    hub->OnLoginSucceeded();
+    // The sign-in comes back while the store's writer is held; the states
+    // follow once it is let go.
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    {
+        StoreWriterHold hold(MMSCMibSingleton<LocalStoreDataDriver>::instance());
+        ASSERT_TRUE(hold.Held());
+        hub->OnLoginSucceeded();
+        EXPECT_TRUE(hold.StillHeld()) << "the sign-in came back only once the store's writer was let go";
+        EXPECT_TRUE(cache->GetLoadedScenes().isEmpty());
+        EXPECT_EQ(Hits("/room/api/room/sceneList"), 0);
+    }
+    ASSERT_TRUE(WaitUntil([cache] { return cache->GetLoadedScenes().size() == 2; }));
     EXPECT_EQ(cache->GetLoadedScenes().value(1).Get_Status(), 0);
     EXPECT_EQ(cache->GetLoadedScenes().value(2).Get_Status(), 1);
     EXPECT_EQ(server->sim().requestsTo("/room/api/room/sceneList").front().param("idList"), "1,2");
+    QMap<int, ItemDataModel> stored;
+    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetLoadedScenes(l2->GetUserId(), stored));
+    EXPECT_EQ(stored.value(2).Get_Status(), 1);
 }
 
 } // namespace

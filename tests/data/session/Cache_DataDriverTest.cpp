@@ -17,11 +17,15 @@
 #include "support/WaitUntil.h"
 
 #include "data/transfers/TransferTestSupport.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "tests/data/session/StoreWriterHold.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <json/json.h>
 
@@ -109,6 +113,33 @@ protected:
         QMap<int, ItemDataModel> scenes;
         store->GetLoadedScenes(kDemoId, scenes);
         return scenes.contains(id) ? scenes[id].Get_Status() : -1;
+    }
+
+    // The user's downloaded rows of a scene as they are in the file now, read
+    // by a connection of the test's (which waits for no writer).
+    int RowsInFile(int id)
+    {
+        int rows = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "rows-in-file");
+            db.setDatabaseName(UserDataDir + "u");
+            QSqlQuery query(db);
+            if (db.open() && query.exec(QString("select count(*) from loaded_scenes where scene_id = %1").arg(id))
+                && query.next())
+                rows = query.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase("rows-in-file");
+        return rows;
+    }
+
+    // The end of every read handed to the store's writer before: done in
+    // order on the GUI thread after theirs.
+    void AfterTheStoresAnswers()
+    {
+        bool answered = false;
+        store->PostRead(
+            hub, [](LocalStoreDataDriver *) { return true; }, [&answered](bool) { answered = true; });
+        ASSERT_TRUE(WaitUntil([&answered] { return answered; }));
     }
 
     Login2_DataDriver *session = nullptr;
@@ -404,6 +435,103 @@ TEST_F(Cache_DataDriverTest, SceneCountsReachTheUserCentre)
     ASSERT_TRUE(WaitUntil([&] { return texts.size() == 2; }));
     EXPECT_EQ(texts, (QStringList{"3,1", "2,1"}));
     QObject::disconnect(connection);
+}
+
+// A downloaded scene deleted (from the user centre) is gone from memory at
+// once, and the call comes back while the store's writer is held: the store
+// forgets it afterwards, on that thread, and then the caller is told.
+TEST_F(Cache_DataDriverTest, ADeletedSceneAnswersBeforeTheStoreForgetsIt)
+{
+    for (int id = 1; id <= 3; ++id)
+        Downloaded(id, 0, Uri(id, 1));
+    cache->LoadLocalScenes(kDemoId);
+    bool told = false;
+    {
+        StoreWriterHold hold(store);
+        ASSERT_TRUE(hold.Held());
+        cache->RemoveLoadedScene(2);
+        cache->RemoveLoadedScene(3, hub, [&told] { told = true; });
+        EXPECT_TRUE(hold.StillHeld()) << "the deletes came back only once the store's writer was let go";
+        EXPECT_FALSE(cache->IsSceneLoaded(2));
+        EXPECT_FALSE(cache->IsSceneLoaded(3));
+        EXPECT_TRUE(cache->IsSceneLoaded(1));
+        EXPECT_EQ(RowsInFile(2), 1);
+        EXPECT_EQ(RowsInFile(3), 1);
+        EXPECT_FALSE(told);
+    }
+    ASSERT_TRUE(WaitUntil([&told] { return told; }));
+    EXPECT_EQ(RowsInFile(3), 0);
+    QMap<int, ItemDataModel> stored;
+    ASSERT_TRUE(store->GetLoadedScenes(kDemoId, stored));
+    EXPECT_EQ(stored.keys(), QList<int>{1});
+    // Each delete counts one operation of the user, the counter starting at
+    // the scenes left at the first.
+    int operations = 0;
+    ASSERT_TRUE(store->GetOperationSum(kDemoId, operations));
+    EXPECT_EQ(operations, 4);
+}
+
+// The sign-in's load comes back at once while the store's writer is held;
+// the store's scenes, the server's states and the downloads to take up again
+// follow on the GUI thread, the states written on the writer thread.
+TEST_F(Cache_DataDriverTest, TheSignInsLoadAnswersFirstAndHandsTheWaitingDownloadsOverAfterTheScenes)
+{
+    Downloaded(1, 2, Uri(1, 1));  // back on sale
+    Downloaded(2, 0, Uri(2, 1));  // a new package
+    ServerScene(1, Uri(1, 1));
+    ServerScene(2, Uri(2, 2));
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    history->AddSceneDownloadRecord(79);  // queued, never started
+    ASSERT_TRUE(history->LoadTransferHistory());
+
+    QList<int> resumed{-1};
+    QMap<int, ItemDataModel> loadedWhenResumed;
+    {
+        StoreWriterHold hold(store);
+        ASSERT_TRUE(hold.Held());
+        cache->LoadLocalScenes(kDemoId, hub, [&](const QList<int> &resume) {
+            resumed = resume;
+            loadedWhenResumed = cache->GetLoadedScenes();
+        });
+        EXPECT_TRUE(hold.StillHeld()) << "the load came back only once the store's writer was let go";
+        EXPECT_TRUE(cache->GetLoadedScenes().isEmpty());
+        EXPECT_TRUE(server->sim().requestsTo("/room/api/room/sceneList").empty());
+        EXPECT_EQ(resumed, QList<int>{-1});
+    }
+    ASSERT_TRUE(WaitUntil([&resumed] { return resumed != QList<int>{-1}; }));
+    EXPECT_EQ(resumed, QList<int>{79});
+    ASSERT_EQ(loadedWhenResumed.keys(), (QList<int>{1, 2}));
+    EXPECT_EQ(loadedWhenResumed[1].Get_Status(), 0);
+    EXPECT_EQ(loadedWhenResumed[2].Get_Status(), 1);
+    EXPECT_EQ(server->sim().requestsTo("/room/api/room/sceneList").size(), 1u);
+    EXPECT_EQ(StoredStatus(1), 0);
+    EXPECT_EQ(StoredStatus(2), 1);
+}
+
+// Only the newest sign-in's load is applied, and only while its user is the
+// session's.
+TEST_F(Cache_DataDriverTest, ASignInsLoadOvertakenOrOfAnotherSessionIsNotApplied)
+{
+    Downloaded(1, 0, Uri(1, 1));
+    ServerScene(1, Uri(1, 1));
+    QStringList told;
+    {
+        StoreWriterHold hold(store);
+        cache->LoadLocalScenes(kDemoId, hub, [&told](const QList<int> &) { told << "first"; });
+        cache->LoadLocalScenes(kDemoId, hub, [&told](const QList<int> &) { told << "second"; });
+    }
+    ASSERT_TRUE(WaitUntil([&told] { return !told.isEmpty(); }));
+    AfterTheStoresAnswers();
+    EXPECT_EQ(told, QStringList{"second"});
+
+    told.clear();
+    {
+        StoreWriterHold hold(store);
+        cache->LoadLocalScenes(kDemoId, hub, [&told](const QList<int> &) { told << "ended session"; });
+        session->ClearSession();
+    }
+    AfterTheStoresAnswers();
+    EXPECT_TRUE(told.isEmpty());
 }
 
 TEST_F(Cache_DataDriverTest, ItemCacheLookups)
