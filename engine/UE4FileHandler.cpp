@@ -67,18 +67,26 @@ QString RandomText(int length, const char *characters)
 }
 
 // Runs job on the store's writer thread, after the jobs posted before, and
-// returns its result; a worker's only (the calling thread waits for it).
+// returns its result; a worker's only (the calling thread waits for it). A
+// job the store drops unrun (the program's end) answers Result{}: only the
+// job holds the promise, so dropping it breaks the promise and ends the wait.
 template <typename Result>
 Result OnStore(std::function<Result(LocalStoreDataDriver *)> job)
 {
-    const auto promise = std::make_shared<std::promise<Result>>();
+    auto promise = std::make_shared<std::promise<Result>>();
     std::future<Result> result = promise->get_future();
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostJob([promise, job](LocalStoreDataDriver *store) {
-        Result value{};
-        ThisSystemCommon::RunCaught("UE4FileHandler: a store job", [&] { value = job(store); });
-        promise->set_value(value);
-    });
-    return result.get();
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostJob(
+        [promise = std::move(promise), job](LocalStoreDataDriver *store) {
+            Result value{};
+            ThisSystemCommon::RunCaught("UE4FileHandler: a store job", [&] { value = job(store); });
+            promise->set_value(value);
+        });
+    try {
+        return result.get();
+    } catch (const std::future_error &) {
+        LogWarn(QStringLiteral("UE4FileHandler: a store job was dropped at the program's end"));
+        return Result{};
+    }
 }
 
 bool RecordSetAside(const UE4FileHandler::SetAside &aside)
