@@ -34,7 +34,7 @@ TEST(ProgramEndBudget, APartWaitsItsShareAndNeverPastTheWhole)
     }
     // The shares, each waited in full one after the other, fit the whole.
     long long spent = 0;
-    for (int share : {kStoreMs, kDownloadsMs, kFileMovesMs, kJobPoolMs, kLogMs}) {
+    for (int share : {kStoreMs, kDownloadsMs, kFileMovesMs, kJobPoolMs, kSettingsMs, kLogMs}) {
         EXPECT_EQ(LeftAfter(share, spent), share);
         spent += share;
     }
