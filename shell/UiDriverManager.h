@@ -186,6 +186,7 @@ public:
     QString GetUE4SceneDirInEngineDir() const override;
     QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const override;
     QString GetOwnScenePackagePath(int sceneId, const QString &url) const override;
+    void RemoveScenePackageFiles(int sceneId, const QString &url) override;
     // The 4.8 engine copy's folder below the model download folder.
     QString GetUE4EngineDirPath() const;
 
@@ -468,6 +469,9 @@ public slots:
     // meanwhile, and an install of it waits (UE4_Caller::BeginPakRemoval).
     void DeleteLoadedSceneFile(QString _url);
     void DeleteLoadedSceneFile(int sceneId, QString _url);
+    // The removal of both: pak (the player package) and package (the
+    // scene's own download), either may be "".
+    void RemoveSceneFilesAside(int sceneId, const QString &pak, const QString &package);
     // When the scene's package was kept from a failed install and is whole:
     // installs it again from the disk (no download, no payment) and returns
     // true; false otherwise.

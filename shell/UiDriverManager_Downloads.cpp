@@ -337,10 +337,25 @@ void UiDriverManager::DeleteLoadedSceneFile(int sceneId, QString _url)
     bool inUse = false;
     for (auto it = scenes.cbegin(); it != scenes.cend() && !inUse; ++it)
         inUse = QString::fromStdString(it.value().GetJson()).contains(_url, Qt::CaseInsensitive);
-    const QString folder = GetModelDownloadDir();
-    const QString pak = inUse ? QString() : ScenePlayerPaths::InstalledPackage(folder, _url);
+    const QString pak = inUse ? QString() : ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), _url);
     // Only a downloaded package the scene's record names is the program's.
     const QString package = sceneId > 0 ? ScenePackageFiles::OwnPath(sceneId, _url) : QString();
+    RemoveSceneFilesAside(sceneId, pak, package);
+}
+
+void UiDriverManager::RemoveScenePackageFiles(int sceneId, const QString &url)
+{
+    if (GetUE4SceneFilePathFromUrlInDowmloadDir(url).isEmpty()) {
+        LogWarn(QStringLiteral("UiDriverManager::RemoveScenePackageFiles: refused file name of %1").arg(url));
+        return;
+    }
+    const QString pak = ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), url);
+    const QString package = sceneId > 0 ? ScenePackageFiles::OwnPath(sceneId, url) : QString();
+    RemoveSceneFilesAside(sceneId, pak, package);
+}
+
+void UiDriverManager::RemoveSceneFilesAside(int sceneId, const QString &pak, const QString &package)
+{
     if (pak.isEmpty() && package.isEmpty())
         return;
     // Freeing a package's gigabytes is the disk's work, not the window's: a
@@ -360,7 +375,7 @@ void UiDriverManager::DeleteLoadedSceneFile(int sceneId, QString _url)
                 aside.package = UE4FileHandler::SetAsidePackage(package);
             return aside;
         },
-        [this, caller, sceneId, pak, package](const DeleteSetAside &aside) {
+        [caller, sceneId, pak, package](const DeleteSetAside &aside) {
             caller->EndPakRemoval(pak);
             if (aside.pak.outcome == Removal::Failed)
                 LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_file_name:"

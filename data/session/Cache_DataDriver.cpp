@@ -2,12 +2,10 @@
 
 #include "app/FileLogger.h"
 #include "app/OffThreadJob.h"
-#include "app/helpers/ThisSystemCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/UiHub.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
-#include "data/transfers/paths/TransferPaths.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QFile>
@@ -42,13 +40,6 @@ QString StoredPackageUri(const std::string &jsonText)
     if (!ThisJsonCommon::Parse(jsonText, &json))
         return QString();
     return ThisJsonCommon::GetString(json, "ue4Uri");
-}
-
-// Deletes `path` only when it names a file directly inside `folder`: a name
-// taken from a server address must not reach another folder.
-void RemoveInsideFolder(const QString &folder, const QString &path)
-{
-    TransferPaths::RemoveFileInside(folder, path);
 }
 
 // An integer member of a server element: null reads 0, another type is refused.
@@ -212,21 +203,8 @@ QMap<int, ItemDataModel> Cache_DataDriver::GetLoadedScenes()
 
 void Cache_DataDriver::DeleteScenePackageFiles(int sceneId, const QString &storedUri)
 {
-    UiHub *hub = UiHub::Instance();
-    const QString sceneDir = hub->GetUE4SceneDirInEngineDir();
-    const QString installed = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), storedUri);
-    // A downloaded package left of the scene goes only when its record names
-    // it: a file of that name the program did not write is the user's.
-    const QString downloadDir = hub->GetModelDownloadDir();
-    const QString own = hub->GetOwnScenePackagePath(sceneId, storedUri);
-    // Packages are large: a pool worker removes them, the sign-in goes on.
-    OffThreadJob::Pool()->start(QRunnable::create([sceneDir, installed, downloadDir, own] {
-        ThisSystemCommon::RunCaught("Cache_DataDriver::DeleteScenePackageFiles", [&] {
-            RemoveInsideFolder(sceneDir, installed);
-            if (!own.isEmpty())
-                RemoveInsideFolder(downloadDir, own);
-        });
-    }));
+    if (UiHub *hub = UiHub::Instance())
+        hub->RemoveScenePackageFiles(sceneId, storedUri);
 }
 
 void Cache_DataDriver::SetSceneSource(WaitingSceneIds waiting, ScenesByIds byIds)

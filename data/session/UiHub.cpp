@@ -1,6 +1,10 @@
 #include "data/session/UiHub.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
+#include "app/helpers/ThisSystemCommon.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 
 #include <atomic>
 
@@ -91,6 +95,25 @@ QPoint UiHub::GetMainWindowGlobalPos() const
 QString UiHub::GetOwnScenePackagePath(int, const QString &) const
 {
     return QString();
+}
+
+void UiHub::RemoveScenePackageFiles(int sceneId, const QString &url)
+{
+    const QString sceneDir = GetUE4SceneDirInEngineDir();
+    const QString downloadDir = GetModelDownloadDir();
+    const QString installed = ScenePlayerPaths::InstalledPackage(downloadDir, url);
+    // A downloaded package goes only when its record names it: a file of that
+    // name the program did not write is the user's.
+    const QString own = GetOwnScenePackagePath(sceneId, url);
+    // Only names directly inside their folders: a name taken from a server
+    // address must not reach another folder.
+    OffThreadJob::Pool()->start(QRunnable::create([sceneDir, installed, downloadDir, own] {
+        ThisSystemCommon::RunCaught("UiHub::RemoveScenePackageFiles", [&] {
+            TransferPaths::RemoveFileInside(sceneDir, installed);
+            if (!own.isEmpty())
+                TransferPaths::RemoveFileInside(downloadDir, own);
+        });
+    }));
 }
 
 void UiHub::ApiStartLoading()

@@ -120,6 +120,12 @@ public:
     // The downloaded package of a scene that is the program's own (its
     // download record names it); "" when none is, as without a hub.
     virtual QString GetOwnScenePackagePath(int sceneId, const QString &url) const;
+    // Removes, off the GUI thread, a scene's player package and its own
+    // downloaded package of url (a package the server replaced). Without the
+    // window layer, by name on a pool worker; the window layer moves them off
+    // their names first, so a file a new download puts there is never taken,
+    // and the record forgets the package.
+    virtual void RemoveScenePackageFiles(int sceneId, const QString &url);
 
     // The player bridges: a plan the player saved, the sibling tool's set-up
     // progress.

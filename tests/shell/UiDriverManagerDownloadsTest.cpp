@@ -482,6 +482,54 @@ TEST_F(PackageTransfers, AnInstallAskedWhileADeleteRemovesTheScenesPlayerPackage
     EXPECT_TRUE(QDir(hub->GetUE4SceneDirInEngineDir()).entryList({".voqvr-removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }
 
+// The old files of a scene whose package the server replaced (a sign-in's
+// look at the downloaded scenes finds it) go the way a delete's go: moved off
+// their names first, the record forgetting the package, the user's file of
+// the package's first name untouched, and an install of the scene asked
+// meanwhile waiting until the old player package is off its name.
+TEST_F(PackageTransfers, ASignInsRemovalOfAReplacedPackageTakesOnlyWhatItSetAside)
+{
+    const QString uri = SceneUri(4);
+    const QString pak = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), uri);
+    const QString package = root + "scene_4_v1 (1).voqvr";
+    transfertest::WriteAll(pak, "pak");
+    transfertest::WriteAll(package, "package");
+    transfertest::WriteAll(root + "scene_4_v1.voqvr", "the user's package");
+    RecordOwnScenePackage(4, "scene_4_v1 (1).voqvr");
+    hub->RemoveScenePackageFiles(4, uri);
+    ASSERT_TRUE(WaitUntil([&] { return RecordOf(4).Get_PackageFile().isEmpty(); }));
+    OffThreadJob::WaitForAll();
+    EXPECT_FALSE(QFileInfo::exists(pak));
+    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_EQ(transfertest::ReadAll(root + "scene_4_v1.voqvr"), "the user's package");
+
+    UE4_Caller *caller = Installer();
+    const QString name = "again_85.voqvr";
+    const QString url = QString::fromStdString(server->origin()) + "/static/scenes/" + name;
+    CacheScene(85, url);
+    const QString newPak = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    transfertest::WriteAll(newPak, "the old install");
+    {
+        BusyJobPool busy;
+        ASSERT_TRUE(busy.isBusy());
+        hub->RemoveScenePackageFiles(85, url);
+        ASSERT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), ServerConfig::ScenePackagePassphrase(), "eighty-five")
+                        .Build((root + name).toStdString()));
+        RecordOwnScenePackage(85, name);
+        emit hub->signals_ItemDownloadFinished(85, true);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(caller->IsSceneInstalling(85));
+        EXPECT_TRUE(installs.isEmpty()) << installs.join(' ').toStdString();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }, 60000));
+    EXPECT_EQ(installs, QStringList{"85:1"});
+    OffThreadJob::WaitForAll();
+    QCoreApplication::processEvents();
+    OffThreadJob::WaitForAll();
+    EXPECT_EQ(transfertest::ReadAll(newPak), "eighty-five");
+    EXPECT_TRUE(caller->IsScenePackageInstalled(url));
+}
+
 // A link of the user's that replaced the package kept from a failed install
 // (leading out of the folder) is never followed: the card's 下载 downloads the
 // scene anew under a name of its own, and the link and its file stay.
