@@ -99,6 +99,7 @@
 #include "bench/support/SignedInProgram.h"
 #include "bench/support/StallMeter.h"
 #include "data/transfers/base/MyHttpDownloader.h"
+#include "data/transfers/files/AloneDownloaderManager.h"
 #include "engine/UE4_Caller.h"
 #include "library/scenes/PageVRSceneLibListView.h"
 #include "login/LoginScreen_LoginButton.h"
@@ -890,7 +891,14 @@ private:
         m_players = std::make_unique<ArgumentProcessTable>("-voqport=" + QByteArray::number(caller->GetListenPort()));
         ProcessTable::SetCurrent(m_players.get());
         PageVRSceneLibListView_RowItem *card = m_program.ToLibrary() ? m_program.windows.Card(m_sceneId) : nullptr;
-        if (!card || card->OperationState() != PageVRSceneLibListView_RowItem::StateOpen
+        // The opening refuses while the scene's material files are still
+        // coming (正在下载场景内素材): a person waits for them on the card.
+        AloneDownloaderManager *materials = MMSCMibSingleton<AloneDownloaderManager>::instance();
+        const bool materialsHere = bench::SignedInProgram::Wait(
+            [materials] { return !materials->ContainsKeyPart(QStringLiteral("NB_MAT_")); }, 120000);
+        if (!materialsHere)
+            std::fprintf(stderr, "the scene's material files did not all come\n");
+        if (!card || !materialsHere || card->OperationState() != PageVRSceneLibListView_RowItem::StateOpen
             || !m_program.windows.Hover(card)) {
             std::fprintf(stderr, "the grid shows no 打开 on scene %d's card\n", m_sceneId);
             return false;

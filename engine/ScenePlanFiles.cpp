@@ -1,5 +1,7 @@
 #include "engine/ScenePlanFiles.h"
 
+#include "app/ToolConstants.h"
+#include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/paths/TransferPaths.h"
@@ -51,6 +53,19 @@ QString ScenePlanFiles::PlanFilePath(const std::string &folder, const QString &n
     const QString dir = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir()
                         + QString::fromStdString(folder);
     return TransferPaths::JoinInside(dir, name);
+}
+
+ScenePlanFiles::Paths ScenePlanFiles::PathsOf(const QString &name)
+{
+    return {PlanFilePath(FR_PLAN_CONFIG_DIR, name), PlanFilePath(NB_PLAN_CONFIG_DIR, name)};
+}
+
+ScenePlanFiles::Texts ScenePlanFiles::ReadTexts(const Paths &paths)
+{
+    const auto textAt = [](const QString &path) {
+        return !path.isEmpty() && QFileInfo(path).isFile() ? ThisFileCommon::ReadTextFile(path) : QString();
+    };
+    return {textAt(paths.tool), textAt(paths.standard)};
 }
 
 bool ScenePlanFiles::ReadToolPlan(const QString &text, Json::Value &materials)

@@ -27,6 +27,26 @@ public:
     // "" when the name is empty or would lead out of the folder.
     static QString PlanFilePath(const std::string &folder, const QString &name);
 
+    // The paths of a configuration's two plan files, named on the GUI thread
+    // (where the download folder's setting is read); "" where the name gives
+    // none. The files themselves are read and written by a worker: the
+    // download folder may be a slow or network disk.
+    struct Paths
+    {
+        QString tool;      // FR/planConfig/<name>
+        QString standard;  // NB/planConfig/<name>
+    };
+    static Paths PathsOf(const QString &name);
+    // The texts of the two plan files, as a worker read them ("" where there
+    // is no file).
+    struct Texts
+    {
+        QString tool;
+        QString standard;
+    };
+    // Blocking reads: a worker's.
+    static Texts ReadTexts(const Paths &paths);
+
     // The materials a sibling-tool plan's text names: its "materialList"
     // elements, then {"id": iesTexture, "name"} for each light whose
     // "iesTexture" is above 0. False when the text is no such plan.

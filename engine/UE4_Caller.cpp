@@ -257,6 +257,8 @@ void UE4_Caller::Slot_RequestUE4ToLogin()
 
 void UE4_Caller::Slot_RequestUE4ToLogout()
 {
+    // An opening still waiting for its plan files is the session's.
+    ++m_openings;
     Json::Value body(Json::objectValue);
     body["account"] = Local(MMSCMibSingleton<Login_DataDriver>::instance()->GetUserName());
     Send(3, body);

@@ -3,6 +3,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "engine/PlayerChannel.h"
 #include "engine/SceneOpenRequest.h"
+#include "engine/ScenePlanFiles.h"
 #include "platform/WindowFinder.h"
 
 #include <QList>
@@ -130,8 +131,13 @@ public:
     // package or engine and, for a standard scene, while a material or mesh
     // file is missing; else starts the player when needed, waits for its
     // hello, logs in when needed and loads the scene ("source" 2 as a
-    // sibling-tool scene, 3 with its plan files). False when refused or the
-    // player never got ready.
+    // sibling-tool scene, 3 with its plan files). A standard scene's files
+    // are checked against its material list when that is on hand; else a
+    // worker reads its plan files and the opening goes on (the same checks
+    // and steps) when they arrive, unless another opening was asked or the
+    // user logged out meanwhile. False when refused, when the player never
+    // got ready, or when the opening waits (for the plan files or the engine
+    // copy).
     bool OpenScene(const SceneOpenRequest &request);
     // The same from the records' JSON texts (the plan's for openType 2).
     bool OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int openType, QString userProjectName);
@@ -165,6 +171,9 @@ public:
     bool BuildSceneMatTasks(QString configRef);
     // The same from the plan files' texts (read by a worker).
     bool BuildSceneMatList(const QString &name, const QString &toolPlan, const QString &standardPlan);
+    // The scene material list of the configuration (named as its plan
+    // files) when the blackboard holds one.
+    bool SceneMatListOnHand(const QString &configName, Json::Value &list);
     // How many files of the scene's list are present of how many; the result
     // is the id of the first missing one (firstMissing its entry), 0 when all
     // are there. The list is built first when there is none; an empty list
@@ -274,9 +283,17 @@ private:
     // silent; notice: with the error icon unless stateOk).
     void RefuseWithTray(const QString &text, bool silent);
     void RefuseWithNotice(const QString &text, bool stateOk);
-    // The material and mesh checks of a standard scene; false (refused) when
-    // a file is missing.
-    bool CheckStandardSceneFiles(const Json::Value &scene);
+    // OpenScene past the busy check and the engine copy, with the plan
+    // files' texts when a worker has read them (null before).
+    bool OpenCheckedScene(const SceneOpenRequest &request, const ScenePlanFiles::Texts *plans);
+    // A worker reads the scene's plan files; OpenCheckedScene goes on with
+    // them if this is still the opening asked last.
+    void OpenAfterPlanFilesRead(const SceneOpenRequest &request);
+    // The material and mesh checks of a standard scene, from its plan files'
+    // texts or from its material list (each entry's "targetfile"); false
+    // (refused with the notice) when a file is missing.
+    bool CheckStandardSceneFiles(const ScenePlanFiles::Texts &plans);
+    bool CheckSceneMatList(const Json::Value &list);
     // Waits until the player said hello; false (with the Error 10001 texts)
     // after kReadyWaits waits.
     bool WaitUntilReady(bool silentTray);
@@ -319,6 +336,9 @@ private:
     QMap<int, QString> installingScenes;
     LocalEngineCopy *m_engineCopy = nullptr;
     std::function<void()> m_openAfterEngineCopy;
+    // Counts the openings asked and the log-outs: a plan-file read whose
+    // count has moved on answers an opening nobody wants now.
+    quint64 m_openings = 0;
     // The installs waiting for the engine copy or the package clean-up, in
     // the order asked.
     QList<int> m_waitingInstalls;

@@ -1,12 +1,13 @@
 // Opening scenes, plans and sibling-tool projects in the scene player: one
 // blocking operation each on the GUI thread, whose waits process events (the
-// player's hello arrives during them).
+// player's hello arrives during them). A standard scene's plan files are read
+// by a worker first when its material list is not on hand.
 #include "engine/UE4_Caller.h"
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/ToolConstants.h"
-#include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/UiHub.h"
@@ -19,6 +20,8 @@
 
 #include <QDebug>
 #include <QFileInfo>
+
+#include <climits>
 
 using namespace ThisJsonCommon;
 
@@ -73,23 +76,19 @@ void UE4_Caller::RefuseWithNotice(const QString &text, bool stateOk)
     UiHub::Instance()->Slot_show_msg_notice(text, stateOk);
 }
 
-bool UE4_Caller::CheckStandardSceneFiles(const Json::Value &scene)
+bool UE4_Caller::CheckStandardSceneFiles(const ScenePlanFiles::Texts &plans)
 {
-    const QString name = ScenePlanFiles::ConfigFileName(scene);
-    const QString toolPlan = ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name);
     Json::Value list;
-    if (!toolPlan.isEmpty() && ScenePlanFiles::ReadToolPlan(ThisFileCommon::ReadTextFile(toolPlan), list)) {
+    if (ScenePlanFiles::ReadToolPlan(plans.tool, list)) {
         FR_SceneMatDownloader check(1);
         if (!check.SetMatList(list, true)) {
             RefuseWithNotice(kMaterialsLoading, false);
             return false;
         }
     }
-    const QString standardPlan = ScenePlanFiles::PlanFilePath(NB_PLAN_CONFIG_DIR, name);
     Json::Value materials;
     Json::Value meshes;
-    if (!standardPlan.isEmpty()
-        && ScenePlanFiles::ReadStandardPlan(ThisFileCommon::ReadTextFile(standardPlan), materials, meshes)) {
+    if (ScenePlanFiles::ReadStandardPlan(plans.standard, materials, meshes)) {
         StandardSceneMatDownloader materialCheck(1);
         if (!materialCheck.SetMatList(materials, true)) {
             RefuseWithNotice(kMaterialsLoading, false);
@@ -102,6 +101,48 @@ bool UE4_Caller::CheckStandardSceneFiles(const Json::Value &scene)
         }
     }
     return true;
+}
+
+bool UE4_Caller::CheckSceneMatList(const Json::Value &list)
+{
+    const QString meshFolder =
+        StandardSceneMatDownloader::PlayerFolder(UiHub::Instance()->GetModelDownloadDir(), QStringLiteral("meshPath/"));
+    bool materialMissing = false;
+    bool meshMissing = false;
+    for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i) {
+        const qint64 id = GetInt64(list[i], "id");
+        const QString target = GetString(list[i], "targetfile");
+        // What no downloader can queue is not waited for (as the plan files' checks skip it).
+        if (id <= 0 || id > INT_MAX || target.isEmpty() || QFileInfo::exists(target))
+            continue;
+        (target.startsWith(meshFolder) ? meshMissing : materialMissing) = true;
+    }
+    if (materialMissing) {
+        RefuseWithNotice(kMaterialsLoading, false);
+        return false;
+    }
+    if (meshMissing) {
+        RefuseWithNotice(kMeshesLoading, false);
+        return false;
+    }
+    return true;
+}
+
+void UE4_Caller::OpenAfterPlanFilesRead(const SceneOpenRequest &request)
+{
+    const quint64 opening = m_openings;
+    OffThreadJob::Run(
+        this, [paths = ScenePlanFiles::PathsOf(ScenePlanFiles::ConfigFileName(request.scene))] {
+            return ScenePlanFiles::ReadTexts(paths);
+        },
+        [this, opening, request](const ScenePlanFiles::Texts &plans) {
+            // Another opening or a log-out since: this one is no longer wanted.
+            if (opening != m_openings || channel->isCallingUE4Now)
+                return;
+            if (OpenAfterEngineCopy([this, request] { OpenScene(request); }))
+                return;
+            OpenCheckedScene(request, &plans);
+        });
 }
 
 bool UE4_Caller::WaitUntilReady(bool silentTray)
@@ -148,9 +189,15 @@ bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
+    ++m_openings;
     // The player and the scene folder are the engine copy's until it ends.
     if (OpenAfterEngineCopy([this, request] { OpenScene(request); }))
         return false;
+    return OpenCheckedScene(request, nullptr);
+}
+
+bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const ScenePlanFiles::Texts *plans)
+{
     channel->isCallingUE4Now = true;
     const QString folder = UiHub::Instance()->GetModelDownloadDir();
     const QString program = ScenePlayerPaths::Program(folder, ProgramDir(), request.EngineVersion());
@@ -173,8 +220,22 @@ bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
         openType = 3;
     else if (source == 3)
         openType = 4;
-    if (openType == 4 && !CheckStandardSceneFiles(request.scene))
-        return false;
+    if (openType == 4) {
+        Json::Value onHand;
+        if (plans) {
+            if (!CheckStandardSceneFiles(*plans))
+                return false;
+        } else if (SceneMatListOnHand(ScenePlanFiles::ConfigFileName(request.scene), onHand)) {
+            if (!CheckSceneMatList(onHand))
+                return false;
+        } else {
+            // The plan files may lie on a slow disk: a worker reads them and
+            // the opening goes on when they are here.
+            channel->isCallingUE4Now = false;
+            OpenAfterPlanFilesRead(request);
+            return false;
+        }
+    }
 
     if (StartUE4Client(program, true)) {
         if (!WaitUntilReady(false))
@@ -199,6 +260,7 @@ bool UE4_Caller::OpenFRScene(Json::Value project)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
+    ++m_openings;
     if (OpenAfterEngineCopy([this, project] { OpenFRScene(project); }))
         return false;
     channel->isCallingUE4Now = true;
@@ -251,6 +313,7 @@ bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
+    ++m_openings;
     if (OpenAfterEngineCopy([this, unused, planJson] { OpenMyProjectScene(unused, planJson); }))
         return false;
     channel->isCallingUE4Now = true;

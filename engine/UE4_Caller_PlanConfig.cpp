@@ -46,39 +46,6 @@ QString MatKey(const QString &configName)
     return QStringLiteral("NB_MAT_%1").arg(configName);
 }
 
-// The plan file's text; empty when it is not a file.
-QString PlanTextAt(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile() ? ThisFileCommon::ReadTextFile(path) : QString();
-}
-
-// The paths of a configuration's two plan files (the sibling tool's and the
-// standard one), named on the GUI thread, where the download folder's
-// setting is read; the files themselves are read and written by a worker
-// (the download folder may be a slow or network disk).
-struct PlanPaths
-{
-    QString tool;
-    QString standard;
-};
-
-PlanPaths PlanPathsOf(const QString &name)
-{
-    return {ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name), ScenePlanFiles::PlanFilePath(NB_PLAN_CONFIG_DIR, name)};
-}
-
-// The texts of the two plan files, as a worker read them.
-struct PlanTexts
-{
-    QString tool;
-    QString standard;
-};
-
-PlanTexts ReadPlanTexts(const PlanPaths &paths)
-{
-    return {PlanTextAt(paths.tool), PlanTextAt(paths.standard)};
-}
-
 // The standard plan's files of one kind with the place each goes to; an
 // invalid address is logged and left out.
 void AppendStandardFiles(Json::Value &list, const Json::Value &files, const QString &kind, const QString &prefix,
@@ -181,7 +148,7 @@ void UE4_Caller::OnConfigDownloadEnded(UtilityLoopDownloader *downloader, int sc
 void UE4_Caller::Slot_plan_config_loaded(QString _path)
 {
     const QString name = QFileInfo(_path).fileName();
-    const PlanPaths paths = PlanPathsOf(name);
+    const ScenePlanFiles::Paths paths = ScenePlanFiles::PathsOf(name);
     // The fetched plan is kept as it is, by a worker; the list is built from
     // the plan files as the worker left them.
     OffThreadJob::Run(
@@ -194,15 +161,17 @@ void UE4_Caller::Slot_plan_config_loaded(QString _path)
                     LogWarn(QStringLiteral("UE4_Caller: the plan file %1 cannot be written").arg(paths.tool));
             }
             QFile::remove(_path);
-            return ReadPlanTexts(paths);
+            return ScenePlanFiles::ReadTexts(paths);
         },
-        [this, _path, name](const PlanTexts &texts) { PlanFilesWritten(_path, name, texts.tool, texts.standard); });
+        [this, _path, name](const ScenePlanFiles::Texts &texts) {
+            PlanFilesWritten(_path, name, texts.tool, texts.standard);
+        });
 }
 
 void UE4_Caller::Slot_standard_plan_config_loaded(QString _path)
 {
     const QString name = QFileInfo(_path).fileName();
-    const PlanPaths paths = PlanPathsOf(name);
+    const ScenePlanFiles::Paths paths = ScenePlanFiles::PathsOf(name);
     // The configuration is read and its plans written by a worker.
     OffThreadJob::Run(
         this,
@@ -225,9 +194,11 @@ void UE4_Caller::Slot_standard_plan_config_loaded(QString _path)
                 else
                     LogWarn(QStringLiteral("UE4_Caller: the sibling-tool plan of %1 is not Base64").arg(name));
             }
-            return ReadPlanTexts(paths);
+            return ScenePlanFiles::ReadTexts(paths);
         },
-        [this, _path, name](const PlanTexts &texts) { PlanFilesWritten(_path, name, texts.tool, texts.standard); });
+        [this, _path, name](const ScenePlanFiles::Texts &texts) {
+            PlanFilesWritten(_path, name, texts.tool, texts.standard);
+        });
 }
 
 void UE4_Caller::PlanFilesWritten(const QString &configPath, const QString &name, const QString &toolPlan,
@@ -255,7 +226,7 @@ void UE4_Caller::StartSceneMatDownload(const QString &configName)
 bool UE4_Caller::BuildSceneMatTasks(QString configRef)
 {
     const QString name = ScenePlanFiles::ConfigNameOf(configRef);
-    const PlanTexts texts = ReadPlanTexts(PlanPathsOf(name));
+    const ScenePlanFiles::Texts texts = ScenePlanFiles::ReadTexts(ScenePlanFiles::PathsOf(name));
     return BuildSceneMatList(name, texts.tool, texts.standard);
 }
 
@@ -287,6 +258,15 @@ bool UE4_Caller::BuildSceneMatList(const QString &name, const QString &toolPlan,
                             QStringLiteral("NbMesh"));
     }
     Driver()->SetJson(kSceneMatGroup, MatKey(name), list);
+    return true;
+}
+
+bool UE4_Caller::SceneMatListOnHand(const QString &configName, Json::Value &list)
+{
+    const QString key = MatKey(configName);
+    if (!Driver()->HasJson(kSceneMatGroup, key))
+        return false;
+    list = Driver()->GetJson(kSceneMatGroup, key);
     return true;
 }
 

@@ -5,14 +5,21 @@
 #include "library/scenes/MainPageVRSceneLib.h"
 #include "shell/UiDriverManager.h"
 #include "usercenter/frame/MainPageUserCenter.h"
+#include "widgets/kit/windows/SlicedBuild.h"
 
 #include <QGridLayout>
 
-MainMiddle::MainMiddle(QWidget *parent) : QWidget(parent), m_window(parent)
+MainMiddle::MainMiddle(QWidget *parent, SlicedBuild *build) : QWidget(parent), m_window(parent)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
-    m_sceneLib = new MainPageVRSceneLib(this);
-    m_userCenter = new MainPageUserCenter(this);
+    // Each page hands the rest of its making to the build.
+    SlicedBuild::Do(build, [this, build] { m_sceneLib = new MainPageVRSceneLib(this, build); });
+    SlicedBuild::Do(build, [this, build] { m_userCenter = new MainPageUserCenter(this, build); });
+    SlicedBuild::Do(build, [this] { PlacePages(); });
+}
+
+void MainMiddle::PlacePages()
+{
     m_outerGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_outerGrid);
     m_outerGrid->setRowStretch(0, 0);

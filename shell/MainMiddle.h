@@ -6,6 +6,7 @@ class MainMiddleTop;
 class MainPageUserCenter;
 class MainPageVRSceneLib;
 class QGridLayout;
+class SlicedBuild;
 
 // The page host of the main window (UI id 3): the area under the title bar
 // in which the top-level pages live, one visible at a time (the UI hub's page
@@ -16,7 +17,9 @@ class MainMiddle : public QWidget
     Q_OBJECT
 
 public:
-    explicit MainMiddle(QWidget *parent);
+    // With a build, the pages are made and placed (and the host registered)
+    // as its steps; else at once.
+    explicit MainMiddle(QWidget *parent, SlicedBuild *build = nullptr);
 
     // Puts the page into the page cell, hidden.
     void AddPage(QWidget *page);
@@ -38,6 +41,8 @@ public:
     MainPageUserCenter *userCenterPage() const { return m_userCenter; }
 
 private:
+    void PlacePages();
+
     QGridLayout *m_outerGrid = nullptr;
     QGridLayout *m_pageGrid = nullptr;
     MainPageVRSceneLib *m_sceneLib = nullptr;

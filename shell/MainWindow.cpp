@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
+#include "app/startup/AfterFirstPaint.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "platform/TrayIcon.h"
@@ -13,6 +14,7 @@
 #include "widgets/kit/loading/UiLoadingMask.h"
 #include "widgets/kit/windows/FramelessShadow.h"
 #include "widgets/kit/windows/ScreenBlending.h"
+#include "widgets/kit/windows/SlicedBuild.h"
 #include "widgets/kit/windows/UI_ActionMsgNotice.h"
 
 #include <QAction>
@@ -22,6 +24,7 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QMenu>
+#include <QPointer>
 
 MainWindow::MainWindow(QWidget *parent, bool startedAutomatically)
     : QWidget(parent), m_startedAutomatically(startedAutomatically)
@@ -70,6 +73,13 @@ bool MainWindow::InitWindow()
     BuildTray();
     LogInfo(QString::fromUtf8("MainWindow::InitWindow 开启/成功"));
     UiDriverManager::instance()->showAutoLogin();
+    // Made while the login window waits for the person, never before its
+    // first paint.
+    QPointer<MainWindow> self(this);
+    AfterFirstPaint::Run([self] {
+        if (self)
+            self->BuildContentInSlices();
+    });
     return true;
 }
 
@@ -77,10 +87,32 @@ bool MainWindow::BuildContent()
 {
     if (m_contentBuilt)
         return false;
-    m_contentBuilt = true;
     LogInfo(QStringLiteral("MainWindow::BuildContent"));
-    BuildUi();
+    if (!m_build)
+        StartBuild();
+    // What the slices have not made yet is made now.
+    m_build->Finish();
     return true;
+}
+
+void MainWindow::BuildContentInSlices()
+{
+    if (m_contentBuilt || m_build)
+        return;
+    LogInfo(QStringLiteral("MainWindow::BuildContentInSlices"));
+    StartBuild();
+    m_build->Start();
+}
+
+void MainWindow::StartBuild()
+{
+    m_build = new SlicedBuild(this);
+    connect(m_build, &SlicedBuild::finished, this, [this] {
+        m_contentBuilt = true;
+        m_build->deleteLater();
+        m_build = nullptr;
+    });
+    BuildUi(m_build);
 }
 
 void MainWindow::BuildTray()
@@ -103,7 +135,15 @@ void MainWindow::BuildTray()
     connect(m_tray, &TrayIcon::activated, this, &MainWindow::iconActivated);
 }
 
-void MainWindow::BuildUi()
+void MainWindow::BuildUi(SlicedBuild *build)
+{
+    SlicedBuild::Do(build, [this] { BuildFrame(); });
+    // The page host hands the making of its pages to the build.
+    SlicedBuild::Do(build, [this, build] { m_pageHost = new MainMiddle(this, build); });
+    SlicedBuild::Do(build, [this] { BuildOverlays(); });
+}
+
+void MainWindow::BuildFrame()
 {
     m_frameGrid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_frameGrid);
@@ -143,7 +183,10 @@ void MainWindow::BuildUi()
     m_contentGrid->setRowStretch(2, 0);
 
     m_topBar = new TopBar(this);
-    m_pageHost = new MainMiddle(this);
+}
+
+void MainWindow::BuildOverlays()
+{
     m_loadingMask = new UiLoadingMask(this);
     m_overlay = new StageLevelWidgetsContainer(this);
     // Centred in the whole window; in no layout.

@@ -10,6 +10,7 @@ class MainMiddle;
 class QAction;
 class QGridLayout;
 class QMenu;
+class SlicedBuild;
 class StageLevelWidgetsContainer;
 class TopBar;
 class TrayIcon;
@@ -26,9 +27,11 @@ class UiLoadingMask;
 // ("帮助 (&H)", "关于 (&A)", "退出 (&Q)") and balloon messages. Closing from the
 // title bar only hides the window; the program runs on in the tray until Quit.
 // Start-up makes it hidden with its tray icon only; its title bar, pages,
-// popup overlay, loading mask and notice are built at the first sign-in
-// (BuildContent, through the UI hub) and kept for later sessions. The UI hub
-// shows the login window first and the main window after a login.
+// popup overlay, loading mask and notice are made in slices while the login
+// window waits for the person (from its first paint), finished at the first
+// sign-in if the slices have not ended by then (BuildContent, through the UI
+// hub), and kept for later sessions. The UI hub shows the login window first
+// and the main window after a login.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -42,14 +45,20 @@ public:
     ~MainWindow() override;
 
     // Sets up the window itself (flags, size, place, icon), the tray icon and
-    // its menu, then starts the login (UiDriverManager::showAutoLogin). The
-    // content waits for BuildContent. Always true.
+    // its menu, then starts the login (UiDriverManager::showAutoLogin); after
+    // the first window's first paint the content is made in slices
+    // (BuildContentInSlices). Always true.
     bool InitWindow();
     // Builds the title bar over the page host (which mounts the pages), the
-    // popup overlay, the loading mask and the notice; they register with the
-    // UI hub as they are made. True when it built them now, false when they
+    // popup overlay, the loading mask and the notice, or what the slices
+    // have not made of them yet; they register with the UI hub as they are
+    // made. True when it built them (or their rest) now, false when they
     // were built before.
     bool BuildContent();
+    // The same, a few steps a turn of the event loop (SlicedBuild), each
+    // well under what a person notices; nothing when it is built or being
+    // built.
+    void BuildContentInSlices();
     bool IsContentBuilt() const { return m_contentBuilt; }
     void SetFixedGeometry(const QRect &rect);
     // Started with "/autoStart" (at log-on).
@@ -96,7 +105,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void BuildUi();
+    // The content as steps of the build (at once when null): the frame with
+    // the title bar, the page host and its pages, the overlays.
+    void BuildUi(SlicedBuild *build);
+    void BuildFrame();
+    void BuildOverlays();
+    void StartBuild();
     void BuildTray();
     QRect CentredRect() const;
 
@@ -119,6 +133,8 @@ private:
     bool m_startedAutomatically = false;
     bool m_inited = false;
     bool m_contentBuilt = false;
+    // The content's build while it is going.
+    SlicedBuild *m_build = nullptr;
     TrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
     QAction *m_aboutAction = nullptr;

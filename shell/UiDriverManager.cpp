@@ -15,6 +15,7 @@
 
 #include <QDebug>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace {
 
@@ -174,6 +175,7 @@ int UiDriverManager::GetUiVersion(const QString &key) const
 
 void UiDriverManager::SwitchPage(int _page_id, bool)
 {
+    ++m_pageSwitches;
     QMap<int, QPointer<QWidget>> pages;
     {
         QMutexLocker lock(&m_registryMutex);
@@ -203,8 +205,15 @@ void UiDriverManager::Slot_TopBar_TabNavigation_Switch(int pageId)
     m_currentTab = pageId;
     if (pageId == UiSceneLibPage || pageId == UiMatCenterPage)
         CallPage(pageId, "Refresh", Q_ARG(bool, true), Q_ARG(bool, false));
-    else if (pageId == UiUserCenterPage)
+    else if (pageId == UiUserCenterPage) {
         CallPage(pageId, "ReloadCurrentPage", Q_ARG(bool, true));
+        const quint64 switches = m_pageSwitches;
+        QTimer::singleShot(kPageSwitchPauseMs, this, [this, pageId, switches] {
+            if (m_pageSwitches == switches)
+                SwitchPage(pageId);
+        });
+        return;
+    }
     SwitchPage(pageId);
 }
 

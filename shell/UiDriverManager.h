@@ -57,6 +57,11 @@ class UiDriverManager : public UiHub, public MMSCMibSingleton<UiDriverManager>
     Q_OBJECT
 
 public:
+    // The pause between the user centre's refresh and its switch (see
+    // Slot_TopBar_TabNavigation_Switch): the paint and the window system's
+    // events get in between.
+    static constexpr int kPageSwitchPauseMs = 2;
+
     UiDriverManager();
 
     // Called once by start-up on the GUI thread right after the instance was
@@ -83,9 +88,10 @@ public:
     void SetMainWindow(MainWindow *window);
     MainWindow *GetMainWindow() const;
     // The main window's content (title bar, pages, overlay, mask, notice) is
-    // built at sign-in, not at start: built now when a main window is stored
-    // and its content is not; true when it was built by this call. Makes the
-    // catalogue driver first when start-up has not yet.
+    // made in slices while the login window waits and whole at sign-in:
+    // built now (or its rest) when a main window is stored and its content
+    // is not; true when it was built by this call. Makes the catalogue driver
+    // first when start-up has not yet.
     bool BuildMainWindow();
     LoginScreen *GetLoginScreen() const;
     CommonDataDriver *GetCommonDataDriver() const;
@@ -361,7 +367,11 @@ public slots:
     // Shows the page registered under the id and hides every other page of
     // the page map; an unknown id hides them all. _showNormalMode is not used.
     void SwitchPage(int _page_id, bool _showNormalMode = true);
-    // A title-bar tab: the page refreshes, then shows.
+    // A title-bar tab: the page refreshes, then shows. The user centre's
+    // refresh restyles its hidden page in this turn of the event loop and the
+    // switch (the page shown hidden, the centre shown) comes in the next,
+    // kPageSwitchPauseMs later, unless another switch came first: the two
+    // never hold the window together.
     void Slot_TopBar_TabNavigation_Switch(int pageId);
     // The city filter: stored for the scene queries; the visible library
     // page refreshes.
@@ -670,6 +680,8 @@ private:
     mutable QMutex m_uiVersionMutex;
     QMap<QString, int> m_uiVersions;
     int m_currentTab = -1;
+    // SwitchPage calls so far: a deferred switch goes only if none came since.
+    quint64 m_pageSwitches = 0;
     // Loads that showed the loading mask and have not closed it yet.
     int m_loadsInProgress = 0;
     bool m_onlineLogin = false;

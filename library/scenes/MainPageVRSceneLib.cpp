@@ -15,6 +15,7 @@
 #include "library/scenes/PageVRSceneLibListView.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MainPageButton_HottestAndNewest.h"
+#include "widgets/kit/windows/SlicedBuild.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,24 +33,28 @@ const int kLineWidth = 880;
 
 } // namespace
 
-MainPageVRSceneLib::MainPageVRSceneLib(QWidget *parent) : QWidget(parent), m_owner(parent)
+MainPageVRSceneLib::MainPageVRSceneLib(QWidget *parent, SlicedBuild *build) : QWidget(parent), m_owner(parent)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     setFocusPolicy(Qt::StrongFocus);
-    BuildUi();
-    Connect();
-    Slot_SceneOrderBy(0);
-    m_allStyles->hide();
-    m_allStyles->raise();
-    m_allBrands->hide();
-    m_allBrands->raise();
-    m_industryMenu->hide();
-    m_industryMenu->raise();
-    m_industryButton->BindListMenu(m_industryMenu);
-    MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiSceneLibPage);
+    SlicedBuild::Do(build, [this] { BuildFilters(); });
+    SlicedBuild::Do(build, [this] { BuildPanels(); });
+    SlicedBuild::Do(build, [this] {
+        BuildList();
+        Connect();
+        Slot_SceneOrderBy(0);
+        m_allStyles->hide();
+        m_allStyles->raise();
+        m_allBrands->hide();
+        m_allBrands->raise();
+        m_industryMenu->hide();
+        m_industryMenu->raise();
+        m_industryButton->BindListMenu(m_industryMenu);
+        MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiSceneLibPage);
+    });
 }
 
-void MainPageVRSceneLib::BuildUi()
+void MainPageVRSceneLib::BuildFilters()
 {
     m_newest = new MainPageButton_HottestAndNewest(this);
     m_newest->setId(0);
@@ -78,6 +83,10 @@ void MainPageVRSceneLib::BuildUi()
     m_typeChooser->SetNoLeftBorder();
     m_priceChooser = new FoldableTagsFilter_SceneType(Voq_VR_DataDriver::FilterPrice, this);
     m_priceChooser->setFixedWidth(152);
+}
+
+void MainPageVRSceneLib::BuildPanels()
+{
     m_allStyles = new FoldableTagsFilter_AllItemsList_Style(this);
     m_allStyles->setGeometry(28, 60, 1065, 133);
     m_allBrands = new FoldableTagsFilter_AllItemsList_BrandScene(this);
@@ -87,6 +96,10 @@ void MainPageVRSceneLib::BuildUi()
     m_brandChip = new TagsFilterMenuTitle(this);
     for (TagsFilterMenuTitle *chip : {m_styleChip, m_spaceChip, m_brandChip})
         chip->hide();
+}
+
+void MainPageVRSceneLib::BuildList()
+{
     m_listView = new PageVRSceneLibListView(this);
 
     auto *choose = new QLabel(QStringLiteral("选择："), this);

@@ -15,6 +15,7 @@ class MainPageVRSceneLib_Searcher;
 class PageVRSceneLibListView;
 class QGridLayout;
 class QLabel;
+class SlicedBuild;
 class TagsFilterMenuTitle;
 
 // The VR scene library page (UI id 319): style, space and brand lines with
@@ -27,7 +28,9 @@ class MainPageVRSceneLib : public QWidget
     Q_OBJECT
 
 public:
-    explicit MainPageVRSceneLib(QWidget *parent);
+    // With a build, its parts are made as the build's steps (and the page
+    // registered with the last); else at once.
+    explicit MainPageVRSceneLib(QWidget *parent, SlicedBuild *build = nullptr);
 
     // Filters' lists reloaded when a sign-in happened since, then (reset)
     // every choice cleared, the query rebuilt and the grid's first page.
@@ -69,7 +72,11 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void BuildUi();
+    // The sort buttons, the searcher, the industry drop-down, the filter
+    // lines and the choosers; the popups and chips; the grid and the layout.
+    void BuildFilters();
+    void BuildPanels();
+    void BuildList();
     void Connect();
 
     QWidget *m_owner = nullptr;

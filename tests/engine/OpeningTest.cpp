@@ -100,6 +100,10 @@ TEST_F(SceneOpeningTest, AStandardSceneIsRefusedInOrderUntilEveryFileIsThere)
         notice.icons.clear();
         ClearEvents();
         EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()));
+        // The plan files' checks come once a worker has read them.
+        if (!s.noticeText.isEmpty()) {
+            EXPECT_TRUE(WaitUntil([&] { return !notice.texts.isEmpty(); }));
+        }
         ExpectNothingSent();
         EXPECT_TRUE(Events().isEmpty()) << Events().join(", ").toStdString();  // the player is not even asked for
         EXPECT_EQ(bubbles, s.bubble.isEmpty() ? QStringList() : QStringList{s.bubble});
@@ -111,12 +115,121 @@ TEST_F(SceneOpeningTest, AStandardSceneIsRefusedInOrderUntilEveryFileIsThere)
     // With the mesh in place the scene opens with its plan files.
     Touch(content + "meshPath/Mesh_301.fbx");
     ClearEvents();
-    EXPECT_TRUE(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()));
+    EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()));
+    ASSERT_TRUE(WaitUntil([&] { return Events().contains("outbox"); }));
     EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 5", "wait 3000", "outbox"}));
     const Json::Value load = Received(2).at(1);
     EXPECT_EQ(load["body"]["planPath"].asString(), (root + "NB/planConfig/std.json").toStdString());
     EXPECT_EQ(load["body"]["frdlPath"].asString(), (root + "FR/planConfig/std.json").toStdString());
     EXPECT_FALSE(caller->IsCallingUE4Now());
+}
+
+// A standard scene whose material list is not on hand has its plan files
+// read by a worker: the press is answered at once, and the opening goes on
+// when they have come, unless another opening was asked or the user logged
+// out meanwhile.
+TEST_F(SceneOpeningTest, AStandardScenesPlanFilesAreReadByAWorkerAndTheOpeningGoesOnAfter)
+{
+    PlayerRuns();
+    InstallEngine();
+    InstallPackage(kOpeningUrl);
+    const QString standard = R"({"id":21,"source":3,"configUrl":"http://h/cfg/read_later.json"})";
+    QDir().mkpath(root + "NB/planConfig");
+    WriteBytes(root + "NB/planConfig/read_later.json",
+               QByteArray(R"({"materialList":[{"id":202,"downloadUrl":"http://h/m/stone.png"}],"actorList":[]})")
+                   .toBase64());
+    Touch(root + "nbEngine/WindowsNoEditor/Nimbrel/Content/download/matPath/Mat_202.png");
+    // The load commands the player got, in order.
+    const auto loads = [this] {
+        QStringList sent;
+        for (const QString &event : Events()) {
+            if (event == "send 1" || event == "send 5" || event == "send 7")
+                sent << event;
+        }
+        return sent;
+    };
+    const struct
+    {
+        const char *label;
+        std::function<void()> meanwhile;  // while the plan file waits for a worker
+        QStringList loads;
+    } rows[] = {
+        {"nothing", [] {}, {"send 5"}},
+        {"the same 打开 again", [&] { EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, standard, 1, QString())); },
+         {"send 5"}},
+        {"another scene's 打开",
+         [&] { EXPECT_TRUE(caller->OpenScene(21, kOpeningUrl, R"({"id":21,"source":1})", 1, QString())); },
+         {"send 1"}},
+        {"a log-out", [&] { caller->Slot_RequestUE4ToLogout(); }, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        caller->StopLoopHandleMsg();
+        ClearEvents();
+        {
+            transfertest::PoolHold hold;
+            EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, standard, 1, QString()));
+            // Answered before the file was read: the bridge is free, the player not asked for.
+            EXPECT_FALSE(caller->IsCallingUE4Now());
+            EXPECT_TRUE(Events().isEmpty()) << Events().join(", ").toStdString();
+            row.meanwhile();
+        }
+        // Every read has answered once a job started after them has.
+        OffThreadJob::WaitForAll();
+        bool after = false;
+        OffThreadJob::Run(&context, [] { return true; }, [&after](bool) { after = true; });
+        ASSERT_TRUE(WaitUntil([&] { return after && !caller->IsCallingUE4Now(); }));
+        if (!row.loads.isEmpty()) {
+            EXPECT_TRUE(Events().contains("outbox"));
+        }
+        EXPECT_EQ(loads(), row.loads);
+        EXPECT_TRUE(notice.texts.isEmpty());
+        EXPECT_TRUE(bubbles.isEmpty());
+    }
+}
+
+// With the scene's material list on hand (made when its plan files were
+// written), an opening reads nothing: it is decided at once, in the order of
+// the plan files' checks, even with every worker busy.
+TEST_F(SceneOpeningTest, AStandardSceneWithItsMaterialListOnHandIsDecidedAtOnce)
+{
+    PlayerRuns();
+    InstallEngine();
+    InstallPackage(kOpeningUrl);
+    const QString scene = R"({"id":21,"source":3,"configUrl":"http://h/cfg/on_hand.json"})";
+    caller->BuildSceneMatList(
+        "on_hand.json", R"({"materialList":[{"id":12,"name":"地板"}],"lightList":[]})",
+        QByteArray(R"({"materialList":[{"id":203,"downloadUrl":"http://h/m/tile.png"}],)"
+                   R"("actorList":[{"id":303,"downloadUrl":"http://h/a/lamp.fbx"}]})")
+            .toBase64());
+    // No plan file on the disk: only the list can refuse.
+    ASSERT_FALSE(QFileInfo::exists(root + "NB/planConfig/on_hand.json"));
+    const QString content = root + "nbEngine/WindowsNoEditor/Nimbrel/Content/download/";
+    const QString materials = "因为正在下载场景内素材，场景暂不可用，请稍候打开";
+    const struct
+    {
+        std::function<void()> fix;
+        QString noticeText;  // empty: the scene opens
+    } steps[] = {
+        {[] {}, materials},
+        {[&] { Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->GetResourceDirByType(3) + "12.zip"); },
+         materials},
+        {[&] { Touch(content + "matPath/Mat_203.png"); }, "正在下载场景内素材，场景暂不可用，请稍候打开"},
+        {[&] { Touch(content + "meshPath/Mesh_303.fbx"); }, {}},
+    };
+    transfertest::PoolHold hold;
+    int step = 0;
+    for (const auto &s : steps) {
+        SCOPED_TRACE(step++);
+        s.fix();
+        notice.texts.clear();
+        ClearEvents();
+        EXPECT_EQ(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()), s.noticeText.isEmpty());
+        EXPECT_EQ(notice.texts, s.noticeText.isEmpty() ? QStringList() : QStringList{s.noticeText});
+        const QStringList opened{"send 0", "wait 300", "send 5", "wait 3000", "outbox"};
+        EXPECT_EQ(Events(), s.noticeText.isEmpty() ? opened : QStringList());
+        EXPECT_FALSE(caller->IsCallingUE4Now());
+    }
 }
 
 TEST_F(SceneOpeningTest, AScenePackageBeingInstalledIsRefusedFirst)
@@ -155,9 +268,9 @@ TEST_F(SceneOpeningTest, EachOpenTypeSendsItsLoadCommandAfterTheLoginAndTheWaits
     } rows[] = {
         {1, 1, 1, "localFilePath", package.toStdString()},
         {1, 2, 5, "planName", "A"},
-        {2, 1, 7, "frdlPath", (root + "FR/planConfig/601.json").toStdString()},
-        {2, 2, 7, "frdlPath", (root + "FR/planConfig/601.json").toStdString()},  // a plan of it as well
-        {3, 1, 5, "planPath", (root + "NB/planConfig/601.json").toStdString()},  // no plan files: no checks
+        {2, 1, 7, "frdlPath", (root + "FR/planConfig/each_type.json").toStdString()},
+        {2, 2, 7, "frdlPath", (root + "FR/planConfig/each_type.json").toStdString()},  // a plan of it as well
+        {3, 1, 5, "planPath", (root + "NB/planConfig/each_type.json").toStdString()},  // no plan files: no checks
         {1, 8, 0, nullptr, ""},
     };
     int sent = 0;
@@ -166,9 +279,13 @@ TEST_F(SceneOpeningTest, EachOpenTypeSendsItsLoadCommandAfterTheLoginAndTheWaits
         SCOPED_TRACE(QString("source %1, type %2").arg(row.source).arg(row.openType).toStdString());
         caller->StopLoopHandleMsg();
         ClearEvents();
-        const QString scene = QString(R"({"id":21,"source":%1,"configUrl":"http://h/cfg/601.json"})").arg(row.source);
-        EXPECT_TRUE(
-            caller->OpenScene(21, kOpeningUrl, scene, row.openType, R"({"planName":"A","planPath":"/p/a.json"})"));
+        const QString scene =
+            QString(R"({"id":21,"source":%1,"configUrl":"http://h/cfg/each_type.json"})").arg(row.source);
+        // A standard scene's opening goes on once a worker has looked for its plan files.
+        EXPECT_EQ(
+            caller->OpenScene(21, kOpeningUrl, scene, row.openType, R"({"planName":"A","planPath":"/p/a.json"})"),
+            row.source != 3);
+        EXPECT_TRUE(WaitUntil([&] { return Events().contains("outbox"); }));
         QStringList expected;
         if (first)
             expected << "send 0";  // the login, once after the player's start

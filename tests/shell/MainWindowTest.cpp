@@ -7,6 +7,7 @@
 #include "shell/StageLevelWidgetsContainer.h"
 #include "shell/StagePlaceholderForm.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/frame/MainPageUserCenter.h"
 #include "usercenter/panoramas/Form360PanoDetail.h"
 #include "usercenter/projects/forms/FormUserShare.h"
 #include "widgets/kit/avatars/UI_UserAvatar.h"
@@ -14,6 +15,7 @@
 #include "support/DataDirTest.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/QuitRequest.h"
+#include "support/WaitUntil.h"
 #include "support/ScreenBlendingAnswer.h"
 #include "widgets/kit/buttons/MyButtonStyleHint.h"
 
@@ -24,7 +26,11 @@
 #include <QMenu>
 #include <QTest>
 #include <QUrl>
+#include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +82,8 @@ TEST_F(MainWindowTest, InitWindowBuildsHiddenAndOpensTheLoginWindow)
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(login->windowTitle(), QString::fromUtf8("登录"));
-    // The content waits for the sign-in: nothing of it is made or registered.
+    // The content waits for the login window's first paint: nothing of it
+    // is made or registered before.
     EXPECT_FALSE(window.IsContentBuilt());
     EXPECT_EQ(window.topBar(), nullptr);
     EXPECT_EQ(window.pageHost(), nullptr);
@@ -107,6 +114,72 @@ TEST_F(MainWindowTest, InitWindowBuildsHiddenAndOpensTheLoginWindow)
     EXPECT_FALSE(UiDriverManager::instance()->BuildMainWindow());
     window.InitWindow();
     EXPECT_EQ(window.findChildren<QWidget *>().size(), children);
+}
+
+// The widgets below the window, depth first in the order of their making:
+// class, object name and whether each is hidden.
+QStringList TreeOf(QWidget *root)
+{
+    QStringList lines;
+    std::function<void(QWidget *, int)> walk = [&](QWidget *widget, int depth) {
+        lines << QString("%1%2 '%3' %4")
+                     .arg(QString(depth, QLatin1Char(' ')))
+                     .arg(widget->metaObject()->className())
+                     .arg(widget->objectName())
+                     .arg(widget->isHidden() ? "hidden" : "shown");
+        for (QObject *child : widget->children()) {
+            if (auto *w = qobject_cast<QWidget *>(child))
+                walk(w, depth + 1);
+        }
+    };
+    walk(root, 0);
+    return lines;
+}
+
+// While the login window waits for the person, the content is made a few
+// steps a turn of the event loop, from the window's first paint on, and is
+// whole before anyone signs in: the sign-in has nothing left to build.
+TEST_F(MainWindowTest, TheContentIsMadeInSlicesWhileTheLoginWindowWaits)
+{
+    MainWindow window(nullptr, false);
+    window.InitWindow();
+    ASSERT_FALSE(window.IsContentBuilt());
+    // How much of the content each round of the event loop found made.
+    QList<int> seen;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { seen << window.findChildren<QWidget *>().size(); });
+    ticker.start(0);
+    ASSERT_TRUE(WaitUntil([&] { return window.IsContentBuilt(); }));
+    ticker.stop();
+    const int whole = window.findChildren<QWidget *>().size();
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [whole](int n) { return n > 0 && n < whole; }));
+    EXPECT_EQ(UiDriverManager::instance()->GetUi(UiDriverManager::UiUserCenterPage),
+              static_cast<QWidget *>(window.pageHost()->userCenterPage()));
+    EXPECT_FALSE(UiDriverManager::instance()->BuildMainWindow());
+    EXPECT_EQ(window.findChildren<QWidget *>().size(), whole);
+}
+
+// A sign-in while the slices are still going makes the rest at once; the
+// window is the one a build at once makes, part for part.
+TEST_F(MainWindowTest, ASignInDuringTheSlicesFinishesTheSameContent)
+{
+    QStringList atOnce;
+    {
+        MainWindow window(nullptr, false);
+        ASSERT_TRUE(window.BuildContent());
+        atOnce = TreeOf(&window);
+    }
+    MainWindow window(nullptr, false);
+    window.InitWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window.findChildren<QWidget *>().size() > 10; }));
+    ASSERT_FALSE(window.IsContentBuilt());
+    EXPECT_TRUE(UiDriverManager::instance()->BuildMainWindow());
+    EXPECT_TRUE(window.IsContentBuilt());
+    EXPECT_EQ(TreeOf(&window), atOnce);
+    for (int id : {UiDriverManager::UiTopBar, UiDriverManager::UiMainMiddle, UiDriverManager::UiActionNotice,
+                   UiDriverManager::UiLoadingMask, UiDriverManager::UiSceneLibPage, UiDriverManager::UiUserCenterPage})
+        EXPECT_NE(UiDriverManager::instance()->GetUi(id), nullptr) << id;
+    EXPECT_FALSE(UiDriverManager::instance()->BuildMainWindow());
 }
 
 TEST_F(MainWindowTest, StartedAtLogOnKeepsTheLoginWindowHidden)

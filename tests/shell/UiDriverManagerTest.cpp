@@ -6,8 +6,10 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
+#include "support/WaitUntil.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -103,13 +105,26 @@ TEST(UiDriverManager, SwitchPageShowsOnlyTheRegisteredPage)
 
 TEST(UiDriverManager, TabNavigationRefreshesThenShowsThePage)
 {
+    UiDriverManager *hub = UiDriverManager::instance();
     Pages pages({319, 321});
-    UiDriverManager::instance()->Slot_TopBar_TabNavigation_Switch(319);
+    hub->Slot_TopBar_TabNavigation_Switch(319);
     EXPECT_EQ(pages[319]->calls, QStringList({"Refresh(1,0)"}));
     EXPECT_EQ(pages.Visible(), QList<int>({319}));
-    UiDriverManager::instance()->Slot_TopBar_TabNavigation_Switch(321);
+    // The user centre refreshes at once and is shown in a later turn of the
+    // event loop: the two never hold the window together.
+    hub->Slot_TopBar_TabNavigation_Switch(321);
     EXPECT_EQ(pages[321]->calls, QStringList({"ReloadCurrentPage(1)"}));
-    EXPECT_EQ(pages.Visible(), QList<int>({321}));
+    EXPECT_EQ(pages.Visible(), QList<int>({319}));
+    ASSERT_TRUE(WaitUntil([&] { return pages.Visible() == QList<int>({321}); }));
+    // Another tab chosen before that turn came: the user centre stays hidden.
+    hub->Slot_TopBar_TabNavigation_Switch(319);
+    hub->Slot_TopBar_TabNavigation_Switch(321);
+    hub->Slot_TopBar_TabNavigation_Switch(319);
+    bool turnPassed = false;
+    QTimer::singleShot(UiDriverManager::kPageSwitchPauseMs, [&turnPassed] { turnPassed = true; });
+    ASSERT_TRUE(WaitUntil([&] { return turnPassed; }));
+    EXPECT_EQ(pages.Visible(), QList<int>({319}));
+    EXPECT_EQ(hub->GetCurrentPageId(), 319);
     // No material centre page yet: the tab is remembered and every page hidden.
     UiDriverManager::instance()->Slot_TopBar_TabNavigation_Switch(320);
     EXPECT_EQ(UiDriverManager::instance()->GetCurrentPageId(), 320);
@@ -149,7 +164,7 @@ TEST(UiDriverManager, AvatarAndDownloadingBadgeLeadToTheUserCentre)
     UiDriverManager::instance()->Slot_DownloadingItemClickedToTransferHistory();
     EXPECT_EQ(notices, QList<int>({-1}));
     EXPECT_EQ(pages[321]->calls, QStringList({"ReloadCurrentPage(1)"}));
-    EXPECT_EQ(pages.Visible(), QList<int>({321}));
+    EXPECT_TRUE(WaitUntil([&] { return pages.Visible() == QList<int>({321}); }));
     EXPECT_EQ(bar.tab(321)->state(), 2);
     EXPECT_FALSE(bar.tab(321)->isClickable());
     EXPECT_TRUE(bar.tab(319)->isClickable());

@@ -11,6 +11,7 @@
 #include "usercenter/scenes/UserCenterPageSceneLib.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/MainPageUserCenterButtonMenu.h"
+#include "widgets/kit/windows/SlicedBuild.h"
 
 #include <QGridLayout>
 
@@ -35,29 +36,35 @@ const char kSiblingToolImage[] = ":images/voqvr/plugins/VRFrandle/btn_start_up_r
 
 } // namespace
 
-MainPageUserCenter::MainPageUserCenter(QWidget *parent)
+MainPageUserCenter::MainPageUserCenter(QWidget *parent, SlicedBuild *build)
     : QWidget(parent), m_parent(parent), m_className(QStringLiteral("MainPageUserCenter"))
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
-    m_menuPanel = new QWidget(this);
-    ThisWidgetCommon::SetBackgroundColor(m_menuPanel, 51, 57, 61, 0);
-    BuildMenu();
-    BuildPages();
-    // On the menu's dark column below its entries: a child of the column.
-    m_siblingTool = new My_button(2, m_menuPanel);
-    m_siblingTool->setImage(kSiblingToolImage);
-    m_siblingTool->setToolTip(QString::fromUtf8("Frandle：一键转换3DMAX到VR场景"));
-    BuildLayout();
-    m_siblingTool->move(30, 628);
-    m_siblingTool->raise();
+    SlicedBuild::Do(build, [this] {
+        m_menuPanel = new QWidget(this);
+        ThisWidgetCommon::SetBackgroundColor(m_menuPanel, 51, 57, 61, 0);
+        BuildMenu();
+    });
+    BuildPages(build);
+    SlicedBuild::Do(build, [this] {
+        // On the menu's dark column below its entries: a child of the column.
+        m_siblingTool = new My_button(2, m_menuPanel);
+        m_siblingTool->setImage(kSiblingToolImage);
+        m_siblingTool->setToolTip(QString::fromUtf8("Frandle：一键转换3DMAX到VR场景"));
+        BuildLayout();
+        m_siblingTool->move(30, 628);
+        m_siblingTool->raise();
 
-    for (MainPageUserCenterButtonMenu *entry : m_menuMap)
-        connect(entry, &Clickable_QLabel::Iclicked, this, &MainPageUserCenter::Slot_BtnMenuClicked);
-    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-    connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName, this, &MainPageUserCenter::Slot_ReloadUI);
-    connect(m_siblingTool, &My_button::clicked, hub, &UiDriverManager::Slot_StartVRFrandle);
-    SwitchPage(PageSceneLib);
-    hub->RegisterUi(this, UiDriverManager::UiUserCenterPage);
+        for (MainPageUserCenterButtonMenu *entry : m_menuMap)
+            connect(entry, &Clickable_QLabel::Iclicked, this, &MainPageUserCenter::Slot_BtnMenuClicked);
+        UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+        connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName, this, &MainPageUserCenter::Slot_ReloadUI);
+        connect(m_siblingTool, &My_button::clicked, hub, &UiDriverManager::Slot_StartVRFrandle);
+    });
+    SlicedBuild::Do(build, [this] {
+        SwitchPage(PageSceneLib);
+        MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiUserCenterPage);
+    });
 }
 
 QList<int> MainPageUserCenter::MenuOrder()
@@ -80,22 +87,33 @@ void MainPageUserCenter::BuildMenu()
     }
 }
 
-void MainPageUserCenter::BuildPages()
+void MainPageUserCenter::BuildPages(SlicedBuild *build)
 {
-    m_sceneLib = new UserCenterPageSceneLib(this);
-    m_materials = new UserCenterPageMat(this);
-    m_project = new UserCenterPageMyProject(this);
-    m_valueAdd = new UserCenterPageValueAdd(this);
-    m_account = new UserCenterPageAccount(this);
-    m_help = new UserCenterPageCustomersService(this);
-    m_panoramas = new My360PanoPage(this);
-    m_pages.insert(PageSceneLib, m_sceneLib);
-    m_pages.insert(PageMat, m_materials);
-    m_pages.insert(PagePlans, m_project);
-    m_pages.insert(PageValueAdd, m_valueAdd);
-    m_pages.insert(PageAccount, m_account);
-    m_pages.insert(PageHelp, m_help);
-    m_pages.insert(PagePanoramas, m_panoramas);
+    // A page a step; the largest hand steps of their own to the build.
+    SlicedBuild::Do(build, [this, build] {
+        m_sceneLib = new UserCenterPageSceneLib(this, build);
+        m_pages.insert(PageSceneLib, m_sceneLib);
+    });
+    SlicedBuild::Do(build, [this] {
+        m_materials = new UserCenterPageMat(this);
+        m_pages.insert(PageMat, m_materials);
+    });
+    SlicedBuild::Do(build, [this, build] {
+        m_project = new UserCenterPageMyProject(this, build);
+        m_pages.insert(PagePlans, m_project);
+    });
+    SlicedBuild::Do(build, [this] {
+        m_valueAdd = new UserCenterPageValueAdd(this);
+        m_account = new UserCenterPageAccount(this);
+        m_help = new UserCenterPageCustomersService(this);
+        m_pages.insert(PageValueAdd, m_valueAdd);
+        m_pages.insert(PageAccount, m_account);
+        m_pages.insert(PageHelp, m_help);
+    });
+    SlicedBuild::Do(build, [this] {
+        m_panoramas = new My360PanoPage(this);
+        m_pages.insert(PagePanoramas, m_panoramas);
+    });
 }
 
 void MainPageUserCenter::BuildLayout()

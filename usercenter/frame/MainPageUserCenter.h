@@ -8,6 +8,7 @@ class MainPageUserCenterButtonMenu;
 class My360PanoPage;
 class My_button;
 class QGridLayout;
+class SlicedBuild;
 class UserCenterPageAccount;
 class UserCenterPageCustomersService;
 class UserCenterPageMat;
@@ -40,7 +41,9 @@ public:
         PagePanoramas = 7,
     };
 
-    explicit MainPageUserCenter(QWidget *parent);
+    // With a build, the menu, each page, the layout and the first page's
+    // show are its steps (the page registered with the last); else at once.
+    explicit MainPageUserCenter(QWidget *parent, SlicedBuild *build = nullptr);
 
     int currentEntry() const { return m_current; }
     int reloadCount() const { return m_reloads; }
@@ -72,7 +75,7 @@ public slots:
 
 private:
     void BuildMenu();
-    void BuildPages();
+    void BuildPages(SlicedBuild *build);
     void BuildLayout();
 
     QWidget *m_parent = nullptr;

@@ -14,6 +14,7 @@
 #include "usercenter/projects/shared/MyProjectPageShareMe.h"
 #include "usercenter/projects/standard/MyProjectPageStandard.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
+#include "widgets/kit/windows/SlicedBuild.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -46,10 +47,10 @@ MainPageVRSceneLiButtonHottest *MakeTabButton(QWidget *parent, int id, const cha
 
 } // namespace
 
-UserCenterPageMyProject::UserCenterPageMyProject(QWidget *parent)
+UserCenterPageMyProject::UserCenterPageMyProject(QWidget *parent, SlicedBuild *build)
     : QWidget(parent), owner(parent), key_name("UserCenterPageMyProject")
 {
-    setupUi();
+    setupUi(build);
 }
 
 // The layout kept aside sits in no layout, so nothing else deletes it.
@@ -58,7 +59,32 @@ UserCenterPageMyProject::~UserCenterPageMyProject()
     delete layout_spare;
 }
 
-void UserCenterPageMyProject::setupUi()
+void UserCenterPageMyProject::setupUi(SlicedBuild *build)
+{
+    SlicedBuild::Do(build, [this] { BuildTabsAndFilters(); });
+    SlicedBuild::Do(build, [this] { BuildCustomPanel(); });
+    SlicedBuild::Do(build, [this] { page_standard = new MyProjectPageStandard(this); });
+    SlicedBuild::Do(build, [this] {
+        page_share = new MyProjectPageShareMe(this);
+        layout->addWidget(page_standard, 3, 0, 3, 3);
+        layout->addWidget(page_share, 3, 0, 3, 3);
+    });
+    SlicedBuild::Do(build, [this] {
+        // The plans of one project cover the whole page.
+        page_group_items = new MyProjectPageCustomGroupItems(this);
+        page_group_items->setGeometry(0, 0, 900, 690);
+        page_group_items->raise();
+        Connect();
+    });
+    // Its first show styles what the standard tab shows.
+    SlicedBuild::Do(build, [this] {
+        Slot_SceneOrderBy(TabStandard);
+        frame_plans->hide();
+        page_group_items->hide();
+    });
+}
+
+void UserCenterPageMyProject::BuildTabsAndFilters()
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     setFocusPolicy(Qt::StrongFocus);
@@ -124,7 +150,10 @@ void UserCenterPageMyProject::setupUi()
         under->setObjectName(QStringLiteral("filtersUnderTabPages"));
     layout_spare = new QGridLayout();
     ThisWidgetCommon::ZeroGridLayout(layout_spare);
+}
 
+void UserCenterPageMyProject::BuildCustomPanel()
+{
     // The custom tab's panel: sale states, option bar, projects or published plans.
     panel_custom = new QWidget(this);
     ThisWidgetCommon::SetBackgroundColor(panel_custom, 255, 255, 255, 0);
@@ -151,17 +180,10 @@ void UserCenterPageMyProject::setupUi()
     layout_custom->addWidget(frame_plans, 3, 0, 1, 2);
     sale_box->lower();
     layout->addWidget(panel_custom, 3, 1, 3, 2);
+}
 
-    page_standard = new MyProjectPageStandard(this);
-    page_share = new MyProjectPageShareMe(this);
-    layout->addWidget(page_standard, 3, 0, 3, 3);
-    layout->addWidget(page_share, 3, 0, 3, 3);
-
-    // The plans of one project cover the whole page.
-    page_group_items = new MyProjectPageCustomGroupItems(this);
-    page_group_items->setGeometry(0, 0, 900, 690);
-    page_group_items->raise();
-
+void UserCenterPageMyProject::Connect()
+{
     connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::Signal_GenericReloadUIByKeyName, this,
             &UserCenterPageMyProject::Slot_ReloadUI);
     for (MainPageVRSceneLiButtonHottest *button : {btn_tab_custom, btn_tab_standard, btn_tab_share})
@@ -188,10 +210,6 @@ void UserCenterPageMyProject::setupUi()
             &UserCenterPageMyProject::slot_all_choosed);
     connect(opt_bar, &MyProjectPageCustomGroupItems_OptBar::signal_need_refresh, this,
             &UserCenterPageMyProject::Slot_SceneSaleTypeFilterChanged);
-
-    Slot_SceneOrderBy(TabStandard);
-    frame_plans->hide();
-    page_group_items->hide();
 }
 
 MainPageVRSceneLiButtonHottest *UserCenterPageMyProject::TabButton(int id) const

@@ -13,6 +13,7 @@ class MyProjectPageShareMe;
 class MyProjectPageStandard;
 class QGridLayout;
 class QLabel;
+class SlicedBuild;
 class TagsSimpleFilter;
 class TagsStyleFilter;
 
@@ -31,7 +32,9 @@ public:
     enum { TabCustom = 0, TabStandard = 1, TabShare = 2 };
     enum { ViewGroups = 31601, ViewPlans = 31602 };
 
-    explicit UserCenterPageMyProject(QWidget *parent);
+    // With a build, its parts and its first tab's show are the build's
+    // steps; else made at once.
+    explicit UserCenterPageMyProject(QWidget *parent, SlicedBuild *build = nullptr);
     ~UserCenterPageMyProject() override;
 
     // Reloads the current tab; reset clears its filters and search first.
@@ -76,7 +79,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void setupUi();
+    void setupUi(SlicedBuild *build);
+    // The tabs, search boxes and standard filters; the custom tab's panel;
+    // the connections once every part is there.
+    void BuildTabsAndFilters();
+    void BuildCustomPanel();
+    void Connect();
     void SetFilter(const QString &key, const QString &value);
 
     QWidget *owner = nullptr;

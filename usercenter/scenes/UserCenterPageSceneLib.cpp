@@ -8,6 +8,7 @@
 #include "usercenter/scenes/SceneLoadedListView.h"
 #include "usercenter/scenes/SceneTransferHistoryListView.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
+#include "widgets/kit/windows/SlicedBuild.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -59,10 +60,21 @@ QString ChosenText(TagsStyleFilter *filter)
 
 } // namespace
 
-UserCenterPageSceneLib::UserCenterPageSceneLib(QWidget *parent) : QWidget(parent), m_parent(parent)
+UserCenterPageSceneLib::UserCenterPageSceneLib(QWidget *parent, SlicedBuild *build) : QWidget(parent), m_parent(parent)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     setFocusPolicy(Qt::StrongFocus);
+    SlicedBuild::Do(build, [this] { BuildLoadedTab(); });
+    SlicedBuild::Do(build, [this] {
+        BuildLoadingTab();
+        PlaceAndConnect();
+    });
+    // Its first show styles what the tab shows.
+    SlicedBuild::Do(build, [this] { Slot_SceneOrderBy(TabDownloaded); });
+}
+
+void UserCenterPageSceneLib::BuildLoadedTab()
+{
     m_main = new QGridLayout(this);
     m_tabRow = new QGridLayout();
     m_filters = new QGridLayout();
@@ -80,9 +92,17 @@ UserCenterPageSceneLib::UserCenterPageSceneLib(QWidget *parent) : QWidget(parent
     m_loadedSearch = new MainPageVRSceneLib_Searcher(this);
     MakeFilters(&m_loadedStyle, &m_loadedSpace, &m_loadedType);
     m_loadedList = new SceneLoadedListView(this);
+}
+
+void UserCenterPageSceneLib::BuildLoadingTab()
+{
     m_loadingSearch = new MainPageVRSceneLib_Searcher(this);
     MakeFilters(&m_loadingStyle, &m_loadingSpace, &m_loadingType);
     m_transferList = new SceneTransferHistoryListView(this);
+}
+
+void UserCenterPageSceneLib::PlaceAndConnect()
+{
 
     const int rows[7] = {25, 40, 20, 140, 15, 0, 25};
     for (int row = 0; row < 7; ++row) {
@@ -135,7 +155,6 @@ UserCenterPageSceneLib::UserCenterPageSceneLib(QWidget *parent) : QWidget(parent
         connect(search, &MainPageVRSceneLib_Searcher::signal_search_key_changed, this,
                 &UserCenterPageSceneLib::Slot_SearcherKeyChanged);
     }
-    Slot_SceneOrderBy(TabDownloaded);
 }
 
 // The layout kept aside sits in no layout, so nothing else deletes it.

@@ -8,6 +8,7 @@ class MainPageVRSceneLib_Searcher;
 class QGridLayout;
 class QLabel;
 class SceneLoadedListView;
+class SlicedBuild;
 class SceneTransferHistoryListView;
 class TagsStyleFilter;
 
@@ -23,7 +24,9 @@ class UserCenterPageSceneLib : public QWidget
 public:
     enum { TabDownloaded = 0, TabDownloading = 1 };
 
-    explicit UserCenterPageSceneLib(QWidget *parent);
+    // With a build, its two tabs' parts, their placing and the first tab's
+    // show are the build's steps; else made at once.
+    explicit UserCenterPageSceneLib(QWidget *parent, SlicedBuild *build = nullptr);
     ~UserCenterPageSceneLib() override;
 
     // reset: the shown tab's filters and search box cleared; keepTab false
@@ -53,6 +56,11 @@ public slots:
     void Slot_SearcherKeyChanged(QString text);
 
 private:
+    // The downloaded scenes' tab (grids, tabs, searcher, filters, list), the
+    // downloads' tab, then the layout and the connections.
+    void BuildLoadedTab();
+    void BuildLoadingTab();
+    void PlaceAndConnect();
     // The three filters of a tab, in the filter layout's rows.
     void MakeFilters(TagsStyleFilter **style, TagsStyleFilter **space, TagsStyleFilter **type);
     void SetFilterValue(const QString &key, const QString &value);
