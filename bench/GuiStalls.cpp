@@ -983,8 +983,17 @@ bench::Stalls UnpackCase(const QString &program, const QString &work, int files)
         success = ok;
     });
     bench::SettleDisk(work.toStdString());
-    handler.Call7zWithArgs(false, archive, target);
-    const bench::Stalls stalls = bench::LongestStall([&] { return ended; });
+    // What the setup above held back while it ran (the program's timers that
+    // came due meanwhile) runs before the press, not in its stall; the press
+    // itself (the listing's start) is measured.
+    bench::LongestStall([] { return false; }, 500);
+    bool started = false;
+    const bench::Stalls stalls = Measure(
+        [&] {
+            handler.Call7zWithArgs(false, archive, target);
+            return true;
+        },
+        [&] { return ended; }, &started);
     QDir(target).removeRecursively();
     QFile::remove(archive);
     return success ? stalls : Failed();

@@ -12,10 +12,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 extern char **environ;
@@ -171,8 +173,11 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
 
     m_output = outputEnds[0];
     SetNonBlocking(m_output);
+    // Room for the program to write ahead (the system's limit may refuse it;
+    // the pipe then keeps its own size).
+    ::fcntl(m_output, F_SETPIPE_SZ, kPipeBytes);
     m_outputNotifier = new QSocketNotifier(m_output, QSocketNotifier::Read, this);
-    connect(m_outputNotifier, &QSocketNotifier::activated, this, [this] { ReadOutput(); });
+    connect(m_outputNotifier, &QSocketNotifier::activated, this, [this] { ReadOutput(kReadBytesPerTurn); });
 
     m_endFd = int(::syscall(SYS_pidfd_open, pid, 0));
     if (m_endFd >= 0) {
@@ -208,16 +213,20 @@ void ConsoleProcess::FailToStart(const QString &text)
         this, [this] { emit errorOccurred(QProcess::FailedToStart); }, Qt::QueuedConnection);
 }
 
-void ConsoleProcess::ReadOutput()
+qint64 ConsoleProcess::ReadOutput(qint64 limit)
 {
     if (m_output < 0)
-        return;
+        return 0;
     bool got = false;
     char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(m_output, chunk, sizeof chunk);
+    qint64 taken = 0;
+    // The rest of a turn's share waits in the pipe: the notifier comes again.
+    while (limit < 0 || taken < limit) {
+        const qint64 room = limit < 0 ? qint64(sizeof chunk) : std::min<qint64>(sizeof chunk, limit - taken);
+        const ssize_t n = ::read(m_output, chunk, size_t(room));
         if (n > 0) {
             m_buffer.append(chunk, int(n));
+            taken += n;
             got = true;
             continue;
         }
@@ -229,6 +238,7 @@ void ConsoleProcess::ReadOutput()
     }
     if (got)
         emit readyRead();
+    return taken;
 }
 
 void ConsoleProcess::WriteInput()
@@ -269,14 +279,38 @@ void ConsoleProcess::Reap()
     m_pid = 0;
     StopWatchingEnd();
     CloseInput();
-    // All it wrote is in the pipe by now.
-    ReadOutput();
-    CloseOutput();
     if (ended < 0 || !WIFEXITED(status)) {
-        emit finished(ended > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : -1, QProcess::CrashExit);
-        return;
+        m_endCode = ended > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+        m_endStatus = QProcess::CrashExit;
+    } else {
+        m_endCode = WEXITSTATUS(status);
+        m_endStatus = QProcess::NormalExit;
     }
-    emit finished(WEXITSTATUS(status), QProcess::NormalExit);
+    // All it wrote is in the pipe by now: that much is read (a program it
+    // started may hold the pipe open and write on), a share a turn.
+    int waiting = 0;
+    if (m_output >= 0 && ::ioctl(m_output, FIONREAD, &waiting) == 0 && waiting > 0) {
+        m_drainLeft = waiting;
+        if (m_outputNotifier)
+            m_outputNotifier->setEnabled(false);
+    } else {
+        m_drainLeft = 0;
+    }
+    DrainAndEnd();
+}
+
+void ConsoleProcess::DrainAndEnd()
+{
+    if (m_drainLeft > 0 && m_output >= 0) {
+        const qint64 taken = ReadOutput(std::min<qint64>(m_drainLeft, kReadBytesPerTurn));
+        m_drainLeft = taken > 0 ? m_drainLeft - taken : 0;
+        if (m_drainLeft > 0 && m_output >= 0) {
+            QMetaObject::invokeMethod(this, [this] { DrainAndEnd(); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    CloseOutput();
+    emit finished(m_endCode, m_endStatus);
 }
 
 void ConsoleProcess::CloseInput()

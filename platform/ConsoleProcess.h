@@ -25,10 +25,19 @@ class QTimer;
 // Like QProcess, it needs the event loop of its thread: output, the end of the
 // program and a program that cannot be started are reported from there.
 // Deleting it kills a program that still runs.
+//
+// The program's output pipe holds kPipeBytes where the system allows it, so a
+// program that prints much (a listing of tens of thousands of entries) writes
+// on while this thread is busy; each turn of the event loop hands on at most
+// kReadBytesPerTurn of it, so a program that prints faster than this thread
+// reads never holds the thread for the whole of its output.
 class ConsoleProcess : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int kPipeBytes = 1024 * 1024;
+    static constexpr int kReadBytesPerTurn = 64 * 1024;
+
     explicit ConsoleProcess(QObject *parent = nullptr);
     ~ConsoleProcess() override;
 
@@ -51,7 +60,11 @@ signals:
 
 private:
     void FailToStart(const QString &text);
-    void ReadOutput();
+    // Reads what waits in the pipe, at most `limit` bytes; how many it took.
+    qint64 ReadOutput(qint64 limit);
+    // After the program's end: hands on what its pipe held then, a share a
+    // turn, then tells the end.
+    void DrainAndEnd();
     void WriteInput();
     void Reap();
     void CloseInput();
@@ -72,4 +85,8 @@ private:
     QSocketNotifier *m_inputNotifier = nullptr;
     QSocketNotifier *m_endNotifier = nullptr;
     QTimer *m_endPoll = nullptr;    // where the kernel gives no pidfd
+    // The program's end, told once what its pipe held at the end is read.
+    qint64 m_drainLeft = 0;
+    int m_endCode = -1;
+    QProcess::ExitStatus m_endStatus = QProcess::NormalExit;
 };

@@ -389,8 +389,6 @@ bool AskAboutBrokenStore(const QString &file, const QString &reason, bool canMov
 bool CheckLocalStoreFile()
 {
     const QString path = UserDataDir + "u";
-    // The look is the GUI thread's first use of the SQL driver registry.
-    StartupWarmUp::BeforeSqlDriver();
     LocalStore::FileVerdict verdict = LocalStore::Examine(path);
     // Another program's lock: the file is whole and stays where it is; the
     // user may end that program and look again, or go on without it.

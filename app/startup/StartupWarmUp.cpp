@@ -11,7 +11,6 @@
 
 #include <exception>
 #include <functional>
-#include <future>
 #include <memory>
 #include <utility>
 
@@ -103,25 +102,10 @@ void StartupWarmUp::StartOpenGL()
     void *display = OpenGLDriver::WindowDisplay(&screen);
     if (!display)
         return;
-    auto sqlStep = std::make_shared<std::promise<void>>();
-    std::shared_future<void> sqlDone = sqlStep->get_future().share();
-    m_openGL = StartWorker([display, screen, sqlStep] {
-        // Done also when it failed: the GUI thread then loads the plug-in itself.
-        try {
-            LoadSqlDriver();
-        } catch (...) {
-        }
-        sqlStep->set_value();
-        OpenGLDriver::Load(display, screen);
-    });
-    if (m_openGL.joinable())
-        m_sqlStep = sqlDone;
-}
-
-void StartupWarmUp::BeforeSqlDriver()
-{
-    if (g_running && g_running->m_sqlStep.valid())
-        g_running->m_sqlStep.wait();
+    // Before the driver's load takes the dynamic loader: the store's file
+    // check would wait for all of it.
+    LoadSqlDriver();
+    m_openGL = StartWorker([display, screen] { OpenGLDriver::Load(display, screen); });
 }
 
 void StartupWarmUp::BeforeFirstWindow(QWidget *window)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 #include <thread>
 
 class QWidget;
@@ -46,18 +45,12 @@ public:
     // On X (with Qt's GLX integration), starts the OpenGL driver's worker;
     // elsewhere nothing. While the driver's libraries load, a library load or
     // a thread start on any other thread waits for the dynamic loader: the
-    // worker first loads the store's SQL driver, the one plug-in the GUI
-    // thread loads before its first window (the store's file check), and is
-    // started after the picture decoders' threads.
+    // store's SQL driver, the one plug-in the GUI thread loads before its
+    // first window (the store's file check), is loaded here on the calling
+    // thread first (a few milliseconds), and the worker is started after the
+    // picture decoders' threads. The driver's load is what the first window
+    // waits for: the worker does nothing else before it.
     void StartOpenGL();
-
-    // Before the GUI thread first uses an SQL driver (the store's file
-    // check): waits for the SQL step of the OpenGL driver's worker of the
-    // warm-up main() holds, when it runs one. Qt's SQL driver registry takes
-    // no lock, so the two threads use it one after the other. The step is the
-    // worker's first, started long before the check, and the driver's load
-    // after it is not waited for. Nothing when no worker runs.
-    static void BeforeSqlDriver();
 
     // Right before a window is created: waits for the font database's worker
     // of the warm-up main() holds when it was not waited for yet (a question
@@ -71,5 +64,4 @@ private:
     std::thread m_fonts;
     std::thread m_sessionBus;
     std::thread m_openGL;
-    std::shared_future<void> m_sqlStep;  // ready once the worker's SQL step is done
 };

@@ -10,9 +10,14 @@
 //     they spin, every thread of this process (and what it starts meanwhile:
 //     a child process inherits the mask of the thread that starts it) is kept
 //     to the others; the masks are put back when the loops end.
-// Each loop is a process of its own (nothing of this one's memory or locks),
-// pinned to its core. The benchmark prints which cores spin and which run the
-// program (Describe()).
+// Each loop is a process of its own, pinned to its core: a shell's loop
+// started without a fork of this process (vfork, then exec), so it holds
+// nothing of this one's memory or locks. A forked copy that never ran
+// another program shared every page of the program copy-on-write while it
+// spun: each page the program wrote afterwards was copied and the other
+// cores' address caches flushed by interrupts, a cost no other program on
+// the machine puts on it. The benchmark prints which cores spin and which
+// run the program (Describe()).
 //
 //   {
 //       bench::BusyCores busy(4);
@@ -21,6 +26,7 @@
 //   }
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -196,23 +202,37 @@ private:
 
     // A process that spins on the core until it is ended; none when the
     // core cannot be given to it (it never spins on the program's cores).
+    // The child is placed on its core before it runs the shell, and says
+    // so through a pipe that the shell's start closes.
     void Spin(int cpu)
     {
         int ready[2];
-        if (pipe(ready) != 0)
+        if (pipe2(ready, O_CLOEXEC) != 0)
             return;
-        const pid_t pid = fork();
+        const cpu_set_t one = cores::Mask({cpu});
+        static char shell[] = "/bin/sh";
+        static char dashC[] = "-c";
+        static char loop[] = "while :; do :; done";
+        char *argv[] = {shell, dashC, loop, nullptr};
+        char *noEnvironment[] = {nullptr};  // nothing preloaded into it
+        // vfork: this thread waits until the child runs the shell; the child
+        // makes only system calls meanwhile.
+        const pid_t pid = vfork();
         if (pid == 0) {
-            const cpu_set_t one = cores::Mask({cpu});
             const char placed = sched_setaffinity(0, sizeof one, &one) == 0 ? 1 : 0;
             if (write(ready[1], &placed, 1) != 1 || !placed)
                 _exit(0);
-            for (volatile unsigned long spin = 0;; spin = spin + 1) {
-            }
+            execve(shell, argv, noEnvironment);
+            const char failed = 0;
+            (void)!write(ready[1], &failed, 1);
+            _exit(127);
         }
         close(ready[1]);
-        char placed = 0;
-        if (pid > 0 && read(ready[0], &placed, 1) == 1 && placed) {
+        // One byte: placed and running the shell; a second: the shell did
+        // not start. The child has done either when vfork returns here.
+        char answer[2] = {0, 0};
+        const ssize_t got = pid > 0 ? read(ready[0], answer, sizeof answer) : 0;
+        if (got == 1 && answer[0]) {
             m_pids.push_back(pid);
             m_placed.push_back(cpu);
         } else if (pid > 0) {

@@ -2,10 +2,12 @@
 #include "platform/ProcessStarter.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -142,6 +144,42 @@ TEST(ConsoleProcess, BehavesAsQProcessStartedForAConsole)
         ASSERT_GE(expected.events.size(), 2) << expected;  // the reference itself ended
         EXPECT_EQ(seen, expected);
     }
+}
+
+// A program that prints much writes ahead without waiting for this thread
+// (its pipe holds that much), and each turn of the event loop hands on a
+// share of what piled up, not all of it: all of it arrives, in order.
+TEST(ConsoleProcess, OutputThatPiledUpIsHandedOnAShareATurn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString written = dir.path() + "/written";
+    const int bytes = 3 * ConsoleProcess::kReadBytesPerTurn + 1000;
+    ASSERT_LT(bytes, ConsoleProcess::kPipeBytes);
+    ConsoleProcess process;
+    QList<int> pieces;
+    QByteArray output;
+    bool ended = false;
+    QObject::connect(&process, &ConsoleProcess::readyRead, [&] {
+        const QByteArray piece = process.readAll();
+        pieces << piece.size();
+        output += piece;
+    });
+    QObject::connect(&process, &ConsoleProcess::finished, [&](int, QProcess::ExitStatus) { ended = true; });
+    // The marker is made once every byte is in the pipe.
+    process.start("/bin/sh", {"-c", QStringLiteral("head -c %1 /dev/zero | tr '\\0' 'a'; : > '%2'").arg(bytes).arg(written)});
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(written) && clock.elapsed() < 30000)
+        QThread::msleep(5);
+    ASSERT_TRUE(QFile::exists(written)) << "the program could not write its output ahead of the reader";
+    while (!ended && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(output, QByteArray(bytes, 'a'));
+    ASSERT_GE(pieces.size(), 4);
+    for (int piece : pieces)
+        EXPECT_LE(piece, ConsoleProcess::kReadBytesPerTurn);
 }
 
 // Deleting it while the program runs ends the program and reaps it, as

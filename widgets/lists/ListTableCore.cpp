@@ -201,6 +201,7 @@ struct ListTableCore::Slices
     int count = 0;
     std::function<void(int)> make;
     std::function<void()> done;
+    bool doneDue = false;  // the rows are made; done() runs in the next turn
     // What no row had taken when it came, in the order it came.
     QList<std::function<bool(QWidget *)>> replays;
 };
@@ -285,7 +286,10 @@ void ListTableCore::build_in_slices(int count, std::function<void(int)> make, st
     slices->done = std::move(done);
     m_slices = slices;
     BuildTurns &turns = BuildTurns::Instance();
-    if (turns.MayRunNow() && !run_turn(*slices))
+    // Inside build_rows the turn has begun already: what the build did
+    // before its rows (taking them, asking for their pictures) counts.
+    const qint64 used = m_building && m_buildClock.isValid() ? m_buildClock.nsecsElapsed() : 0;
+    if (turns.MayRunNow() && !run_turn(*slices, used))
         return;
     turns.Wait(slices);
 }
@@ -317,15 +321,18 @@ void ListTableCore::replay_to_rows_from(int first, Slices &slices)
     }
 }
 
-bool ListTableCore::run_turn(Slices &slices)
+bool ListTableCore::run_turn(Slices &slices, qint64 usedNs)
 {
     QElapsedTimer clock;
     clock.start();
+    const qint64 sliceNs = qint64(m_buildSliceMs) * 1000000;
+    const auto spent = [&] { return usedNs + clock.nsecsElapsed() >= sliceNs; };
+    const int first = slices.next;
     while (slices.next < slices.count && slices.serial == m_sliceSerial) {
         const int rowsBefore = m_rows.size();
         slices.make(slices.next++);
         replay_to_rows_from(rowsBefore, slices);
-        if (clock.elapsed() >= m_buildSliceMs)
+        if (spent())
             break;
     }
     BuildTurns::Instance().TurnRan();
@@ -333,6 +340,12 @@ bool ListTableCore::run_turn(Slices &slices)
         return false;  // a row's making cleared the table or built it anew
     if (slices.next < slices.count)
         return true;
+    // The end (showing the rows, laying them out) takes a turn of its own
+    // when this one made rows and has no time left for it.
+    if (slices.done && !slices.doneDue && slices.next > first && spent()) {
+        slices.doneDue = true;
+        return true;
+    }
     if (slices.done)
         slices.done();
     return false;
@@ -403,6 +416,7 @@ void ListTableCore::delete_retired_row()
 
 void ListTableCore::run_build()
 {
+    m_buildClock.start();
     m_building = true;
     build_rows();
     m_building = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
@@ -105,12 +106,15 @@ protected:
     // Runs make(0) .. make(count - 1) on the GUI thread in turns of about
     // kBuildSliceMs each (see set_build_slice_ms), the event loop running
     // between them (a page of cards never holds the window long), then
-    // done(). The first turn runs at once unless another build's turn has
-    // just run or is waiting: the turns of all tables take their places one
-    // after another, one a round of the event loop, so lists that arrive
-    // together never hold the window for the sum of their turns. clear_rows
-    // or a newer call ends a build still going; what it made until then
-    // stays a row until cleared.
+    // done(), in the last row's turn when that turn has time left, else in
+    // a turn of its own. The first turn runs at once unless another build's
+    // turn has just run or is waiting: the turns of all tables take their
+    // places one after another, one a round of the event loop, so lists that
+    // arrive together never hold the window for the sum of their turns.
+    // Called from build_rows, the first turn counts the time the build has
+    // taken so far (what it did before its rows). clear_rows or a newer call
+    // ends a build still going; what it made until then stays a row until
+    // cleared.
     void build_in_slices(int count, std::function<void(int)> make, std::function<void()> done);
     static constexpr int kBuildSliceMs = 12;
     // The pause between two turns. A turn chained at once would run in the
@@ -178,12 +182,14 @@ private:
     // Deletes one retired row, and comes again for the next.
     void delete_retired_row();
     struct Slices;
-    // One turn of the build; true while rows are still to come.
-    bool run_turn(Slices &slices);
+    // One turn of the build, which had used usedNs of its slice before it;
+    // true while rows (or done) are still to come.
+    bool run_turn(Slices &slices, qint64 usedNs = 0);
     // Hands the rows from index first on what the running build kept for them.
     void replay_to_rows_from(int first, Slices &slices);
 
     bool m_building = false;
+    QElapsedTimer m_buildClock;  // since run_build began the build under way
     quint64 m_sliceSerial = 0;
     int m_buildSliceMs = kBuildSliceMs;
     // The build in slices still going; it owns itself through its next turn.

@@ -85,8 +85,10 @@ public:
     static constexpr qint64 kInlineBytes = 1024 * 1024;
     // A download follows at most this many "Location" replies.
     static constexpr int kMaxRedirects = 9;
-    // Progress reaches the owner at most this often; the last one before the end.
-    static constexpr int kProgressPaceMs = 40;
+    // Progress reaches the owner at most this often (a few times a second:
+    // each report costs the window's thread a turn, a ring's repaint, a
+    // list's); the first at once, the last one before the end.
+    static constexpr int kProgressPaceMs = 250;
 
     // received and total count the answer's bytes, which land in the file
     // from byte fromByte on (a range's start; 0 for a whole file, and for a

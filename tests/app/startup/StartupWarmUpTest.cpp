@@ -197,16 +197,17 @@ TEST(StartupWarmUp, OnXTheDriverIsStartedBeforeTheFirstWindow)
 }
 
 // The store's look at its file, the GUI thread's first use of the SQL driver
-// registry, waits for the worker's SQL step: the plug-in is loaded and the
-// worker's connection gone when it goes on.
-TEST(StartupWarmUpSqlOnX, TheStoresLookComesAfterTheWorkersSqlStep)
+// registry, needs no library load once the driver's worker runs (that load
+// would wait for the driver's): the start of the worker loads the SQL
+// plug-in on the calling thread first, through a connection of its own that
+// is gone when it returns.
+TEST(StartupWarmUpSqlOnX, TheSqlPluginIsLoadedBeforeTheDriversWorkerStarts)
 {
     if (!qEnvironmentVariableIsSet(kOnXChild))
         GTEST_SKIP() << "runs on X, in the copy of this program the X case starts";
     ASSERT_FALSE(SqlPluginMapped());
     StartupWarmUp warmUp;
     warmUp.StartOpenGL();
-    StartupWarmUp::BeforeSqlDriver();
     EXPECT_TRUE(SqlPluginMapped());
     EXPECT_FALSE(QSqlDatabase::connectionNames().contains("voq-startup-warm-up"));
     StartupWarmUp::BeforeFirstWindow();

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QAnimationDriver>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,47 @@ TEST_F(NoticeTest, AFadePaintsAPictureTakenOnceAShow)
             light += qGray(second.pixel(x, y)) > 128 ? 1 : 0;
     EXPECT_GT(light, 20);
 
+}
+
+// A fade's frames lie over the window's other widgets, which each frame
+// paints again: the notice asks for one every kFrameMs at most, however
+// often its opacity changes, and the frame due shows the newest opacity.
+TEST_F(NoticeTest, AFadeAsksForAFrameEveryFrameMsAtMostAndShowsTheNewestOpacity)
+{
+    class PaintedOpacities : public QObject
+    {
+    public:
+        QList<qreal> opacities;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                opacities << static_cast<UI_ActionMsgNotice *>(watched)->opacity();
+            return false;
+        }
+    };
+    notice->ShowNotice(QString::fromUtf8("开始下载"), 0);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 3 * UI_ActionMsgNotice::kFrameMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    PaintedOpacities painted;
+    notice->installEventFilter(&painted);
+    QElapsedTimer clock;
+    clock.start();
+    qreal last = 0;
+    for (int step = 0; step < 20; ++step) {
+        last = 0.1 + 0.04 * step;
+        notice->setOpacity(last);
+        QCoreApplication::processEvents();
+    }
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_LE(painted.opacities.size(), elapsed / UI_ActionMsgNotice::kFrameMs + 2) << "in " << elapsed << " ms";
+    while (!painted.opacities.contains(last) && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_FALSE(painted.opacities.isEmpty());
+    EXPECT_EQ(painted.opacities.last(), last);
 }
 
 // The notice shows a picture of its text, so no widget on the screen holds

@@ -26,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -540,6 +542,63 @@ TEST(ListTables, RowsBuiltInSlicesLetTheEventLoopRunBetweenAndEndWithAClear)
     ASSERT_TRUE(WaitUntil([] { return PendingListBuilds() == 0; }));
     EXPECT_EQ(made, (QList<int>{0, 10, 11}));
     EXPECT_EQ(done, 11);
+}
+
+// A turn's slice holds all that turn's work: the end of a build (showing
+// and laying out its rows) waits for a turn of its own when the last row's
+// turn has used its slice up, and what build_rows did before its rows counts
+// in the first turn. In either case an event that comes meanwhile runs in
+// between.
+TEST(ListTables, TheEndAndTheWorkBeforeTheRowsCountInTheirTurns)
+{
+    class PreparedTable : public SlicedTable
+    {
+    public:
+        std::function<void()> build;
+        void build_rows() override { build(); }
+    };
+    struct Case
+    {
+        const char *name;
+        int rows;
+        int rowMs;       // each row's making
+        int beforeMs;    // build_rows' work before its rows (-1: built outside build_rows)
+        int madeAtOnce;  // rows made in the first turn
+    };
+    const Case cases[] = {
+        {"a row that takes the whole slice", 1, SlicedTable::kBuildSliceMs, -1, 1},
+        {"the slice used before the rows", 3, 0, SlicedTable::kBuildSliceMs, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PreparedTable table;
+        int made = 0;
+        int done = 0;
+        const auto make = [&](int) {
+            ++made;
+            if (c.rowMs > 0)
+                QThread::msleep(c.rowMs);
+        };
+        table.build = [&] {
+            QThread::msleep(std::max(0, c.beforeMs));
+            table.build_in_slices(c.rows, make, [&] { ++done; });
+        };
+        ASSERT_TRUE(WaitUntil([] { return PendingListBuilds() == 0; }));
+        QThread::msleep(SlicedTable::kBuildPauseMs + 1);
+        if (c.beforeMs < 0)
+            table.build_in_slices(c.rows, make, [&] { ++done; });
+        else
+            table.slot_reload();
+        EXPECT_EQ(made, c.madeAtOnce);
+        EXPECT_EQ(done, 0) << "the end waits for a turn of its own";
+        bool otherEventRan = false;
+        bool ranBeforeTheEnd = false;
+        QMetaObject::invokeMethod(
+            &table, [&] { otherEventRan = true; ranBeforeTheEnd = done == 0; }, Qt::QueuedConnection);
+        ASSERT_TRUE(WaitUntil([&] { return done == 1; }));
+        EXPECT_TRUE(otherEventRan && ranBeforeTheEnd);
+        EXPECT_EQ(made, c.rows);
+    }
 }
 
 // Lists that arrive together (a page's filters and its cards) take turns:

@@ -1,6 +1,7 @@
 #include "widgets/kit/windows/WidgetAlphaBase.h"
 
 #include <QPainter>
+#include <QTimer>
 
 WidgetAlphaBase::WidgetAlphaBase(QWidget *parent) : QWidget(parent), m_content(std::make_unique<QWidget>())
 {
@@ -8,6 +9,12 @@ WidgetAlphaBase::WidgetAlphaBase(QWidget *parent) : QWidget(parent), m_content(s
     // own few widgets only.
     m_content->setAttribute(Qt::WA_DontShowOnScreen);
     m_content->setFixedSize(size());
+    m_frameLater = new QTimer(this);
+    m_frameLater->setSingleShot(true);
+    connect(m_frameLater, &QTimer::timeout, this, [this] {
+        m_sinceFrame.start();
+        update();
+    });
 }
 
 WidgetAlphaBase::~WidgetAlphaBase() = default;
@@ -17,6 +24,20 @@ void WidgetAlphaBase::setOpacity(qreal value)
     if (qFuzzyCompare(m_opacity, value))
         return;
     m_opacity = value;
+    ScheduleFrame();
+}
+
+void WidgetAlphaBase::ScheduleFrame()
+{
+    // A frame already due shows the newest opacity.
+    if (m_frameLater->isActive())
+        return;
+    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : kFrameMs;
+    if (since < kFrameMs) {
+        m_frameLater->start(int(kFrameMs - since));
+        return;
+    }
+    m_sinceFrame.start();
     update();
 }
 

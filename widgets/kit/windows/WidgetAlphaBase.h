@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QWidget>
 
 #include <memory>
+
+class QTimer;
 
 // A widget whose whole drawing fades through the animatable property
 // `opacity` (1.0 at construction). Its look is built on content(): a widget
@@ -22,12 +25,19 @@
 // The content is never on the screen, so assistive tools find none of its
 // texts: the subclass hands what the picture says to SetReadableText, which
 // makes it the widget's accessible name and description.
+//
+// A new opacity is painted through the event loop, a frame at most every
+// kFrameMs, with the newest opacity: the widget lies over others (the main
+// window's cards), and each frame of it paints them again; an animation
+// asks for far more frames than a fade needs.
 class WidgetAlphaBase : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
 
 public:
+    static constexpr int kFrameMs = 40;
+
     explicit WidgetAlphaBase(QWidget *parent);
     ~WidgetAlphaBase() override;
 
@@ -45,10 +55,14 @@ protected:
 
 private:
     void TakePicture();
+    // Asks for the frame that shows the opacity, at the pace.
+    void ScheduleFrame();
 
     qreal m_opacity = 1.0;
     std::unique_ptr<QWidget> m_content;
     QPixmap m_picture;
     bool m_pictureStale = true;
     int m_picturesTaken = 0;
+    QElapsedTimer m_sinceFrame;  // since the last frame was asked for
+    QTimer *m_frameLater = nullptr;
 };

@@ -6,7 +6,13 @@
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace transfertest;
 
@@ -463,6 +469,47 @@ TEST_F(HttpDownloadBase, TwoWorkersOnOneTargetDoNotMixTheirBytes)
     const QByteArray got = ReadAll(File("same.bin"));
     EXPECT_TRUE(got == Generated("one", 0, 200000) || got == Generated("two", 0, 300000));
     EXPECT_EQ(FilesBelow(dir.path()), QStringList{"same.bin"});
+}
+
+// A body that arrives bit by bit for over a second reaches the owner's
+// thread a few times a second (every report there costs the window a turn),
+// the first at once and the last with the whole file.
+TEST_F(HttpDownloadBase, ProgressReachesTheOwnerAFewTimesASecond)
+{
+    const int kReportsASecond = 4;
+    const int pieces = 120;
+    const size_t pieceBytes = 8 * 1024;
+    const qint64 size = qint64(pieces * pieceBytes);
+    httplib::Server drip;
+    drip.set_keep_alive_max_count(1);  // its stop need not wait for a kept connection
+    drip.Get("/drip.bin", [&](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(size_t(size), "application/octet-stream",
+                                 [pieceBytes](size_t offset, size_t, httplib::DataSink &sink) {
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                     const std::string piece(pieceBytes, char('a' + offset / pieceBytes % 26));
+                                     return sink.write(piece.data(), piece.size());
+                                 });
+    });
+    const int port = drip.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { drip.listen_after_bind(); });
+    MyHttpDownloader w;
+    Probe probe(w);
+    QList<QPair<qint64, qint64>> reports;
+    QObject::connect(&w, &iHttpDownloadS::DownloadProgress,
+                     [&](qint64 received, qint64 total) { reports.append({received, total}); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(Run(w, probe, QStringLiteral("http://127.0.0.1:%1/drip.bin").arg(port), File("drip.bin")));
+    const qint64 elapsed = clock.elapsed();
+    drip.stop();
+    serving.join();
+    EXPECT_FALSE(probe.lastError) << probe.errorText.toStdString();
+    EXPECT_EQ(QFileInfo(File("drip.bin")).size(), size);
+    ASSERT_GE(elapsed, 1000) << "the body came too fast to judge the pace";
+    ASSERT_GE(reports.size(), 2);
+    EXPECT_LE(reports.size(), elapsed * kReportsASecond / 1000 + 2) << "in " << elapsed << " ms";
+    EXPECT_EQ(reports.last(), qMakePair(size, size));
 }
 
 TEST_F(HttpDownloadBase, ProgressSignalsAreThinnedOut)
