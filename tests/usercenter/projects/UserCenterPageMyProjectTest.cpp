@@ -353,8 +353,10 @@ TEST_F(ProjectPageTest, AFailedCustomListShowsTheNoResultPicture)
     server->sim().clearFaults();
     const int again = Hits(kProjectList);
     page->Groups()->Reload();
-    ASSERT_TRUE(WaitUntil([&] { return Hits(kProjectList) > again && ProjectCards().size() == 8; }));
-    EXPECT_FALSE(page->Groups()->NoResultLabel()->isVisible());
+    // The list's end (which hides the picture) may take a turn after its rows.
+    ASSERT_TRUE(WaitUntil([&] {
+        return Hits(kProjectList) > again && ProjectCards().size() == 8 && !page->Groups()->NoResultLabel()->isVisible();
+    }));
 }
 
 TEST_F(ProjectPageTest, OpeningACardShowsItsPlansAndTheLabelComesBack)
