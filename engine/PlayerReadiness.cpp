@@ -1,11 +1,14 @@
 #include "engine/PlayerReadiness.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "engine/ProcessCheckHelper.h"
 #include "platform/ProcessStarter.h"
 #include "data/session/UiHub.h"
 
 #include <QDebug>
+#include <QEventLoop>
+#include <QRunnable>
 
 namespace {
 
@@ -29,7 +32,12 @@ bool PlayerReadiness::IsRunning(const QString &processName, WindowFinder::Handle
 
 bool PlayerReadiness::Check(const QString &processName, WindowFinder::Handle window, bool toFront)
 {
-    if (!IsRunning(processName, window)) {
+    return Report(IsRunning(processName, window), window, toFront);
+}
+
+bool PlayerReadiness::Report(bool running, WindowFinder::Handle window, bool toFront)
+{
+    if (!running) {
         UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("等待启动场景..."), true);
         return false;
     }
@@ -39,6 +47,46 @@ bool PlayerReadiness::Check(const QString &processName, WindowFinder::Handle win
         WindowFinder::Current()->Raise(window);
     }
     return true;
+}
+
+PlayerReadiness::Look PlayerReadiness::LookWhileWaiting(const QString &processName,
+                                                        const std::function<WindowFinder::Handle()> &findWindow)
+{
+    QEventLoop loop;
+    Look look;
+    OffThreadJob::RunThrough(
+        [](auto work) { Pool()->start(QRunnable::create(std::move(work))); }, &loop,
+        [processName, findWindow] {
+            Look seen;
+            seen.window = findWindow();
+            seen.running = IsRunning(processName, seen.window);
+            seen.made = true;
+            return seen;
+        },
+        [&loop, &look](const Look &seen) {
+            look = seen;
+            loop.quit();
+        });
+    loop.exec();
+    return look;
+}
+
+QThreadPool *PlayerReadiness::Pool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool();
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    return pool;
+}
+
+void PlayerReadiness::StartOffThread(const QString &program, const QStringList &arguments, const QString &who)
+{
+    Pool()->start(QRunnable::create([program, arguments, who] {
+        if (!ProcessStarter::StartDetached(program, arguments))
+            qDebug().noquote() << who << ": cannot start" << program;
+    }));
 }
 
 void PlayerReadiness::RunTraced(const QString &program, const QStringList &arguments)

@@ -388,8 +388,7 @@ bool UE4_Caller::IsUE4ClientRunning()
 void UE4_Caller::RunUE4ClientByShell(const QString &program)
 {
     const QStringList arguments{QStringLiteral("-voqport=%1").arg(GetListenPort())};
-    if (!ProcessStarter::StartDetached(program, arguments))
-        qDebug().noquote() << "UE4_Caller::RunUE4ClientByShell: cannot start" << program;
+    PlayerReadiness::StartOffThread(program, arguments, QStringLiteral("UE4_Caller::RunUE4ClientByShell"));
 }
 
 void UE4_Caller::RunUE4Client(const QString &program)
@@ -422,8 +421,16 @@ bool UE4_Caller::StartUE4Client(const QString &program, bool toFront)
         const uint port = stored.toUInt(&ok);
         channel->SetPlayerPort(ok && port >= 1 && port <= 65535 ? int(port) : 0);
     };
-    return channel->StartPlayer([this, toFront] { return CheckUE4ClientReady(toFront); },
-                                [this, program] { RunUE4ClientByShell(program); }, [this](int ms) { Wait(ms); },
+    // Each poll's look (the process list, the X server) is a worker's.
+    const auto ready = [this, toFront] {
+        const PlayerReadiness::Look look = PlayerReadiness::LookWhileWaiting(
+            GetUE4ProcessName(), [] { return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4); });
+        if (!look.made || !PlayerReadiness::Report(look.running, look.window, toFront))
+            return false;
+        channel->isUE4ClientRunningNow = true;
+        return true;
+    };
+    return channel->StartPlayer(ready, [this, program] { RunUE4ClientByShell(program); }, [this](int ms) { Wait(ms); },
                                 restorePort);
 }
 

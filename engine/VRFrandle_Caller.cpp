@@ -1,4 +1,5 @@
 #include "engine/VRFrandle_Caller.h"
+#include "engine/PlayerReadiness.h"
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
@@ -152,7 +153,7 @@ void VRFrandle_Caller::Call_VRFrandleExe()
                                 QStringLiteral("-password"),       account->GetPassword()};
     qDebug().noquote() << "Call Call_VRFrandleExe =>" << program;
     qDebug().noquote() << "Call Call_VRFrandleExe: args =>" << SessionSecrets::Masked(arguments.join(QLatin1Char(' ')));
-    ProcessStarter::StartDetached(program, arguments);
+    PlayerReadiness::StartOffThread(program, arguments, QStringLiteral("Call_VRFrandleExe"));
     qDebug() << "Call Call_VRFrandleExe: done";
 }
 

@@ -224,8 +224,7 @@ void VRFrandle_Caller::RunUE4ClientByShell(const QString &program)
 {
     const QStringList arguments{QStringLiteral("-VRClient=%1").arg(GetListenPort()),
                                 QStringLiteral("-VRFrandleUE4=%1").arg(GetPlayerPort())};
-    if (!ProcessStarter::StartDetached(program, arguments))
-        qDebug().noquote() << "VRFrandle_Caller::RunUE4ClientByShell: cannot start" << program;
+    PlayerReadiness::StartOffThread(program, arguments, QStringLiteral("VRFrandle_Caller::RunUE4ClientByShell"));
 }
 
 void VRFrandle_Caller::RunUE4Client(const QString &program)
@@ -235,8 +234,20 @@ void VRFrandle_Caller::RunUE4Client(const QString &program)
 
 bool VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront)
 {
-    return channel->StartPlayer([this, toFront] { return CheckUE4ClientReady(toFront); },
-                                [this, program] { RunUE4ClientByShell(program); }, [this](int ms) { Wait(ms); });
+    // Each poll's look (the process list, the X server) is a worker's.
+    const auto ready = [this, toFront] {
+        const PlayerReadiness::Look look = PlayerReadiness::LookWhileWaiting(
+            GetUE4ProcessName(), [] { return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4); });
+        if (!look.made)
+            return false;
+        UiHub::Instance()->ShowAppTrayMessage(
+            look.window ? QStringLiteral("已经找到窗口...") : QStringLiteral("还未找到窗口..."), false);
+        if (!PlayerReadiness::Report(look.running, look.window, toFront))
+            return false;
+        channel->isUE4ClientRunningNow = true;
+        return true;
+    };
+    return channel->StartPlayer(ready, [this, program] { RunUE4ClientByShell(program); }, [this](int ms) { Wait(ms); });
 }
 
 // ----- Opening -----------------------------------------------------------------

@@ -1,7 +1,13 @@
 // Process checks of the player bridges and the readiness of the scene player,
 // over a process table and windows the test lists.
 #include "engine/BridgeFixture.h"
+#include "engine/PlayerReadiness.h"
 #include "engine/ProcessCheckHelper.h"
+
+#include <QFile>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThread>
 
 
 namespace {
@@ -189,6 +195,76 @@ TEST_F(ReadinessTest, ARunningPlayerIsUsedWithThePortItAnnouncedInAnEarlierRun)
     MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", "45678");
     EXPECT_TRUE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", false));
     EXPECT_EQ(caller->GetUePort(), 40001);
+}
+
+// The player's start polls look for its process and window on a worker (a
+// scan of /proc and an X connection each): a look held there leaves the
+// window's events running.
+class HeldWindowFinder : public WindowFinder
+{
+public:
+    explicit HeldWindowFinder(WindowFinder &inner) : m_inner(inner) {}
+    Handle Find(const QString &windowClass, const QString &title) override
+    {
+        threads << QThread::currentThread();
+        // Held until the GUI thread has handled a timer, two seconds at most.
+        if (threads.size() == 1)
+            answeredFirst = released.tryAcquire(1, 2000);
+        return m_inner.Find(windowClass, title);
+    }
+    bool Restore(Handle window) override { return m_inner.Restore(window); }
+    bool Raise(Handle window) override { return m_inner.Raise(window); }
+
+    QList<QThread *> threads;
+    QSemaphore released;
+    bool answeredFirst = false;
+
+private:
+    WindowFinder &m_inner;
+};
+
+TEST_F(ReadinessTest, ThePollsLookForThePlayerOnAWorkerWhileTheWindowAnswers)
+{
+    ShowWindow();
+    processes.Add(100, kPlayer);
+    HeldWindowFinder held(windows);
+    WindowFinder::SetCurrent(&held);
+    QTimer::singleShot(0, &context, [&] { held.released.release(); });
+    caller->SetUePort(40001);
+    caller->ResetState();
+    EXPECT_TRUE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", true));
+    WindowFinder::SetCurrent(&windows);
+    ASSERT_FALSE(held.threads.isEmpty());
+    EXPECT_TRUE(held.answeredFirst);
+    EXPECT_FALSE(held.threads.contains(QThread::currentThread()));
+    // Its answer as before: up, brought to the front.
+    EXPECT_TRUE(caller->IsUE4ClientRunningNow());
+    EXPECT_TRUE(windows.Raised().contains(77));
+}
+
+// Starting the player forks this process and waits for the child's exec: a
+// worker does it, and the caller goes on before it has.
+TEST_F(ReadinessTest, ThePlayerIsStartedByAWorker)
+{
+    const QString marker = home.path() + "/started";
+    const QString program = home.path() + "/player.sh";
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch \"$1\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    // Every worker of the player's pool held.
+    QSemaphore hold;
+    const int workers = PlayerReadiness::Pool()->maxThreadCount();
+    for (int i = 0; i < workers; ++i)
+        PlayerReadiness::Pool()->start(QRunnable::create([&hold] { hold.acquire(); }));
+    PlayerReadiness::StartOffThread(program, {marker}, QStringLiteral("test"));
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(marker));
+    hold.release(workers);
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(marker); }));
+    PlayerReadiness::Pool()->waitForDone();
 }
 
 } // namespace
