@@ -176,6 +176,8 @@ int UiDriverManager::GetUiVersion(const QString &key) const
 void UiDriverManager::SwitchPage(int _page_id, bool)
 {
     ++m_pageSwitches;
+    if (_page_id == UiMatCenterPage)
+        MountMatCentreIfDue();
     QMap<int, QPointer<QWidget>> pages;
     {
         QMutexLocker lock(&m_registryMutex);
@@ -191,6 +193,8 @@ void UiDriverManager::SwitchPage(int _page_id, bool)
 
 bool UiDriverManager::CallPage(int pageId, const char *method, QGenericArgument a, QGenericArgument b)
 {
+    if (pageId == UiMatCenterPage)
+        MountMatCentreIfDue();
     QWidget *page = GetRegisteredUi(pageId);
     if (!page)
         return false;

@@ -3,6 +3,8 @@
 // title bar and the remembered login-window choices.
 #include "shell/UiDriverManager.h"
 
+#include <QTimer>
+
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
@@ -26,6 +28,8 @@
 #include "shell/MainWindow.h"
 #include "shell/TopBar.h"
 #include "widgets/kit/edits/MyQLineEdit_C.h"
+
+#include <QTimer>
 
 #include <memory>
 
@@ -179,7 +183,11 @@ void UiDriverManager::OnLoginSucceeded()
         CheckAndFixUE4EngineerDependency();
     // The tag list came with the login's loads; icons already on disk stay.
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->DownloadTagIcons();
-    MountUIDynamicallyOnLoginTime();
+    // The material centre page for the account is made in a turn of the
+    // event loop of its own (the sign-in's turn has the rest to do), or at
+    // once when something asks for it first.
+    m_matCentreDue = true;
+    QTimer::singleShot(0, this, [this] { MountMatCentreIfDue(); });
     ChangeSkpDownloaderSavePath();
     // Workers bring the engine up to date and clear unused packages; started
     // before the downloads resume, so that an install they start waits for
@@ -211,8 +219,15 @@ bool UiDriverManager::IsBrandOnlyAccount()
     return brand > 0 && tag == 2;
 }
 
+void UiDriverManager::MountMatCentreIfDue()
+{
+    if (m_matCentreDue)
+        MountUIDynamicallyOnLoginTime();
+}
+
 void UiDriverManager::MountUIDynamicallyOnLoginTime()
 {
+    m_matCentreDue = false;
     auto *host = qobject_cast<MainMiddle *>(GetUi(UiMainMiddle));
     if (QWidget *old = GetRegisteredUi(UiMatCenterPage)) {
         disconnect(this, nullptr, old, nullptr);

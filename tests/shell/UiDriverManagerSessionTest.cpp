@@ -42,6 +42,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -226,6 +227,7 @@ TEST_F(SessionPagesTest, EachLoginLeavesOneMaterialCentrePageOfTheAccountsKind)
         ASSERT_NO_FATAL_FAILURE(SignInBoth(QString::fromUtf8(step.account), step.password));
         EXPECT_EQ(hub->IsBrandOnlyAccount(), step.brandPage) << step.account;
         hub->OnLoginSucceeded();
+        ASSERT_TRUE(WaitUntil([&] { return !hub->IsMatCentreDue(); }));
         QWidget *page = hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(qobject_cast<MainPageMatCenterForBrand *>(page) != nullptr, step.brandPage) << step.account;
@@ -234,9 +236,37 @@ TEST_F(SessionPagesTest, EachLoginLeavesOneMaterialCentrePageOfTheAccountsKind)
     }
 }
 
+// The sign-in's turn of the event loop leaves the material centre page to a
+// turn of its own; a press of its tab before that makes it at once.
+TEST_F(SessionPagesTest, TheMaterialCentrePageIsMadeAfterTheSignInsTurnOrWhenItsTabComesFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+    hub->OnLoginSucceeded();
+    EXPECT_TRUE(hub->IsMatCentreDue());
+    EXPECT_EQ(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), nullptr);
+    hub->Slot_TopBar_TabNavigation_Switch(UiDriverManager::UiMatCenterPage);
+    EXPECT_FALSE(hub->IsMatCentreDue());
+    QPointer<QWidget> first = hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisibleTo(first->parentWidget()));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), first);  // made once
+
+    // The next sign-in keeps the old page until its own turn.
+    hub->OnLoginSucceeded();
+    EXPECT_EQ(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), first);
+    ASSERT_TRUE(WaitUntil([&] { return !hub->IsMatCentreDue(); }));
+    QWidget *second = hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.data());
+    EXPECT_TRUE(WaitUntil([] { return MatCentrePages().size() == 1; }));
+}
+
 TEST_F(SessionPagesTest, ALoginWhileTheOldPageIsStillLoadingLeavesItAlone)
 {
     hub->OnLoginSucceeded();
+    ASSERT_TRUE(WaitUntil([&] { return !hub->IsMatCentreDue(); }));
     auto *old = qobject_cast<MainPageMatCenter *>(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage));
     ASSERT_NE(old, nullptr);
     sim::Fault slow;
@@ -248,6 +278,7 @@ TEST_F(SessionPagesTest, ALoginWhileTheOldPageIsStillLoadingLeavesItAlone)
     ASSERT_GT(ListTableCore::running_loads(), 0);
 
     hub->OnLoginSucceeded();  // the old page goes while its grid loads
+    ASSERT_TRUE(WaitUntil([&] { return !hub->IsMatCentreDue(); }));
     EXPECT_NE(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), old);
     WaitUntil([] { return ListTableCore::running_loads() == 0; });
     EXPECT_EQ(ListTableCore::running_loads(), 0);
@@ -261,6 +292,7 @@ TEST_F(SessionPagesTest, LogoutEndsTheSessionAndShowsTheLoginWindowUnlessModeOne
     for (int mode : {1, 0}) {
         ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
         hub->OnLoginSucceeded();
+        ASSERT_TRUE(WaitUntil([&] { return !hub->IsMatCentreDue(); }));
         int logOuts = 0;
         QObject context;
         QObject::connect(hub, &UiDriverManager::signal_LogOut, &context, [&] { ++logOuts; });
