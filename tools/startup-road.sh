@@ -183,13 +183,19 @@ step "a later start asks nothing"
 # ----- 3. the store while another program holds it locked -----
 # The sqlite3 shell holds the file's exclusive lock until its input ends: a
 # writer of its own feeds it (the program must not inherit the pipe's end).
+# The store keeps a write-ahead log, whose readers an open write transaction
+# does not stop: the shell takes the lock in its exclusive locking mode, which
+# it keeps from its first transaction until it closes (writing nothing).
 hold_store() {
   rm -f "$work/hold" "$work/let-go"
   mkfifo "$work/hold"
   sqlite3 "$data/u" < "$work/hold" > /dev/null 2>&1 &
   holder=$!
   (
+    echo "PRAGMA locking_mode=EXCLUSIVE;"
+    echo "SELECT count(*) FROM sqlite_master;"
     echo "BEGIN EXCLUSIVE;"
+    echo "COMMIT;"
     while [ ! -e "$work/let-go" ]; do sleep 0.1; done
   ) > "$work/hold" &
   feeder=$!
