@@ -365,6 +365,10 @@ xs_road_fail() {
   for f in "$work"/*.log "$work"/*.txt "$work"/*.out "$work"/*.err "$work"/*.jsonl "$work"/*.live; do
     [ -f "$f" ] && cp "$f" "$out/" 2>/dev/null || true
   done
+  # The program's own log (GBK) as text.
+  for f in "$work"/home/VOQVR_Data/LOG_TEXT/*; do
+    [ -f "$f" ] && iconv -f GBK -t UTF-8 -c "$f" > "$out/program-$(basename "$f").txt" 2>/dev/null || true
+  done
   "$build/voq-screenshot" "$out/failed.png" 0 0 1366 768 >/dev/null 2>&1 || true
   if declare -F road_on_fail > /dev/null; then road_on_fail || true; fi
   echo "$road: pictures and logs in $out" >&2
