@@ -63,29 +63,48 @@ bool IsLockError(const QSqlError &error)
     return number && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
 }
 
+// The connection's SQLite handle; null when it has none.
+sqlite3 *SqliteHandle(const QSqlDatabase &database)
+{
+    if (!database.isOpen())
+        return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 // Whether the file holds the size its header names (when its "valid for"
 // counter matches the change counter, as every SQLite since 3.7 keeps it);
-// empty when it does or cannot tell.
-QString CheckSize(const QString &path)
+// empty when it does or cannot tell. Read through the connection's own file:
+// a descriptor of our own on the file, once closed, would take every lock
+// this process holds on it with it (POSIX locks belong to the process), the
+// connections' too, and another program closing the store could then take
+// the write-ahead log from under them.
+QString CheckSize(const QSqlDatabase &database)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    sqlite3 *handle = SqliteHandle(database);
+    sqlite3_file *file = nullptr;
+    if (!handle || sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
         return QString();
-    const QByteArray header = file.read(100);
-    if (header.size() < 100)
+    unsigned char header[100];
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xRead(file, header, int(sizeof header), 0) != SQLITE_OK
+        || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         return QString();
     auto number = [&header](int at, int bytes) {
         quint64 value = 0;
         for (int i = 0; i < bytes; ++i)
-            value = (value << 8) | quint8(header.at(at + i));
+            value = (value << 8) | header[at + i];
         return value;
     };
     const quint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
     const quint64 pages = number(28, 4);
     if (pages == 0 || number(24, 4) != number(92, 4))
         return QString();
-    if (quint64(file.size()) < pages * pageSize)
-        return QStringLiteral("the file holds %1 of %2 bytes").arg(file.size()).arg(pages * pageSize);
+    if (quint64(size) < pages * pageSize)
+        return QStringLiteral("the file holds %1 of %2 bytes").arg(size).arg(pages * pageSize);
     return QString();
 }
 
@@ -100,7 +119,7 @@ QString CheckSize(const QString &path)
 // leaves reads free, and only its write lock tells that it is there (the
 // lock asked for writes nothing). A file this connection cannot lock for
 // writing for another reason is looked at with a read lock, as before.
-QString CheckFile(QSqlDatabase &database, const QString &path, bool *inUse)
+QString CheckFile(QSqlDatabase &database, bool *inUse)
 {
     *inUse = false;
     QSqlQuery probe(database);
@@ -118,22 +137,11 @@ QString CheckFile(QSqlDatabase &database, const QString &path, bool *inUse)
         found = probe.lastError().text();
     } else {
         probe.finish();
-        found = CheckSize(path);
+        found = CheckSize(database);
     }
     probe.finish();
     probe.exec(QStringLiteral("ROLLBACK"));
     return found;
-}
-
-// The connection's SQLite handle; null when it has none.
-sqlite3 *SqliteHandle(const QSqlDatabase &database)
-{
-    if (!database.isOpen())
-        return nullptr;
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 // The look and the opening wait only briefly for another program's lock
@@ -256,7 +264,7 @@ LocalStore::FileVerdict LocalStore::Examine(const QString &path)
                     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             }
             bool inUse = false;
-            const QString found = CheckFile(database, path, &inUse);
+            const QString found = CheckFile(database, &inUse);
             database.close();
             if (inUse) {
                 // Another program's, and whole as far as anyone can tell.
@@ -343,7 +351,7 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
         return false;
     }
     bool inUse = false;
-    const QString found = CheckFile(database, filePath, &inUse);
+    const QString found = CheckFile(database, &inUse);
     if (!found.isEmpty()) {
         DropKeptStatements();
         database.close();

@@ -22,7 +22,9 @@ std::atomic<int> g_quietMs{StoreCheckpointer::kQuietMs};
 
 QString ErrorOf(sqlite3 *db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
+    // The extended code names the call that failed (a read, a sync, the shared memory's map).
+    return db ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db))).arg(sqlite3_extended_errcode(db))
+              : QStringLiteral("no connection");
 }
 
 bool Exec(sqlite3 *db, const char *sql)

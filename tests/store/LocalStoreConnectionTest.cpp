@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -14,6 +15,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -164,6 +169,38 @@ TEST(LocalStoreConnection, ANewConnectionLeavesExactlyOneOpen)
 
 // The fixtures' way: the process-wide driver is made (and opened) on first
 // use and initialised once more.
+// Every connection of a store in the write-ahead log keeps a shared lock on
+// the file while it is open, so that no other program, closing the store as
+// what it takes for its last connection, takes the log and its index away.
+// The lock is the process's (POSIX): a look at the file through a descriptor
+// of its own, once closed, would drop it. The store's open looks at the file
+// (its header and size) and must leave the lock held.
+TEST(LocalStoreConnection, TheOpenStoreKeepsItsSharedLockOnTheFile)
+{
+    StoreInspector db;
+    ConnectionDriver driver;
+    ASSERT_TRUE(driver.IsStoreOpen());
+    ASSERT_TRUE(driver.Store()->IsWriteAheadLogged());
+    // The look at the file before an open, as a start makes it.
+    EXPECT_TRUE(LocalStore::Examine(db.StoreFile()).usable);
+    // An open file description's lock conflicts with the process's own
+    // record locks: asking for SQLite's shared range finds the store's.
+    const int fd = ::open(QFile::encodeName(db.StoreFile()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock lock;
+    std::memset(&lock, 0, sizeof lock);
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000002;  // SQLite's shared bytes, after its pending and reserved bytes
+    lock.l_len = 510;
+    ASSERT_EQ(::fcntl(fd, F_OFD_GETLK, &lock), 0);
+    // Kept open until the end of the test: its close would drop the locks too.
+    EXPECT_EQ(lock.l_type, F_RDLCK);
+    // The store still takes writes and reads them back.
+    EXPECT_TRUE(db.Exec("insert into kv_user_setting (key, value) values ('locked', '1')"));
+    ::close(fd);
+}
+
 TEST(LocalStoreConnection, TheProcessWideDriverInitialisedTwiceKeepsOneConnection)
 {
     StoreInspector db;
