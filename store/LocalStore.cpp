@@ -361,7 +361,7 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
     }
     if (sqlite3 *handle = SqliteHandle(database))
         sqlite3_busy_timeout(handle, kStatementWaitMs);
-    UseWriteAheadLog();
+    UseWriteAheadLog(!existed);
     if (!existed) {
         QSqlQuery query(database);
         QCoreApplication *app = QCoreApplication::instance();
@@ -377,7 +377,7 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
     return true;
 }
 
-void LocalStore::UseWriteAheadLog()
+void LocalStore::UseWriteAheadLog(bool fresh)
 {
     writeAheadLogged = false;
     if (OnNetworkShare(filePath)) {
@@ -390,8 +390,9 @@ void LocalStore::UseWriteAheadLog()
         syncs = query.value(0).toString();
     query.finish();
     // NORMAL first, so that the switch itself (a write on a new file) does
-    // not sync as FULL would.
-    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // not sync as FULL would; a file made just now switches without syncs,
+    // as the rest of its fresh start writes (a new start makes it again).
+    query.exec(fresh ? QStringLiteral("PRAGMA synchronous=OFF") : QStringLiteral("PRAGMA synchronous=NORMAL"));
     QString mode;
     if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && query.next())
         mode = query.value(0).toString();
@@ -404,6 +405,8 @@ void LocalStore::UseWriteAheadLog()
         return;
     }
     writeAheadLogged = true;
+    if (fresh)
+        query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     // The checkpoints are the thread's: none on this connection's commits.
     sqlite3 *handle = SqliteHandle(database);
     if (handle)

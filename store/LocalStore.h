@@ -172,7 +172,8 @@ private:
     void RestoreSyncs();
     // Turns the write-ahead log on where the file allows it, and starts its
     // checkpoints.
-    void UseWriteAheadLog();
+    // fresh: the file was made by this open.
+    void UseWriteAheadLog(bool fresh);
     // SQLite's call after every commit on the connection, with the log's size.
     static int OnCommitToLog(void *store, sqlite3 *handle, const char *database, int pages);
     // Ends the checkpoints (before the connection closes: the store's own
