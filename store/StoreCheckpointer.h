@@ -47,7 +47,7 @@ public:
     // the log goes back into the file (and a page a write replaced leaves the
     // file) once the writes pause, not after each of them.
     void AskWhenQuiet();
-    static constexpr int kQuietMs = 3000;
+    static constexpr int kQuietMs = 5000;
     static int QuietMs();
     static void SetQuietMs(int milliseconds);  // tests
     // Checkpoints run to their end so far, and the times this thread started
