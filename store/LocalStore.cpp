@@ -412,8 +412,10 @@ void LocalStore::UseWriteAheadLog(bool fresh)
     if (handle)
         sqlite3_wal_hook(handle, &LocalStore::OnCommitToLog, this);
     checkpointer = std::make_unique<StoreCheckpointer>(filePath);
-    // A log an earlier run left goes back into the file.
-    checkpointer->Ask();
+    // A log an earlier run left goes back into the file (a file made now has
+    // none: its first writes wait for the pause after them).
+    if (!fresh)
+        checkpointer->Ask();
 }
 
 namespace {
