@@ -14,10 +14,10 @@
 # a servers.ini put beside it) as before.
 #
 # Each stage says what it does as it starts ("setup: ...", "build: ...",
-# "run: ..."). The program's
-# standard output (its log's echo) is GBK when it is not a terminal: the run
-# passes it through tools/gbk-to-locale.py, so it reads in the terminal's
-# encoding beside standard error (Qt's, the stand-ins' and 7-Zip's lines).
+# "run: ..."). The program's standard output (its log's echo) is GBK when it
+# is not a terminal: the run passes it through tools/gbk-to-locale.py, so it
+# reads in the terminal's encoding beside standard error (Qt's, the
+# stand-ins' and 7-Zip's lines).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
