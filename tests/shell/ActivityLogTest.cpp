@@ -4,7 +4,6 @@
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
 #include "drivers/models/SkItem_DataDriver.h"
-#include "platform-sim/RuntimeState.h"
 #include "shell/SignedInHubTest.h"
 #include "support/QStringPrinter.h"
 #include "support/WaitUntil.h"
@@ -22,21 +21,19 @@ protected:
         SignedInHubTest::TearDown();
     }
 
-    QString SceneUri(int id)
+    // The scene as the library caches it, with its name; its package address
+    // on the stand-in's static host.
+    QString CacheScene(int id, const QString &name)
     {
-        std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
-        return QString::fromStdString(server->sim().area<sim::RuntimeState>().scenes.at(id).ue4Uri);
-    }
-
-    // The scene as the library caches it: its name and package address.
-    static void CacheScene(int id, const QString &name, const QString &url)
-    {
+        const QString url =
+            QString("%1/static/scenes/scene_%2_v1.voqvr").arg(QString::fromStdString(server->origin())).arg(id);
         ItemDataModel scene;
         scene.Set_Kind(1);
         scene.Set_Id(id);
         scene.Set_Name(name);
         scene.Set_ExpandJson(QString(R"({"id":%1,"ue4Uri":"%2","source":1})").arg(id).arg(url).toStdString());
         MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
+        return url;
     }
 };
 
@@ -57,8 +54,7 @@ TEST_F(ActivityLog, SignInDownloadOpeningAndLogOutEachLeaveALineWithoutASecret)
     int ends = 0;
     QObject context;
     QObject::connect(hub, &UiDriverManager::signals_ItemDownloadFinished, &context, [&](int, bool) { ++ends; });
-    CacheScene(1, QStringLiteral("现代客厅"), SceneUri(1));
-    hub->Slot_DownloadSceneFile(1, SceneUri(1));
+    hub->Slot_DownloadSceneFile(1, CacheScene(1, QStringLiteral("现代客厅")));
     ASSERT_TRUE(WaitUntil([&] { return ends == 1; }));
     log = LogText();
     EXPECT_TRUE(log.contains(QStringLiteral("UiDriverManager::StartSceneDownload:scene 1 现代客厅 starts (file scene_1_v1.voqvr)")))
@@ -66,8 +62,7 @@ TEST_F(ActivityLog, SignInDownloadOpeningAndLogOutEachLeaveALineWithoutASecret)
 
     // Asked for, whether or not the player then starts (here the package is
     // not installed).
-    CacheScene(2, QStringLiteral("北欧卧室"), SceneUri(2));
-    hub->Slot_OpenScene(2, SceneUri(2));
+    hub->Slot_OpenScene(2, CacheScene(2, QStringLiteral("北欧卧室")));
     EXPECT_TRUE(LogText().contains(QStringLiteral("UiDriverManager::Slot_OpenScene:scene 2 北欧卧室")));
 
     hub->Logout(1);
