@@ -53,6 +53,25 @@ QSize DecodeSize(const QSize &whole, const ThisImageCommon::Reading &reading)
     return wanted.width() < whole.width() && wanted.height() < whole.height() ? wanted : whole;
 }
 
+// The header alone: nothing is decoded before the size is known. Decoded
+// when the picture may be decoded; one over kMostPicturePixels is refused
+// with a log line.
+ThisImageCommon::PictureRead Measure(QImageReader &reader, const QString &what, QSize *declared)
+{
+    *declared = reader.size();
+    if (!declared->isValid() || declared->isEmpty())
+        return ThisImageCommon::PictureRead::NotAPicture;
+    if (qint64(declared->width()) * declared->height() > kMostPicturePixels) {
+        LogWarn(QStringLiteral("ThisImageCommon: refused %1: it declares %2 x %3 pixels, more than %4")
+                    .arg(what)
+                    .arg(declared->width())
+                    .arg(declared->height())
+                    .arg(kMostPicturePixels));
+        return ThisImageCommon::PictureRead::TooLarge;
+    }
+    return ThisImageCommon::PictureRead::Decoded;
+}
+
 } // namespace
 
 ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(QIODevice *device, const Reading &reading, QImage *image,
@@ -63,20 +82,12 @@ ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(QIODevice *device, con
         return PictureRead::Unreadable;
     QImageReader reader(device, reading.format);
     reader.setDecideFormatFromContent(reading.format.isEmpty());
-    // The header alone: nothing is decoded before the size is known.
-    const QSize declared = reader.size();
+    QSize declared;
+    const PictureRead measured = Measure(reader, Named(device), &declared);
     if (declaredSize)
         *declaredSize = declared;
-    if (!declared.isValid() || declared.isEmpty())
-        return PictureRead::NotAPicture;
-    if (qint64(declared.width()) * declared.height() > kMostPicturePixels) {
-        LogWarn(QStringLiteral("ThisImageCommon::ReadPicture: refused %1: it declares %2 x %3 pixels, more than %4")
-                    .arg(Named(device))
-                    .arg(declared.width())
-                    .arg(declared.height())
-                    .arg(kMostPicturePixels));
-        return PictureRead::TooLarge;
-    }
+    if (measured != PictureRead::Decoded)
+        return measured;
     QSize whole = declared;
     if (reading.clip.isValid()) {
         const QRect part = reading.clip.intersected(QRect(QPoint(0, 0), declared));
@@ -132,20 +143,11 @@ ThisImageCommon::PictureRead ThisImageCommon::MeasurePicture(const QString &path
         return PictureRead::Unreadable;
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    const QSize declared = reader.size();
+    QSize declared;
+    const PictureRead measured = Measure(reader, path, &declared);
     if (declaredSize)
         *declaredSize = declared;
-    if (!declared.isValid() || declared.isEmpty())
-        return PictureRead::NotAPicture;
-    if (qint64(declared.width()) * declared.height() > kMostPicturePixels) {
-        LogWarn(QStringLiteral("ThisImageCommon::MeasurePicture: refused %1: it declares %2 x %3 pixels, more than %4")
-                    .arg(path)
-                    .arg(declared.width())
-                    .arg(declared.height())
-                    .arg(kMostPicturePixels));
-        return PictureRead::TooLarge;
-    }
-    return PictureRead::Decoded;
+    return measured;
 }
 
 ThisImageCommon::Reading ThisImageCommon::FittedReading(int width, int height, bool fitInside)

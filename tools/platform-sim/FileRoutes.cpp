@@ -391,6 +391,25 @@ std::string makePng(int width, int height, uint32_t rgb)
     return makePicturePng(width, height, [rgb](int, int) { return rgb; });
 }
 
+namespace {
+
+// A PNG of the zlib stream of its rows: 8 bits a sample, of the colour type
+// (0 greyscale, 2 RGB), deflated, no filter, no interlace.
+std::string pngOf(int width, int height, char colourType, const std::string &z)
+{
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string ihdr;
+    putBE32(ihdr, uint32_t(width));
+    putBE32(ihdr, uint32_t(height));
+    ihdr += std::string(1, '\x08') + colourType + std::string("\x00\x00\x00", 3);
+    putChunk(png, "IHDR", ihdr);
+    putChunk(png, "IDAT", z);
+    putChunk(png, "IEND", std::string());
+    return png;
+}
+
+} // namespace
+
 std::string makePicturePng(int width, int height, const std::function<uint32_t(int x, int y)> &pixel)
 {
     width = std::max(1, width);
@@ -428,15 +447,7 @@ std::string makePicturePng(int width, int height, const std::function<uint32_t(i
     } while (pos < raw.size());
     putBE32(z, uint32_t(::adler32(1, reinterpret_cast<const Bytef *>(raw.data()), uInt(raw.size()))));
 
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string ihdr;
-    putBE32(ihdr, uint32_t(width));
-    putBE32(ihdr, uint32_t(height));
-    ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bit, RGB, deflate, no filter, no interlace
-    putChunk(png, "IHDR", ihdr);
-    putChunk(png, "IDAT", z);
-    putChunk(png, "IEND", std::string());
-    return png;
+    return pngOf(width, height, 2, z);  // RGB
 }
 
 std::string makeBombPng(int width, int height)
@@ -483,15 +494,7 @@ std::string makeBombPng(int width, int height)
     z += std::string("\x03\x00", 2);  // the last block: fixed codes, nothing but its end
     putBE32(z, uint32_t(sum));
 
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string ihdr;
-    putBE32(ihdr, uint32_t(width));
-    putBE32(ihdr, uint32_t(height));
-    ihdr += std::string("\x08\x00\x00\x00\x00", 5);  // 8 bit, greyscale, deflate, no filter, no interlace
-    putChunk(png, "IHDR", ihdr);
-    putChunk(png, "IDAT", z);
-    putChunk(png, "IEND", std::string());
-    return png;
+    return pngOf(width, height, 0, z);  // greyscale
 }
 
 void servePicturesAs(PlatformSim &sim, const std::string &bytes)
