@@ -82,10 +82,15 @@ bool MakePrivateDir(const QString &path)
 
 bool MakeFolderPath(const QString &path)
 {
+    return MakeFolderPath(path, UserDataDir);
+}
+
+bool MakeFolderPath(const QString &path, const QString &dataFolder)
+{
     const QString target = QDir::cleanPath(QDir(path).absolutePath());
     if (QFileInfo(target).isDir())
         return true;
-    const QString data = UserDataDir.isEmpty() ? QString() : QDir::cleanPath(QDir(UserDataDir).absolutePath());
+    const QString data = dataFolder.isEmpty() ? QString() : QDir::cleanPath(QDir(dataFolder).absolutePath());
     if (data.isEmpty() || !target.startsWith(data + QLatin1Char('/')))
         return QDir().mkpath(target);
     // Inside the data folder: each missing level is made private.

@@ -48,6 +48,9 @@ bool MakePrivateDir(const QString &path);
 // Creates a folder with every missing parent, as QDir::mkpath does; the levels
 // it makes inside the user data folder are made as MakePrivateDir makes them.
 bool MakeFolderPath(const QString &path);
+// The same with the user data folder as given (UserDataDir read on the GUI
+// thread and handed to a worker, which makes the folder).
+bool MakeFolderPath(const QString &path, const QString &dataFolder);
 
 // Takes every bit but the owner's read and write off an existing file.
 void MakePrivateFile(const QString &path);
