@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/SettingsWriteQueue.h"
 #include "app/startup/Twins_Process_Caller.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
@@ -53,7 +54,7 @@ int ResetOnePass()
                     PushMessage_DataDriver,
                     RollMessages_DataDriver, QSS_DataDriver, SkItem_DataDriver, SkRecord_DataDriver,
                     TransferHistory_DataDriver, UserSetting_DataDriver, Cache_DataDriver, Login_DataDriver,
-                    Login2_DataDriver, LocalStoreDataDriver, AppPaths, FileLogger>();
+                    Login2_DataDriver, LocalStoreDataDriver, AppPaths, SettingsWriteQueue, FileLogger>();
 }
 
 } // namespace
