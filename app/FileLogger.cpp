@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
