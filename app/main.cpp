@@ -1,6 +1,7 @@
 #include "app/AppPaths.h"
 #include "app/startup/AppStartup.h"
 #include "app/startup/ProgramEnd.h"
+#include "app/startup/ProgramEndWatchdog.h"
 #include "app/ServerConfig.h"
 #include "app/startup/StartupHousekeeping.h"
 #include "app/startup/StartupAfterPaint.h"
@@ -21,17 +22,16 @@
 
 void VoqInitResources();
 
-int main(int argc, char **argv)
+namespace {
+
+// Everything but the end's last step; returns main's status.
+int RunProgram(int argc, char **argv)
 {
-    // Before anything is written: a console or reader that went away must
-    // not end the program.
-    AppStartup::IgnoreBrokenPipes();
-    // SIGTERM, SIGHUP and SIGINT are caught from the first instant: making
-    // the application object takes a while (the display, the plugins).
-    ProgramEnd::CatchSignals();
 #ifdef VOQ_TEST_HOOKS
     StopBeforeApplicationIfTestAsks();
 #endif
+    // No shader cache on disk, synced on the GUI thread at a first paint.
+    AppStartup::SetApplicationAttributes();
     // The application object. The OpenGL context the web engine's pages
     // share is made with the engine's load (WebEngine), after the first
     // paint, which does not wait for a context it does not draw with.
@@ -51,6 +51,7 @@ int main(int argc, char **argv)
 #ifdef VOQ_TEST_HOOKS
     ApplyTestExecutableName();
     AnswerBoxesIfTestAsks();
+    HoldGuiThreadIfTestAsks();
 #endif
 
     // The open time goes into tmp.ini after the first paint (see below).
@@ -148,5 +149,25 @@ int main(int argc, char **argv)
 
     // The event loop.
     ProgramEnd::MainLoopRuns();
-    return app.exec();
+    const int status = app.exec();
+    ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::ApplicationEnd);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Before anything is written: a console or reader that went away must
+    // not end the program.
+    AppStartup::IgnoreBrokenPipes();
+    // The end's bound is kept by a thread of its own, whatever the GUI
+    // thread and the disk are doing; it waits for the end's first moment.
+    ProgramEndWatchdog::Start();
+    // SIGTERM, SIGHUP and SIGINT are caught from the first instant: making
+    // the application object takes a while (the display, the plugins).
+    ProgramEnd::CatchSignals();
+    const int status = RunProgram(argc, argv);
+    ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::Exit);
+    return status;
 }

@@ -1,6 +1,8 @@
 #include "app/startup/ProgramEnd.h"
 
 #include "app/FileLogger.h"
+#include "app/ProgramEndBudget.h"
+#include "app/startup/ProgramEndWatchdog.h"
 #include "platform/EndSignals.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,13 @@ State &Current()
 {
     static State state;
     return state;
+}
+
+// In the signal's handler: the end's clock, and the watchdog with it, start
+// whatever the GUI thread is doing.
+void OnArrival(int)
+{
+    ProgramEndBudget::Begin();
 }
 
 void End(int signalNumber)
@@ -67,8 +76,15 @@ void EndOnSignals(std::function<void()> end, bool mainLoopLater)
     state.waitForMainLoop = mainLoopLater;
     if (state.watcher)
         return;
+    EndSignals::SetArrivalHook(&OnArrival);
     state.watcher = new EndSignals(QCoreApplication::instance());
     QObject::connect(state.watcher, &EndSignals::Received, state.watcher, &OnSignal);
+    // Connected before any other part's: the quit is the end's first moment,
+    // however it was asked for.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+        ProgramEndBudget::Begin();
+        ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::AboutToQuit);
+    });
     QStringList names;
     for (int signalNumber : state.watcher->Handled())
         names << EndSignals::Name(signalNumber);
@@ -79,6 +95,7 @@ void EndOnSignals(std::function<void()> end, bool mainLoopLater)
 
 void CatchSignals()
 {
+    EndSignals::SetArrivalHook(&OnArrival);
     EndSignals::Catch();
 }
 

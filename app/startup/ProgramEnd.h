@@ -13,7 +13,9 @@ namespace ProgramEnd {
 // Catches the signals from the program's first instant, before the
 // application object is made (which connects to the display and loads
 // plugins, a while in which the default action would end the program with
-// 143): one that arrives meanwhile waits for EndOnSignals. Needs no
+// 143): one that arrives meanwhile waits for EndOnSignals. Each signal's
+// arrival is the end's first moment (ProgramEndBudget::Begin, from the
+// handler itself), whatever the GUI thread is doing then. Needs no
 // application object; call first thing in main.
 void CatchSignals();
 
@@ -22,7 +24,9 @@ void CatchSignals();
 // the end being on its way). With mainLoopLater a signal that comes before
 // MainLoopRuns() waits for it: a quit while start-up runs a local loop (a
 // box, a synchronous request) would end that loop alone, and the program
-// would go on. Call on the GUI thread, with the application object made.
+// would go on. The application's quit, however it was asked for, is the end's
+// first moment too (aboutToQuit). Call on the GUI thread, with the
+// application object made.
 void EndOnSignals(std::function<void()> end, bool mainLoopLater);
 
 // True when a signal arrived before now, which is before start-up has made or

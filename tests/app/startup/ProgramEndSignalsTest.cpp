@@ -2,11 +2,14 @@
 // log-out, a service manager or a closed terminal sends: it ends through the
 // tray's quit (the main window's Qclose), with status 0, and its log says so.
 // Started with SIGINT ignored (a job in the background), it leaves SIGINT
-// ignored.
+// ignored. On a disk whose syncs never return the end keeps its bound all
+// the same.
 
+#include "app/ProgramEndBudget.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "platform-sim/UpdateRoutes.h"
 #include "support/SimServer.h"
+#include "support/SlowDiskPreload.h"
 #include "tests/app/startup/StartupTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +36,22 @@ bool SignalInMask(qint64 pid, const char *field, int signalNumber)
         const qulonglong mask = line.mid(int(qstrlen(field)) + 1).trimmed().toULongLong(&ok, 16);
         return ok && (mask & (1ULL << (signalNumber - 1))) != 0;
     }
+    return false;
+}
+
+QString ProgramLog(const ProgramRun &run)
+{
+    return GbkToQString(ReadFile(run.Data() + "LOG_TEXT/test_log.pk").toStdString());
+}
+
+// Whether the program ended on its own; the limit only keeps a broken run
+// from hanging (a program that does not end is killed).
+bool EndedOnItsOwn(QProcess &program, int limitMs)
+{
+    if (program.waitForFinished(limitMs))
+        return true;
+    program.kill();
+    program.waitForFinished();
     return false;
 }
 
@@ -168,4 +187,44 @@ TEST(ProgramEndSignals, ASignalBeforeTheApplicationObjectEndsTheProgramWithZero)
         EXPECT_FALSE(QFileInfo::exists(run.Data()));
         EXPECT_TRUE(server->requests().empty());
     }
+}
+
+// On a disk whose syncs never return (a network share gone away), with the
+// GUI thread held in one of them, a SIGTERM ends the program at the end's
+// bound all the same, with status 0, and the log says where the end was; the
+// store is whole afterwards. (The limit below is the bound's own with room
+// for a loaded machine; it only keeps a broken run from hanging.)
+TEST(ProgramEndSignals, TheEndKeepsItsBoundOnADiskWhoseSyncsNeverReturn)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    sim::publishUpdate(server.sim(), 1, 1, 7, 6, 0, 0, "same");
+    ProgramRun run;
+    ASSERT_TRUE(run.Prepare(server.origin()));
+    run.extraEnvironment.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
+    run.extraEnvironment.insert("VOQ_SLOW_DISK_MS", QString::number(1000LL * 1000 * 1000));
+    run.extraEnvironment.insert("VOQ_SLOW_DISK_CALLS", "sync");
+    run.extraEnvironment.insert("VOQ_SLOW_DISK_UNDER", run.home);
+    const QString held = run.home + "/held";
+    run.extraEnvironment.insert("VOQVR_TEST_HOLD_GUI", held);
+    QProcess program;
+    run.Start(program);
+    ASSERT_TRUE(program.waitForStarted());
+    const bool holding = WaitUntil([&] { return ProgramLog(run).contains("the GUI thread syncs " + held); }, 60000);
+    if (!holding) {
+        program.kill();
+        program.waitForFinished();
+    }
+    ASSERT_TRUE(holding) << ProgramLog(run).toStdString();
+    ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(EndedOnItsOwn(program, ProgramEndBudget::kWholeMs + 45000)) << "the end did not keep its bound";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString log = ProgramLog(run);
+    EXPECT_TRUE(log.contains(QString("ms into the end, still its event loop not yet left (the GUI thread held): the "
+                                     "process ends at %1 ms with status 0")
+                                 .arg(ProgramEndBudget::kWholeMs)))
+        << log.toStdString();
+    StoreFile store(run.Data() + "u");
+    EXPECT_EQ(store.Value("pragma integrity_check"), "ok");
 }
