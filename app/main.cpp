@@ -9,6 +9,7 @@
 #include "app/startup/StartupWarmUp.h"
 #include "app/startup/WindowStartup.h"
 #include "app/MMSCMibSingleton.h"
+#include "app/helpers/EarlyPictures.h"
 #include "drivers/settings/QSS_DataDriver.h"
 
 #include <QApplication>
@@ -24,6 +25,14 @@ void VoqInitResources();
 
 namespace {
 
+// Start-up ends before the windows (a second copy, an end signal): what it
+// started on workers for them ends first, before the application object.
+int EndBeforeTheWindows(int status)
+{
+    EarlyPictures::Settle();
+    return status;
+}
+
 // Everything but the end's last step; returns main's status.
 int RunProgram(int argc, char **argv)
 {
@@ -37,9 +46,10 @@ int RunProgram(int argc, char **argv)
     // paint, which does not wait for a context it does not draw with.
     QApplication app(argc, argv);
     // The signals end the program as the tray's quit does, once the event
-    // loop below runs; one that came already ends it here, with 0: nothing
-    // of the user's is open yet, and a whole start-up only to end it would
-    // keep the asker waiting (and might stop at a box).
+    // loop below runs (start-up's questions closed with their safe answers,
+    // it ends at start-up's next step); one that came already ends it here,
+    // with 0: nothing of the user's is open yet, and a whole start-up only to
+    // end it would keep the asker waiting (and might stop at a box).
     ProgramEnd::EndOnSignals(QuitAsTheTrayDoes, true);
     if (ProgramEnd::EndedBeforeStart())
         return 0;
@@ -111,11 +121,16 @@ int RunProgram(int argc, char **argv)
     AddStartupFirewallExceptions(args.value(0));
     // Qt translation.
     InstallQtTranslation(app);
-    // Second count of running copies: the already-running dialog, then 1.
+    // Second count of running copies: the already-running dialog, then 1
+    // (0 when a signal closed it: the program ends as on every signal).
     if (SecondCountFindsRunningCopy(startedByAutoStart))
-        return 1;
+        return EndBeforeTheWindows(ProgramEnd::EndsDuringStartUp() ? 0 : 1);
     // A copy that runs without the named mutex is told so.
     TellOfMissingProgramMutex();
+    // A signal closes start-up's boxes with their safe answers: the program
+    // ends here, before it makes anything more.
+    if (ProgramEnd::EndsDuringStartUp())
+        return EndBeforeTheWindows(0);
 
     // Application style sheet; the program keeps running without windows.
     AppStartup::ApplyStyleSheet(app);
@@ -126,6 +141,8 @@ int RunProgram(int argc, char **argv)
     // wait runs can reach the store. Its look waits for the warm-up's SQL
     // step, which is done by then.
     CheckLocalStoreFile();
+    if (ProgramEnd::EndsDuringStartUp())
+        return EndBeforeTheWindows(0);
 
     // After the first window's first paint (StartupAfterPaint): the
     // install path records and the open time in tmp.ini, the update

@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/ProgramEndBudget.h"
+#include "app/helpers/MessageAsker.h"
 #include "app/startup/ProgramEndWatchdog.h"
 #include "platform/EndSignals.h"
 
@@ -43,6 +44,7 @@ void End(int signalNumber)
     State &state = Current();
     state.ending = true;
     LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber) + ": the program ends as on 退出");
+    MessageAsker::EndQuestions();
     if (state.end)
         state.end();
 }
@@ -61,7 +63,11 @@ void OnSignal(int signalNumber)
     if (state.waitForMainLoop && !state.mainLoopRuns) {
         state.pending = signalNumber;
         LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber)
-                + " during start-up: the program ends once its event loop runs");
+                + " during start-up: its questions get their safe answers, and the program ends at start-up's "
+                  "next step or once its event loop runs");
+        // A box's own loop may be what turns now: start-up goes on once it
+        // is closed.
+        MessageAsker::EndQuestions();
         return;
     }
     End(signalNumber);
@@ -112,6 +118,21 @@ bool EndedBeforeStart()
     state.ending = true;
     LogInfo("ProgramEnd: " + EndSignals::Name(state.pending)
             + " before start-up: the program ends at once, nothing of the user's being open yet");
+    return true;
+}
+
+bool EndsDuringStartUp()
+{
+    State &state = Current();
+    if (!state.watcher || state.ending || state.mainLoopRuns)
+        return false;
+    if (!state.pending)
+        state.watcher->ReadArrived();
+    if (!state.pending)
+        return false;
+    state.ending = true;
+    LogInfo("ProgramEnd: " + EndSignals::Name(state.pending)
+            + ": the program ends during start-up, before its windows, with 0");
     return true;
 }
 

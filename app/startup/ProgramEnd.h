@@ -21,12 +21,15 @@ void CatchSignals();
 
 // Handles the signals for the rest of the process: at the first one, `end`
 // runs once from the GUI thread's event loop (later ones are logged and left,
-// the end being on its way). With mainLoopLater a signal that comes before
-// MainLoopRuns() waits for it: a quit while start-up runs a local loop (a
-// box, a synchronous request) would end that loop alone, and the program
-// would go on. The application's quit, however it was asked for, is the end's
-// first moment too (aboutToQuit). Call on the GUI thread, with the
-// application object made.
+// the end being on its way); a box or dialog open then is closed with its
+// safe answer (MessageAsker::EndQuestions). With mainLoopLater a signal that
+// comes before MainLoopRuns() waits for it: a quit while start-up runs a
+// local loop (a synchronous request, a box) would end that loop alone, and
+// the program would go on. Start-up's questions are closed at once all the
+// same, and EndsDuringStartUp() ends start-up at its next step. The
+// application's quit, however it was asked for, is the end's first moment
+// too (aboutToQuit). Call on the GUI thread, with the application object
+// made.
 void EndOnSignals(std::function<void()> end, bool mainLoopLater);
 
 // True when a signal arrived before now, which is before start-up has made or
@@ -34,6 +37,13 @@ void EndOnSignals(std::function<void()> end, bool mainLoopLater);
 // the caller returns 0 from main at once rather than run a start-up only to
 // end it. Call right after EndOnSignals; `end` does not run.
 bool EndedBeforeStart();
+
+// True when a signal arrived during start-up (before MainLoopRuns), read
+// now if it waits: start-up's questions were closed with their safe answers,
+// and nothing of the windows is made yet, so the caller returns 0 from main
+// and the process ends as any end does (the application object's end, then
+// exit's). Call between start-up's steps, after a question above all.
+bool EndsDuringStartUp();
 
 // Call right before the main event loop starts: an end asked for meanwhile
 // runs as soon as the loop does.

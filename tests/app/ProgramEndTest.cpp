@@ -233,7 +233,8 @@ TEST_F(ProgramEnd, ASignalDuringStartUpEndsTheProgramOnceItsLoopRuns)
     EXPECT_EQ(run.values.value("start-up loop"), "ended");
     EXPECT_EQ(run.values.value("end"), "ran");
     const QString log = Log();
-    EXPECT_TRUE(log.contains("[Info]ProgramEnd: SIGTERM during start-up: the program ends once its event loop runs"))
+    EXPECT_TRUE(log.contains("[Info]ProgramEnd: SIGTERM during start-up: its questions get their safe answers, and the "
+                             "program ends at start-up's next step or once its event loop runs"))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QString::fromUtf8("[Info]ProgramEnd: SIGTERM: the program ends as on 退出")))
         << log.toStdString();

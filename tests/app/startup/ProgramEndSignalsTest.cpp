@@ -2,14 +2,16 @@
 // log-out, a service manager or a closed terminal sends: it ends through the
 // tray's quit (the main window's Qclose), with status 0, and its log says so.
 // Started with SIGINT ignored (a job in the background), it leaves SIGINT
-// ignored. On a disk whose syncs never return the end keeps its bound all
-// the same.
+// ignored. A signal while a question of start-up waits closes it with its
+// safe answer and ends the program there; on a disk whose syncs never return
+// the end keeps its bound all the same.
 
 #include "app/ProgramEndBudget.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "platform-sim/UpdateRoutes.h"
 #include "support/SimServer.h"
 #include "support/SlowDiskPreload.h"
+#include "support/StoreLockHolder.h"
 #include "tests/app/startup/StartupTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,89 @@ TEST(ProgramEndSignals, ASignalBeforeTheApplicationObjectEndsTheProgramWithZero)
         // Nothing of the user's was made, nor asked of the server.
         EXPECT_FALSE(QFileInfo::exists(run.Data()));
         EXPECT_TRUE(server->requests().empty());
+    }
+}
+
+// A signal while start-up waits for the answer to one of its questions (no
+// one answers it) closes the box with the answer a box closed without a
+// button gives, the safe one, and ends the program there with status 0,
+// before its windows: the lock folder that is a plain file is told of, a
+// broken store and a store another program holds are left as they are.
+TEST(ProgramEndSignals, ASignalClosesAStartUpQuestionWithItsSafeAnswer)
+{
+    SimServer server;
+    ASSERT_TRUE(server.isRunning());
+    sim::publishUpdate(server.sim(), 1, 1, 7, 6, 0, 0, "same");
+    enum class Setup { LockIsAFile, BrokenStore, StoreInUse };
+    const struct
+    {
+        const char *label;
+        Setup setup;
+        const char *asking;  // logged right before the box
+        int signalNumber;
+        const char *name;
+        const char *answer;  // the log's account of the closed box
+    } cases[] = {
+        {"the lock folder a plain file, SIGTERM", Setup::LockIsAFile, "TellOfMissingProgramMutex: this copy runs without",
+         SIGTERM, "SIGTERM", "answered \"确定\""},
+        {"random bytes in the store, SIGHUP", Setup::BrokenStore, "CheckLocalStoreFile: the local data file", SIGHUP,
+         "SIGHUP", "answered \"否\""},
+        {"a store another program holds, SIGINT", Setup::StoreInUse, "cannot be used now (", SIGINT, "SIGINT",
+         "answered \"取消\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ProgramRun run;
+        ASSERT_TRUE(run.Prepare(server.origin()));
+        const QString store = run.Data() + "u";
+        QByteArray bytes;
+        std::unique_ptr<StoreLockHolder> holder;
+        if (c.setup == Setup::LockIsAFile) {
+            ASSERT_TRUE(WriteFile(run.Data() + "lock", "not a folder"));
+        } else if (c.setup == Setup::BrokenStore) {
+            bytes = RandomBytes(65536);
+            ASSERT_TRUE(WriteFile(store, bytes));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(run.Data()));
+            const QString oldDataDir = UserDataDir;
+            UserDataDir = run.Data();
+            { LocalStoreDataDriver maker; }
+            UserDataDir = oldDataDir;
+            bytes = ReadFile(store);
+            holder = std::make_unique<StoreLockHolder>(store);
+            ASSERT_TRUE(holder->IsHolding()) << holder->WhyNot();
+        }
+        QProcess program;
+        run.Start(program);
+        ASSERT_TRUE(program.waitForStarted());
+        const bool asked = WaitUntil([&] { return ProgramLog(run).contains(QString::fromUtf8(c.asking)); }, 60000);
+        if (!asked) {
+            program.kill();
+            program.waitForFinished();
+        }
+        ASSERT_TRUE(asked) << ProgramLog(run).toStdString();
+        ASSERT_EQ(::kill(pid_t(program.processId()), c.signalNumber), 0);
+        ASSERT_TRUE(EndedOnItsOwn(program, 60000)) << "the program waited for an answer";
+        if (holder)
+            holder->Release();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString log = ProgramLog(run);
+        EXPECT_TRUE(log.contains(QString::fromUtf8("[Info]MessageAsker: \"提示\" was closed by the program's end: ")
+                                 + QString::fromUtf8(c.answer) + "\r\n"))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains("[Info]ProgramEnd: " + QString::fromUtf8(c.name)
+                                 + ": the program ends during start-up, before its windows, with 0\r\n"))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains("MainWindow::InitWindow")) << log.toStdString();
+        if (c.setup != Setup::LockIsAFile) {
+            EXPECT_EQ(ReadFile(store), bytes);
+            EXPECT_TRUE(QDir(run.Data()).entryList({"u.*"}, QDir::AllEntries | QDir::System | QDir::Hidden).isEmpty());
+            EXPECT_TRUE(log.contains(store + (c.setup == Setup::BrokenStore
+                                                  ? QStringLiteral(" is left as it is; this run goes without local data")
+                                                  : QStringLiteral(" is left to the program that uses it"))))
+                << log.toStdString();
+        }
     }
 }
 

@@ -60,6 +60,13 @@ void AnswerBoxesIfTestAsks()
         }
         QEventLoop reading;
         QTimer::singleShot(waitMs, &reading, &QEventLoop::quit);
+        // The program's end closes the question as it closes a box.
+        QTimer ended;
+        QObject::connect(&ended, &QTimer::timeout, &reading, [&reading] {
+            if (MessageAsker::QuestionsEnded())
+                reading.quit();
+        });
+        ended.start(20);
         reading.exec();
         return answer;
     });
