@@ -98,6 +98,8 @@ int RunProgram(int argc, char **argv)
     //    the program folder when the folder is new.
     MigrateUserDataFolder();
     AppStartup::SetUserDataDir();
+    // The log has its file now: the lines that waited for it go in.
+    ProgramEnd::LogHeldLines();
 
     // Server addresses: the defaults, or servers.ini beside the program and
     // the file named by VOQVR_SERVERS_INI. Read before anything talks to a server.
@@ -185,6 +187,7 @@ int main(int argc, char **argv)
     // the application object takes a while (the display, the plugins).
     ProgramEnd::CatchSignals();
     const int status = RunProgram(argc, argv);
+    ProgramEnd::LogHeldLines();
     ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::Exit);
     return status;
 }

@@ -2,11 +2,13 @@
 
 #include "app/FileLogger.h"
 #include "app/ProgramEndBudget.h"
+#include "app/UserConfig.h"
 #include "app/helpers/MessageAsker.h"
 #include "app/startup/ProgramEndWatchdog.h"
 #include "platform/EndSignals.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -24,6 +26,7 @@ struct State
     int pending = 0;  // a signal that came before the main loop
     bool beforeStart = false;  // EndedBeforeStart reads what arrived
     bool ending = false;
+    QStringList held;  // lines that wait for the log's file
 };
 
 State &Current()
@@ -39,11 +42,24 @@ void OnArrival(int)
     ProgramEndBudget::Begin();
 }
 
+// The log has a file once the data folder is known: until then a line is
+// held for it.
+void LogOrHold(const QString &text)
+{
+    State &state = Current();
+    if (QDir::isRelativePath(UserConfig().logDir)) {
+        state.held << text;
+        return;
+    }
+    LogHeldLines();
+    LogInfo(text);
+}
+
 void End(int signalNumber)
 {
     State &state = Current();
     state.ending = true;
-    LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber) + ": the program ends as on 退出");
+    LogOrHold("ProgramEnd: " + EndSignals::Name(signalNumber) + ": the program ends as on 退出");
     MessageAsker::EndQuestions();
     if (state.end)
         state.end();
@@ -53,7 +69,7 @@ void OnSignal(int signalNumber)
 {
     State &state = Current();
     if (state.ending || state.pending) {
-        LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber) + " while the program's end is on its way");
+        LogOrHold("ProgramEnd: " + EndSignals::Name(signalNumber) + " while the program's end is on its way");
         return;
     }
     if (state.beforeStart) {
@@ -62,9 +78,9 @@ void OnSignal(int signalNumber)
     }
     if (state.waitForMainLoop && !state.mainLoopRuns) {
         state.pending = signalNumber;
-        LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber)
-                + " during start-up: its questions get their safe answers, and the program ends at start-up's "
-                  "next step or once its event loop runs");
+        LogOrHold("ProgramEnd: " + EndSignals::Name(signalNumber)
+                  + " during start-up: its questions get their safe answers, and the program ends at start-up's "
+                    "next step or once its event loop runs");
         // A box's own loop may be what turns now: start-up goes on once it
         // is closed.
         MessageAsker::EndQuestions();
@@ -95,8 +111,9 @@ void EndOnSignals(std::function<void()> end, bool mainLoopLater)
     for (int signalNumber : state.watcher->Handled())
         names << EndSignals::Name(signalNumber);
     if (names.size() < 3)
-        LogInfo("ProgramEnd: the program ends as on 退出 on " + (names.isEmpty() ? QStringLiteral("no signal") : names.join(", "))
-                + "; a signal ignored when it started stays ignored");
+        LogOrHold("ProgramEnd: the program ends as on 退出 on "
+                  + (names.isEmpty() ? QStringLiteral("no signal") : names.join(", "))
+                  + "; a signal ignored when it started stays ignored");
 }
 
 void CatchSignals()
@@ -116,8 +133,8 @@ bool EndedBeforeStart()
     if (!state.pending)
         return false;
     state.ending = true;
-    LogInfo("ProgramEnd: " + EndSignals::Name(state.pending)
-            + " before start-up: the program ends at once, nothing of the user's being open yet");
+    LogOrHold("ProgramEnd: " + EndSignals::Name(state.pending)
+              + " before start-up: the program ends at once, nothing of the user's being open yet");
     return true;
 }
 
@@ -131,8 +148,8 @@ bool EndsDuringStartUp()
     if (!state.pending)
         return false;
     state.ending = true;
-    LogInfo("ProgramEnd: " + EndSignals::Name(state.pending)
-            + ": the program ends during start-up, before its windows, with 0");
+    LogOrHold("ProgramEnd: " + EndSignals::Name(state.pending)
+              + ": the program ends during start-up, before its windows, with 0");
     return true;
 }
 
@@ -145,6 +162,14 @@ void MainLoopRuns()
         if (state.pending && !state.ending)
             End(state.pending);
     });
+}
+
+void LogHeldLines()
+{
+    QStringList held;
+    held.swap(Current().held);
+    for (const QString &line : held)
+        LogInfo(line);
 }
 
 } // namespace ProgramEnd

@@ -49,4 +49,10 @@ bool EndsDuringStartUp();
 // runs as soon as the loop does.
 void MainLoopRuns();
 
+// Lines of the end's set-up come before the data folder is known, when the
+// log has no file yet: they are held and logged here, once it has one (or,
+// when the program ends before, on the console alone). Call when the data
+// folder is set, and as main returns.
+void LogHeldLines();
+
 } // namespace ProgramEnd

@@ -118,6 +118,10 @@ TEST(ProgramEndSignals, TheProgramEndsAsOnItsTrayQuit)
         EXPECT_GT(quit, log.indexOf("[Info]ProgramEnd: " + c.ender)) << log.toStdString();
         if (c.intIgnored) {
             EXPECT_FALSE(log.contains("ProgramEnd: SIGINT")) << log.toStdString();
+            // Said before the data folder was known, and kept for the log.
+            EXPECT_TRUE(log.contains(QString::fromUtf8("[Info]ProgramEnd: the program ends as on 退出 on SIGTERM, SIGHUP; "
+                                                       "a signal ignored when it started stays ignored\r\n")))
+                << log.toStdString();
         }
     }
 }
