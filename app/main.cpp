@@ -45,6 +45,12 @@ int RunProgram(int argc, char **argv)
     // share is made with the engine's load (WebEngine), after the first
     // paint, which does not wait for a context it does not draw with.
     QApplication app(argc, argv);
+    // However main leaves, the application object's end comes next: the
+    // end's own thread says so, should it be held there.
+    struct ApplicationEndMark
+    {
+        ~ApplicationEndMark() { ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::ApplicationEnd); }
+    } applicationEnd;
     // The signals end the program as the tray's quit does, once the event
     // loop below runs (start-up's questions closed with their safe answers,
     // it ends at start-up's next step); one that came already ends it here,
@@ -168,9 +174,7 @@ int RunProgram(int argc, char **argv)
 
     // The event loop.
     ProgramEnd::MainLoopRuns();
-    const int status = app.exec();
-    ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::ApplicationEnd);
-    return status;
+    return app.exec();
 }
 
 } // namespace
