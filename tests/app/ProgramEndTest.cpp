@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -124,6 +125,32 @@ protected:
         return true;
     }
 
+    // Starts the child, waits until it says it is ready, runs `atReady` (with
+    // its process id) and sends it the signals, in order; what it printed
+    // meanwhile is in the run's output.
+    ChildRun RunSignalledWhenReady(const QStringList &args, const QList<int> &signalNumbers,
+                                   const SlowDisk &slow = {}, const std::function<void(qint64)> &atReady = nullptr) const
+    {
+        QProcess child;
+        Start(child, args, slow);
+        EXPECT_TRUE(child.waitForStarted(30000));
+        QByteArray read;
+        const bool ready = WaitForLine(child, "result ready=yes", &read);
+        EXPECT_TRUE(ready) << read.constData();
+        if (!ready)
+            child.kill();
+        else if (atReady)
+            atReady(child.processId());
+        for (int signalNumber : signalNumbers) {
+            if (ready) {
+                EXPECT_EQ(::kill(pid_t(child.processId()), signalNumber), 0);
+            }
+        }
+        ChildRun run = Finish(child);
+        run.output.prepend(QString::fromUtf8(read));
+        return run;
+    }
+
     QString LogDir() const { return home.path() + "/VOQVR_Data/LOG_TEXT"; }
     QString Log() const
     {
@@ -201,15 +228,9 @@ TEST_F(ProgramEnd, EndSignalsEndTheProgramThroughItsEnd)
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signalNumber);
         QFile::remove(LogDir() + "/test_log.pk");
-        QProcess child;
-        Start(child, {"signals"});
-        ASSERT_TRUE(child.waitForStarted(30000));
-        QByteArray read;
-        ASSERT_TRUE(WaitForLine(child, "result ready=yes", &read)) << read.constData();
-        EXPECT_TRUE(SignalInMask(child.processId(), "SigCgt", signalNumber));
-        ASSERT_EQ(::kill(pid_t(child.processId()), signalNumber), 0);
-        ChildRun run = Finish(child);
-        run.output.prepend(QString::fromUtf8(read));
+        const ChildRun run = RunSignalledWhenReady({"signals"}, {signalNumber}, SlowDisk(), [signalNumber](qint64 pid) {
+            EXPECT_TRUE(SignalInMask(pid, "SigCgt", signalNumber));
+        });
         ASSERT_TRUE(run.ended) << run.output.toStdString();
         EXPECT_EQ(run.status, QProcess::NormalExit);
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -306,15 +327,7 @@ TEST_F(ProgramEnd, TheEndsOwnThreadEndsAHeldEndAtItsBound)
         SCOPED_TRACE(c.label);
         QDir(LogDir()).removeRecursively();
         const SlowDisk never{"sync", 1000LL * 1000 * 1000, home.path() + "/held"};
-        QProcess child;
-        Start(child, {"held", QString::number(kBoundMs), c.where}, never);
-        ASSERT_TRUE(child.waitForStarted(30000));
-        QByteArray read;
-        ASSERT_TRUE(WaitForLine(child, "result ready=yes", &read)) << read.constData();
-        for (int signalNumber : c.sent)
-            ASSERT_EQ(::kill(pid_t(child.processId()), signalNumber), 0);
-        ChildRun run = Finish(child);
-        run.output.prepend(QString::fromUtf8(read));
+        const ChildRun run = RunSignalledWhenReady({"held", QString::number(kBoundMs), c.where}, c.sent, never);
         ASSERT_TRUE(run.ended) << run.output.toStdString();
         EXPECT_EQ(run.status, QProcess::NormalExit);
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -352,14 +365,7 @@ TEST_F(ProgramEnd, ASettingSetBeforeTheEndIsInItsFileOrTheLogSaysItIsNot)
         QDir(home.path() + "/VOQVR_Data").removeRecursively();
         const SlowDisk slow =
             c.syncMs > 0 ? SlowDisk{"sync", c.syncMs, home.path() + "/VOQVR_Data"} : SlowDisk();
-        QProcess child;
-        Start(child, {"setting", QString::number(c.boundMs)}, slow);
-        ASSERT_TRUE(child.waitForStarted(30000));
-        QByteArray read;
-        ASSERT_TRUE(WaitForLine(child, "result ready=yes", &read)) << read.constData();
-        ASSERT_EQ(::kill(pid_t(child.processId()), SIGTERM), 0);
-        ChildRun run = Finish(child);
-        run.output.prepend(QString::fromUtf8(read));
+        const ChildRun run = RunSignalledWhenReady({"setting", QString::number(c.boundMs)}, {SIGTERM}, slow);
         ASSERT_TRUE(run.ended) << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         const QString set = run.output.section("result set=", 1).section('\n', 0, 0);

@@ -235,11 +235,7 @@ TEST(ProgramEndSignals, ASignalClosesAStartUpQuestionWithItsSafeAnswer)
             bytes = RandomBytes(65536);
             ASSERT_TRUE(WriteFile(store, bytes));
         } else {
-            ASSERT_TRUE(QDir().mkpath(run.Data()));
-            const QString oldDataDir = UserDataDir;
-            UserDataDir = run.Data();
-            { LocalStoreDataDriver maker; }
-            UserDataDir = oldDataDir;
+            MakeStore(run.Data());
             bytes = ReadFile(store);
             holder = std::make_unique<StoreLockHolder>(store);
             ASSERT_TRUE(holder->IsHolding()) << holder->WhyNot();
