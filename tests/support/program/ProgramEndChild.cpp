@@ -191,7 +191,7 @@ int RunBounded(int argc, char **argv, const QString &mode, int boundMs, const QS
 // Whether a shader program links, made as Qt's scene graph makes its own
 // (a cacheable one); Qt's disk cache, when on, keeps it below
 // $XDG_CACHE_HOME.
-int LinkShaderProgram(int argc, char **argv, bool programAttributes)
+[[noreturn]] void LinkShaderProgram(int argc, char **argv, bool programAttributes)
 {
     if (programAttributes)
         AppStartup::SetApplicationAttributes();
@@ -210,7 +210,10 @@ int LinkShaderProgram(int argc, char **argv, bool programAttributes)
         context.doneCurrent();
     }
     Print("linked", linked ? "yes" : "no");
-    return 0;
+    // The cache, if any, is written by now. Ended without taking the display
+    // connection down under the OpenGL driver's threads, which the thread
+    // run would read as the X library's lock destroyed while held.
+    std::_Exit(0);
 }
 
 } // namespace
@@ -227,7 +230,7 @@ int main(int argc, char **argv)
     if (given.value(0) == "setting" && given.size() == 2)
         return RunBounded(argc, argv, given.value(0), given.value(1).toInt(), QString());
     if (given.value(0) == "shader-cache" && given.size() == 2)
-        return LinkShaderProgram(argc, argv, given.value(1) == "program");
+        LinkShaderProgram(argc, argv, given.value(1) == "program");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     UserDataDir = DefaultUserDataDir();
