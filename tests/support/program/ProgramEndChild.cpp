@@ -147,6 +147,7 @@ void HoldOnTheSlowDisk()
     const QByteArray path = QFile::encodeName(QDir::homePath() + "/held");
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     ::fdatasync(fd);
+    ::close(fd);
     Print("held", "returned");
 }
 
