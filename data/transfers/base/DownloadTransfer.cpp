@@ -413,6 +413,17 @@ bool DownloadTransfer::CheckResumeReply(int status)
     }
     if (status == 206 && ResumeAnswerFits())
         return true;
+    // Nothing past the kept bytes, and the server's file is as long as the
+    // kept one: it arrived whole before (the program ended between its last
+    // byte and its record), and is finished as it is.
+    const qint64 kept = m_target ? m_target->KeptSize() : -1;
+    if (status == 416 && kept > 0 && m_sliceFrom >= kept && RangeAnswer::UnsatisfiableSize(m_reply) == kept
+        && !RangeAnswer::NamesOtherVersion(m_reply, m_validator)) {
+        qDebug() << "the kept file is whole: nothing is left to fetch";
+        m_sliceExpected = 0;
+        EndDownload(false);
+        return false;
+    }
     // Another range, a file shorter than the kept one (416 when it ends
     // before the range starts) or another version: the range cannot go on
     // what is kept, the whole file is asked for.

@@ -221,3 +221,38 @@ TEST_F(ResumeDownloads, TheKeptBytesStayUntilTheWholeFilesFirstByte)
 }
 
 } // namespace
+
+// A resume from the kept file's end: a server that answers 416 naming the
+// kept file's size has nothing more, so the file kept is the whole one and
+// the download is finished as it is, in one request; a 416 that names
+// another size is a file other than the kept one, fetched whole.
+TEST_F(ResumeDownloads, AResumeAnswered416ForTheKeptSizeIsAFinishedFile)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 servedSize;  // the server's file, of which the first kFirstSize bytes are kept
+        bool finishedAsKept;
+        int requests;
+    };
+    const std::vector<Case> cases = {
+        {"the whole file kept", kFirstSize, true, 1},
+        {"a shorter file on the server", kFirstSize - 100, false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray kept = Version(1, kFirstSize);
+        WriteAll(File("p.bin"), kept);
+        const QByteArray served = c.servedSize == kFirstSize ? kept : Version(2, c.servedSize);
+        Serve(served);
+        server->clearRequests();
+
+        const Outcome resumed = Run(kFirstSize, QByteArray());
+        EXPECT_FALSE(resumed.failed) << resumed.error.toStdString();
+        EXPECT_TRUE(resumed.file == (c.finishedAsKept ? kept : served)) << resumed.file.size() << " bytes";
+        const auto seen = server->requestsTo(kPath);
+        ASSERT_EQ(int(seen.size()), c.requests);
+        EXPECT_EQ(seen[0].header("Range"), "bytes=" + std::to_string(kFirstSize) + "-");
+        EXPECT_EQ(FilesBelow(dir.path()), QStringList{"p.bin"});
+    }
+}
