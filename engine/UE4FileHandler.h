@@ -40,14 +40,10 @@ public:
     // such file (none is created) or it cannot be opened for writing. Any
     // thread: InstallScenePackage has it done on a pool thread.
     bool RestoreArchiveSignature(const QString &filePath);
-    // Starts unpacking the archive into the scene folder.
-    void ExtractScenePackage(const QString &filePath);
-    // Moves the downloaded ".pak" of the address into the scene folder on a
-    // pool thread and reports when it has; a failed move keeps the
-    // downloaded file and reports failure.
-    void CopyPakPackage(const QString &url);
 
     int GetSceneId() const { return m_sceneId; }
+    // The user the install was recorded for: the session's when it started.
+    int GetUserId() const { return m_userId; }
 
     // What the player bridges do around an installation: the package address
     // of a cached scene ("ue4Uri"; "" when there is none), and after the end
@@ -58,11 +54,10 @@ public:
     // or the program stays for another install. The record follows through
     // the event loop, after the transfer's own end has been recorded.
     static QString CachedPackageUrl(int sceneId);
+    // userId: the user the install was recorded for (GetUserId);
+    // recordsLoaded: a success makes the scene a downloaded one.
     static void AfterInstall(int sceneId, const QString &url, bool ok, const InstallFailure &failure,
-                             const QString &trace);
-    // Removes a downloaded package on a pool thread (RemovePackage); this
-    // thread touches no file for it.
-    static void RemoveOffThread(const QString &package);
+                             const QString &trace, int userId, bool recordsLoaded);
 
     // ----- Removal by setting aside (a worker's; never the GUI thread's) -----
     //
@@ -129,13 +124,23 @@ private:
     static SetAside MakeSetAsideFolderFor(const QString &folder, const QString &fileName, bool removedNow);
     // The scene's own downloaded package (ScenePackageFiles::OwnPath), or ""
     // when the program wrote none.
-    QString DownloadedPackagePath(const QString &url) const;
+    // The install is recorded under way: a pool worker looks at the disk and
+    // makes the install's files (the signature and the scene folder, or the
+    // player package moved into place), then the unpacking starts.
+    void Prepare();
+    // Starts unpacking the archive into the scene folder with program (a
+    // worker found it).
+    void ExtractScenePackage(const QString &filePath, const QString &program);
     void Report(bool ok);
     void Fail(const InstallFailure &failure);
 
     QObject *m_owner = nullptr;
     int m_sceneId = 0;
     QString m_url;                // the package address being installed
+    QString m_downloadFolder;     // taken when the install starts
+    QString m_sceneFolder;
+    QString m_packageName;        // the scene's own downloaded package (ScenePackageFiles::OwnName)
+    int m_userId = 0;
     QString m_pakOfRunningUnpack; // removed again when the unpacking fails
     InstallFailure m_failure;
     bool m_reported = false;
