@@ -279,6 +279,9 @@ public:
     bool UpdateTransferingProgress(int itemId, qint64 loadedSize, qint64 totalSize, int userId);
     bool DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize);
     bool DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize, int userId);
+    // The user's running single-file download of the item reads finished
+    // with size bytes of size; a paused, cancelled or ended one stays as it is.
+    bool FinishRunningDownload(int itemId, qint64 size, int userId);
     // Marks the user's unfinished transfers failed, reads them by record id,
     // and gives the largest record id of all users. waitingSceneIds, when
     // given, receives the scene downloads that were still waiting (running

@@ -321,6 +321,13 @@ void TransferHistory_DataDriver::SetSceneInstallOutcome(int sceneId, int install
     SaveLater(record);
 }
 
+void TransferHistory_DataDriver::RecordWholeDownload(int id, qint64 size)
+{
+    const int userId = SessionUserId();
+    LocalStoreDataDriver::instance()->PostJob(
+        [id, size, userId](LocalStoreDataDriver *store) { store->FinishRunningDownload(id, size, userId); });
+}
+
 void TransferHistory_DataDriver::FinishWholeDownload(int sceneId)
 {
     TransferDataModel record;

@@ -83,6 +83,12 @@ public:
     // its record): its record reads finished with those sizes, as a download
     // that ends does. The caller then tells the end as a download's.
     void FinishWholeDownload(int sceneId);
+    // The id's running download has its whole file (size bytes), as its
+    // download thread sees it before the end reaches this driver: the stored
+    // row reads finished now, unless it was paused or cancelled before, so a
+    // program's end that comes before the end is heard still finds it
+    // finished. Any thread; the record in memory follows with the end.
+    void RecordWholeDownload(int id, qint64 size);
     // The program removed the scene's package file at path: its newest
     // download record names it no more (a file of that name found later is
     // not the program's). Nothing when the record names another file.

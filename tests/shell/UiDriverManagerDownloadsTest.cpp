@@ -34,6 +34,7 @@
 
 #include <QRunnable>
 #include <QSemaphore>
+#include <QThread>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -985,6 +986,34 @@ TEST_F(PackageTransfers, ADownloadsFileIsMadeOnlyOnceItsRecordIsStored)
     EXPECT_EQ(server->sim().hits("/static/scenes/scene_1_v1.voqvr"), 1);
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
     EXPECT_EQ(StoredSizes(1), QString("%1|%1").arg(QFileInfo(root + "scene_1_v1.voqvr").size()));
+}
+
+
+// A package that arrives whole reads finished in the store from the
+// download's own thread, before the window's thread hears of the end: a
+// program's end in between (which takes no more events) finds the download
+// finished, with its whole size, not cut.
+TEST_F(PackageTransfers, AWholePackagesRecordReadsFinishedBeforeTheWindowHearsOfIt)
+{
+    // Its answer comes 64 bytes every 2 ms: the download is under way for a
+    // while (some seconds) once it has begun.
+    const QByteArray package = ServeTrickling(88, "/static/scenes/whole_88.voqvr", 2);
+    const QString uri = QString::fromStdString(server->origin()) + "/static/scenes/whole_88.voqvr";
+    hub->Slot_DownloadSceneFile(88, uri);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(root + "whole_88.voqvr").size() > 0; }));
+    ASSERT_TRUE(hubEnds.isEmpty());
+    // From here this thread takes no event: nothing of the end reaches it.
+    QString stored;
+    for (int i = 0; i < 1000 && !stored.startsWith("2,2,"); ++i) {
+        QThread::msleep(20);
+        stored = StoredRow(88);
+    }
+    EXPECT_TRUE(hubEnds.isEmpty());
+    EXPECT_TRUE(stored.startsWith("2,2,")) << stored.toStdString();
+    EXPECT_EQ(StoredSizes(88), QString("%1|%1").arg(package.size()));
+    EXPECT_EQ(transfertest::ReadAll(root + "whole_88.voqvr"), package);
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
+    EXPECT_EQ(hubEnds, QStringList{"88:1"});
 }
 
 } // namespace

@@ -844,7 +844,9 @@ void DownloadTransfer::ReportEnd()
     // is not its cause.
     const DownloadEnd end{m_error, m_error ? m_errorText : QString(), m_error ? m_failure : DownloadFailure(),
                           m_announcedTotal, m_validator};
-    if (!m_error && !m_isSlice && m_options.onSaved)
+    // A file kept partial whose range ran to its end holds the whole file.
+    const bool whole = !m_isSlice || (m_options.keepPartial && m_sliceTo <= m_sliceFrom);
+    if (!m_error && whole && m_options.onSaved)
         m_options.onSaved(m_filePath);
     if (m_reportEnd)
         m_reportEnd(m_id, end);
