@@ -19,11 +19,16 @@
 // user's held the address's name: a file the program did not write is never
 // written into (the signature), installed from or removed.
 //
-// A bridge creates one handler per finished download, as its Qt child; the
-// handler reports exactly once with Signal_FinishSceneInstall: at once for an
-// installed package, once a pool worker has moved it for a ".pak", once the
-// 7-Zip program has ended for an archive. A failed unpacking leaves no ".pak" of the scene behind, so the
-// scene does not count as installed, and GetFailure says why.
+// A bridge creates one handler per finished download, as its Qt child. The
+// install is recorded under way in the store (RecordInstallBegins) before it
+// makes its first file, and AfterInstall forgets that record once the end is
+// recorded; nothing of it looks at the disk on the handler's thread. The
+// handler reports exactly once with Signal_FinishSceneInstall: at once for
+// an address that names no package of the program's own, once a pool worker
+// has found the player package there or moved it for a ".pak", once the
+// 7-Zip program has ended for an archive. A failed unpacking leaves no ".pak"
+// of the scene behind, so the scene does not count as installed, and
+// GetFailure says why.
 class UE4FileHandler : public QObject
 {
     Q_OBJECT

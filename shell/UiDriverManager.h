@@ -628,7 +628,8 @@ private:
     // The store's answer to a scene download's record (recordId): committed,
     // the download is queued (its file made by it) and the cards told;
     // refused, it ends as a failure. Nothing when the record no longer runs.
-    void BeginSceneDownload(int sceneId, int recordId, const QString &url, const QString &file, bool committed);
+    void BeginSceneDownload(int sceneId, int recordId, quint64 start, const QString &url, const QString &file,
+                            bool committed);
     // Slot_ReDownloadSceneFile, true when it started (an install of the kept
     // package counts).
     bool ResumeSceneDownload(int sceneId, const QString &url);
@@ -695,6 +696,11 @@ private:
     // Scene downloads deleted while a worker still wrote them, with their
     // package address: the part goes when the download has ended.
     QMap<int, QString> m_deletedDownloads;
+    // The latest start of each scene's download, by a number of its own: the
+    // store's answer to an earlier start (paused and started again meanwhile)
+    // queues nothing.
+    QMap<int, quint64> m_sceneDownloadStarts;
+    quint64 m_lastSceneDownloadStart = 0;
     // The news window and the push toast, made on first use and kept.
     QPointer<QWidget> m_hotNews;
     QPointer<QWidget> m_pushToast;

@@ -351,10 +351,13 @@ bool UiDriverManager::StartSceneDownload(int _id, const QString &_skp_url, qint6
         // The record comes before the file: a resume goes on in the scene's
         // record, from the bytes it keeps, and the download (which makes the
         // file) is queued only once the store's writer has committed that.
+        const quint64 start = ++m_lastSceneDownloadStart;
+        m_sceneDownloadStarts.insert(_id, start);
         auto recordId = std::make_shared<int>(0);
         *recordId = MMSCMibSingleton<TransferHistory_DataDriver>::instance()->AddSceneDownloadRecord(
-            _id, qMax<qint64>(0, startPoint), file, this,
-            [this, _id, url, file, recordId](bool committed) { BeginSceneDownload(_id, *recordId, url, file, committed); });
+            _id, qMax<qint64>(0, startPoint), file, this, [this, _id, url, file, recordId, start](bool committed) {
+                BeginSceneDownload(_id, *recordId, start, url, file, committed);
+            });
     }
     cache->UpdateSceneCounts();
     if (startPoint < 0) {
@@ -367,14 +370,15 @@ bool UiDriverManager::StartSceneDownload(int _id, const QString &_skp_url, qint6
     return true;
 }
 
-void UiDriverManager::BeginSceneDownload(int sceneId, int recordId, const QString &url, const QString &file,
-                                         bool committed)
+void UiDriverManager::BeginSceneDownload(int sceneId, int recordId, quint64 start, const QString &url,
+                                         const QString &file, bool committed)
 {
     TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
     // Paused, deleted or started again while the record was on its way: that
     // one's own end or start takes it from here.
-    if (!history->IsRunningRecord(sceneId, recordId))
+    if (m_sceneDownloadStarts.value(sceneId) != start || !history->IsRunningRecord(sceneId, recordId))
         return;
+    m_sceneDownloadStarts.remove(sceneId);
     if (!committed) {
         // No record, no file: the download ends before it began.
         LogWarn(QStringLiteral("UiDriverManager: the download of scene %1 could not be recorded; not started").arg(sceneId));
