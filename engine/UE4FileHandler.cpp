@@ -266,13 +266,13 @@ struct InstallPrepared
     QString program;           // the 7-Zip program to run
 };
 
-// The 7-Zip program an install runs: the one shipped beside the client, else
-// the configured one. A worker's: both are looked for on the disk.
-QString UnpackProgram()
+// The 7-Zip program shipped beside the client; a worker looks for it on the
+// disk (Format7zHandler::ResolveProgram), else the configured one is run.
+QString ShippedUnpacker()
 {
     QString program = ProgramDir() + QString::fromStdString(EXT_TOOLS_DIR) + QString::fromStdString(SCENE_7Z_EXE_NAME);
     program.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return Format7zHandler::ResolveProgram(program);
+    return program;
 }
 
 } // namespace
@@ -323,9 +323,10 @@ void UE4FileHandler::Prepare()
     const QString name = m_packageName;
     const QString sceneDir = m_sceneFolder;
     const QString url = m_url;
+    const QString shipped = isPak ? QString() : ShippedUnpacker();
     OffThreadJob::Run(
         this,
-        [isPak, replaces, folder, name, sceneDir, url] {
+        [isPak, replaces, folder, name, sceneDir, url, shipped] {
             InstallPrepared result;
             result.pak = ScenePlayerPaths::InstalledPackage(folder, url);
             if (!replaces && !result.pak.isEmpty() && QFileInfo(result.pak).isFile()) {
@@ -344,7 +345,7 @@ void UE4FileHandler::Prepare()
             } else {
                 result.ready = !result.package.isEmpty() && !result.pak.isEmpty() && WriteArchiveSignature(result.package)
                                && (MakeFolderPath(sceneDir) || QFileInfo(sceneDir).isDir());
-                result.program = UnpackProgram();
+                result.program = Format7zHandler::ResolveProgram(shipped);
             }
             result.error = result.ready ? 0 : errno;
             result.packageIsFile = !result.package.isEmpty() && QFileInfo(result.package).isFile();

@@ -52,12 +52,15 @@ public:
 
     // What the player bridges do around an installation: the package address
     // of a cached scene ("ue4Uri"; "" when there is none), and after the end
-    // the silent tray text ("场景文件安装失败：" with the cause), the removal of
-    // the downloaded package (traced with the caller's name) and the record of
-    // the outcome. An installed package goes; so does a broken or missing one
-    // (InstallFailure::KeepsPackage), while one that failed for room, rights
-    // or the program stays for another install. The record follows through
-    // the event loop, after the transfer's own end has been recorded.
+    // the silent tray text ("场景文件安装失败：" with the cause), the record of
+    // the outcome and the removal of the downloaded package (traced with the
+    // caller's name). An installed package goes; so does a broken or missing
+    // one (InstallFailure::KeepsPackage), while one that failed for room,
+    // rights or the program stays for another install. The records follow
+    // through the event loop, after the transfer's own end has been recorded:
+    // the outcome, the downloaded scene, the end of the install's record under
+    // way, each after the one before on the store's writer; the package goes
+    // in that last one's answer (UE4_Caller::RemoveSceneFilesAside).
     static QString CachedPackageUrl(int sceneId);
     // userId: the user the install was recorded for (GetUserId);
     // recordsLoaded: a success makes the scene a downloaded one.

@@ -285,10 +285,14 @@ QList<CutInstall> CutInstallsOf(const SceneDownloadRecords &read, int sessionUse
             continue;  // another user's: taken up at that user's sign-in
         CutInstall install;
         install.sceneId = row.sceneId;
-        install.pak = row.pak;
         TransferDataModel newest;
         const bool recorded = history->GetNewestDownload(row.sceneId, &newest);
         install.url = PackageUrlOf(read, row.sceneId, recorded ? newest.Get_RecordId() : 0);
+        // The row is read back from a file: only the player package the
+        // address gives in today's scene folder is taken from it.
+        const QString pak = TransferPaths::JoinInsideAsText(ScenePlayerPaths::SceneFolder(UiHub::Instance()->GetModelDownloadDir()),
+                                                            ScenePackagePaths::PakName(install.url));
+        install.pak = !pak.isEmpty() && pak == row.pak ? pak : QString();
         install.packageName = recorded ? ScenePackageFiles::OwnName(row.sceneId, install.url) : QString();
         install.packageOnDisk = !install.packageName.isEmpty() && onDisk.contains(install.packageName);
         cut.append(install);
@@ -327,8 +331,9 @@ void FinishCutInstalls(const QList<CutInstall> &cut, const SceneDownloadRecords 
         LogInfo(QStringLiteral("DeleteUnusedScenePackages: the install of scene %1 was cut by the program's end and "
                                "its package is gone; %2")
                     .arg(install.sceneId)
-                    .arg(othersHaveIt ? QStringLiteral("its player package stays for another user's scene")
-                                      : QStringLiteral("its player package %1 is removed").arg(install.pak)));
+                    .arg(othersHaveIt          ? QStringLiteral("its player package stays for another user's scene")
+                         : install.pak.isEmpty() ? QStringLiteral("its record names no player package of this folder")
+                                                 : QStringLiteral("its player package %1 is removed").arg(install.pak)));
         MMSCMibSingleton<TransferHistory_DataDriver>::instance()->SetSceneInstallOutcome(
             install.sceneId, InstallFailure::NoPackage, false);
         if (MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(install.sceneId))

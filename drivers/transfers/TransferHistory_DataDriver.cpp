@@ -238,6 +238,7 @@ TransferDataModel TransferHistory_DataDriver::StartDownloadRecord(int id, qint64
         QMutexLocker guard(&m_recordsMutex);
         m_records.insert(record.Get_RecordId(), record);
     }
+    m_downloadsUserId = SessionUserId();
     return record;
 }
 
@@ -323,7 +324,7 @@ void TransferHistory_DataDriver::SetSceneInstallOutcome(int sceneId, int install
 
 void TransferHistory_DataDriver::RecordWholeDownload(int id, qint64 size)
 {
-    const int userId = SessionUserId();
+    const int userId = m_downloadsUserId.load();
     LocalStoreDataDriver::instance()->PostJob(
         [id, size, userId](LocalStoreDataDriver *store) { store->FinishRunningDownload(id, size, userId); });
 }

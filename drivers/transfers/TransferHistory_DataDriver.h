@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 
 class I_TransferHistory_P_Bar;
@@ -212,4 +213,7 @@ private:
     int m_lastTaskId = 0;
     QMutex m_taskIdMutex;
     QDateTime m_lastOperationTime;  // GUI thread
+    // The user whose downloads run: the session's at the last start, read by
+    // the download threads (RecordWholeDownload).
+    std::atomic<int> m_downloadsUserId{0};
 };

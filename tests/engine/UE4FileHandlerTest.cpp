@@ -630,6 +630,24 @@ protected:
         return record;
     }
 
+    // The bridge's install ends, as (scene, ok), while context lives.
+    static void RecordInstalls(QObject *context, QList<QPair<int, bool>> *installs)
+    {
+        QObject::connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, context,
+                         [installs](int id, bool ok) { *installs << qMakePair(id, ok); });
+    }
+    // A downloaded package as the stand-in serves it: a player package for a
+    // ".pak" name, else a scene archive whose player package holds content.
+    void WritePackage(const QString &file, const std::string &content)
+    {
+        if (file.endsWith(".pak")) {
+            ASSERT_TRUE(ScenePackageBuilder::WritePak((root + file).toStdString(), content));
+        } else {
+            ASSERT_TRUE(ScenePackageBuilder::Scene(file.toStdString(), ServerConfig::ScenePackagePassphrase(), content)
+                            .Build((root + file).toStdString()));
+        }
+    }
+
     // Until the removals an install's end started are over (the files set
     // aside gone with their folders), so that none is still at work when
     // the next test's store is opened.
@@ -860,12 +878,10 @@ TEST_F(PackageCleanUpTest, ANewerDownloadThatTookTheFreedNameKeepsIt)
 // package stays for that user's install.
 TEST_F(PackageCleanUpTest, AFinishedDownloadWhoseInstallNeverFinishedIsInstalledAtTheNextSignIn)
 {
-    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
     LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
     QObject context;
     QList<QPair<int, bool>> installs;
-    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
-                     [&](int id, bool ok) { installs << qMakePair(id, ok); });
+    RecordInstalls(&context, &installs);
     const std::string phrase = ServerConfig::ScenePackagePassphrase();
     const struct
     {
@@ -885,11 +901,7 @@ TEST_F(PackageCleanUpTest, AFinishedDownloadWhoseInstallNeverFinishedIsInstalled
         SCOPED_TRACE(row.what);
         const QString file = row.file;
         const std::string content = std::string(row.what) + ", whole";
-        if (file.endsWith(".pak")) {
-            ASSERT_TRUE(ScenePackageBuilder::WritePak((root + file).toStdString(), content));
-        } else {
-            ASSERT_TRUE(ScenePackageBuilder::Scene(row.file, phrase, content).Build((root + file).toStdString()));
-        }
+        ASSERT_NO_FATAL_FAILURE(WritePackage(file, content));
         ItemDataModel scene;
         scene.Set_Kind(1);
         scene.Set_Id(row.sceneId);
@@ -1239,9 +1251,7 @@ TEST_F(PackageCleanUpTest, AnInstallMakesNoFileBeforeItsRecordAndForgetsItAfterI
     LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
     QObject context;
     QList<QPair<int, bool>> installs;
-    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
-                     [&](int id, bool ok) { installs << qMakePair(id, ok); });
-    const std::string phrase = ServerConfig::ScenePackagePassphrase();
+    RecordInstalls(&context, &installs);
     const struct
     {
         const char *what;
@@ -1257,11 +1267,7 @@ TEST_F(PackageCleanUpTest, AnInstallMakesNoFileBeforeItsRecordAndForgetsItAfterI
         QDir(root + "nbEngine").removeRecursively();
         const QString file = row.file;
         const std::string content = std::string(row.what) + ", installed";
-        if (file.endsWith(".pak")) {
-            ASSERT_TRUE(ScenePackageBuilder::WritePak((root + file).toStdString(), content));
-        } else {
-            ASSERT_TRUE(ScenePackageBuilder::Scene(row.file, phrase, content).Build((root + file).toStdString()));
-        }
+        ASSERT_NO_FATAL_FAILURE(WritePackage(file, content));
         Download(row.sceneId, 2, Scene("http://h/static/scenes/" + file), file);
         MMSCMibSingleton<TransferHistory_DataDriver>::instance()->LoadTransferHistory();
         const QByteArray before = ReadBytes(root + file);
@@ -1299,14 +1305,11 @@ TEST_F(PackageCleanUpTest, AnInstallMakesNoFileBeforeItsRecordAndForgetsItAfterI
 // that user's sign-in.
 TEST_F(PackageCleanUpTest, AnInstallTheEndCutIsFinishedOrUndoneAtTheNextSignIn)
 {
-    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
     LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
     const int user = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
     QObject context;
     QList<QPair<int, bool>> installs;
-    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
-                     [&](int id, bool ok) { installs << qMakePair(id, ok); });
-    const std::string phrase = ServerConfig::ScenePackagePassphrase();
+    RecordInstalls(&context, &installs);
     const struct
     {
         const char *what;
@@ -1330,8 +1333,7 @@ TEST_F(PackageCleanUpTest, AnInstallTheEndCutIsFinishedOrUndoneAtTheNextSignIn)
     for (const auto &row : rows) {
         const QString file = row.file;
         if (row.packageKept) {
-            ASSERT_TRUE(ScenePackageBuilder::Scene(row.file, phrase, "scene " + std::to_string(row.sceneId) + ", whole")
-                            .Build((root + file).toStdString()));
+            ASSERT_NO_FATAL_FAILURE(WritePackage(file, "scene " + std::to_string(row.sceneId) + ", whole"));
         }
         Download(row.sceneId, 2, Scene("http://h/static/scenes/" + file), file);
         WriteBytes(sceneDir + row.pak, row.inScene);
@@ -1384,13 +1386,10 @@ TEST_F(PackageCleanUpTest, AnInstallTheEndCutIsFinishedOrUndoneAtTheNextSignIn)
 // failed and kept its package, stay as they are.
 TEST_F(PackageCleanUpTest, AWholeDownloadLeftUnfinishedIsFinishedAndInstalledAtTheNextSignIn)
 {
-    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
     LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
     QObject context;
     QList<QPair<int, bool>> installs;
-    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
-                     [&](int id, bool ok) { installs << qMakePair(id, ok); });
-    const std::string phrase = ServerConfig::ScenePackagePassphrase();
+    RecordInstalls(&context, &installs);
     const struct
     {
         const char *what;
@@ -1405,7 +1404,7 @@ TEST_F(PackageCleanUpTest, AWholeDownloadLeftUnfinishedIsFinishedAndInstalledAtT
     };
     for (const auto &row : rows) {
         const QString file = QString("scene_%1_v1.voqvr").arg(row.sceneId);
-        ASSERT_TRUE(ScenePackageBuilder::Scene(file.toStdString(), phrase, "whole").Build((root + file).toStdString()));
+        ASSERT_NO_FATAL_FAILURE(WritePackage(file, "whole"));
         const qint64 size = QFileInfo(root + file).size();
         TransferDataModel record;
         record.Set_Id(row.sceneId);
