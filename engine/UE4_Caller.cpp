@@ -13,6 +13,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "data/session/SessionSecrets.h"
 #include "data/session/UiHub.h"
+#include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
@@ -500,7 +501,9 @@ bool UE4_Caller::InstallWaits(const QString &url) const
         return true;
     if (m_removingPaks.isEmpty())
         return false;
-    return IsPakBeingRemoved(ScenePlayerPaths::InstalledPackage(UiHub::Instance()->GetModelDownloadDir(), url));
+    // As text: the removal names the player package by the same path.
+    return IsPakBeingRemoved(TransferPaths::JoinInsideAsText(
+        ScenePlayerPaths::SceneFolder(UiHub::Instance()->GetModelDownloadDir()), ScenePackagePaths::PakName(url)));
 }
 
 void UE4_Caller::StartWaitingInstalls()
