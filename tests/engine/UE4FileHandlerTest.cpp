@@ -13,6 +13,7 @@
 #include "engine/LocalEngineCopy.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
+#include "tests/engine/FolderMakesSeen.h"
 #include "platform/archives/SevenZipProgram.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
@@ -348,6 +349,41 @@ TEST_F(InstallTest, APlayerPackageIsMovedOnAPoolThread)
     EXPECT_EQ(owner.reports, (QList<QPair<int, bool>>{qMakePair(23, true)}));
     EXPECT_EQ(ReadBytes(sceneDir + "scene_23.pak"), QByteArray("twenty-three"));
     EXPECT_FALSE(QFileInfo::exists(root + "scene_23.pak"));
+}
+
+// Every folder an install makes (the scene folder and its levels) is made
+// by a worker: the window's thread makes none, as on a slow or network disk
+// each such call is a wait.
+TEST_F(InstallTest, AnInstallMakesItsFoldersOffTheWindowsThread)
+{
+    const struct
+    {
+        const char *what;
+        int sceneId;
+        const char *file;
+    } rows[] = {
+        {"an archive", 24, "scene_24_v1.voqvr"},
+        {"a player package", 25, "scene_25.pak"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(root + "nbEngine").removeRecursively();
+        const QString file = row.file;
+        if (file.endsWith(".pak")) {
+            ASSERT_TRUE(ScenePackageBuilder::WritePak((root + file).toStdString(), "made"));
+        } else {
+            ASSERT_TRUE(ScenePackageBuilder::Scene(row.file, Phrase(), "made").Build((root + file).toStdString()));
+        }
+        RecordOwnScenePackage(row.sceneId, file);
+        FolderMakesSeen::Arm(root);
+        bool atOnce = false;
+        const auto reports = Install(row.sceneId, "http://127.0.0.1/static/scenes/" + file, &atOnce);
+        const FolderMakesSeen::Seen seen = FolderMakesSeen::Disarm();
+        EXPECT_EQ(reports, (QList<QPair<int, bool>>{qMakePair(row.sceneId, true)}));
+        EXPECT_TRUE(seen.onArmingThread.isEmpty()) << seen.onArmingThread.join(' ').toStdString();
+        EXPECT_FALSE(seen.elsewhere.isEmpty()) << "the scene folder was made";
+        EXPECT_TRUE(QFileInfo(sceneDir).isDir());
+    }
 }
 
 TEST_F(InstallTest, AddressesThatNameNoFileAreRefused)
