@@ -227,14 +227,6 @@ bool WriteArchiveSignature(const QString &filePath)
     return written;
 }
 
-// What writing the signature came to, taken on the thread that wrote it.
-struct SignatureWritten
-{
-    bool written = false;
-    int error = 0;        // errno when not written
-    bool isFile = false;  // the package was there
-};
-
 } // namespace
 
 bool IsScenePackageInstalled(const QString &url)
