@@ -13,6 +13,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "data/session/SessionSecrets.h"
 #include "data/session/UiHub.h"
+#include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
@@ -465,9 +466,9 @@ void UE4_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok
     StartInstall(_id, url);
 }
 
-bool UE4_Caller::InstallDownloadedPackage(int sceneId, bool replacesInstalled)
+bool UE4_Caller::InstallDownloadedPackage(int sceneId, bool replacesInstalled, const QString &knownUrl)
 {
-    const QString url = UE4FileHandler::CachedPackageUrl(sceneId);
+    const QString url = knownUrl.isEmpty() ? UE4FileHandler::CachedPackageUrl(sceneId) : knownUrl;
     if (url.isEmpty()) {
         LogWarn(QStringLiteral("UE4_Caller::InstallDownloadedPackage: scene %1 has no package address").arg(sceneId));
         return false;
@@ -500,7 +501,9 @@ bool UE4_Caller::InstallWaits(const QString &url) const
         return true;
     if (m_removingPaks.isEmpty())
         return false;
-    return IsPakBeingRemoved(ScenePlayerPaths::InstalledPackage(UiHub::Instance()->GetModelDownloadDir(), url));
+    // As text: the removal names the player package by the same path.
+    return IsPakBeingRemoved(TransferPaths::JoinInsideAsText(
+        ScenePlayerPaths::SceneFolder(UiHub::Instance()->GetModelDownloadDir()), ScenePackagePaths::PakName(url)));
 }
 
 void UE4_Caller::StartWaitingInstalls()
@@ -566,12 +569,14 @@ void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
 {
     // The handler has reported once and for all.
     InstallFailure failure;
+    int userId = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
     if (auto *handler = qobject_cast<UE4FileHandler *>(sender())) {
         failure = handler->GetFailure();
+        userId = handler->GetUserId();
         handler->deleteLater();
     }
     UE4FileHandler::AfterInstall(_id, installingScenes.take(_id), _is_result_ok, failure,
-                                 QStringLiteral("UE4_Caller::Slot_SceneFinishedInstall"));
+                                 QStringLiteral("UE4_Caller::Slot_SceneFinishedInstall"), userId, true);
     // After the outcome is recorded (AfterInstall posted it): the cards then
     // find a kept package to offer installing again.
     QMetaObject::invokeMethod(this, [this, _id, _is_result_ok, failure] { FinishInstall(_id, _is_result_ok, failure); },
@@ -580,12 +585,11 @@ void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
 
 void UE4_Caller::FinishInstall(int sceneId, bool ok, const InstallFailure &failure)
 {
-    // A scene counts as loaded once its package is installed, and only then:
-    // a failed install leaves it to be installed or downloaded again.
+    // A scene counts as loaded once its package is installed, and only then
+    // (AfterInstall recorded it): a failed install leaves it to be installed
+    // or downloaded again.
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    if (ok)
-        cache->AddLoadedScene(sceneId);
-    else
+    if (!ok)
         UiHub::Instance()->Slot_show_msg_notice(
             (failure.IsFailure() ? failure : InstallFailure(InstallFailure::Other)).NoticeText(), false);
     cache->UpdateSceneCounts();

@@ -198,7 +198,9 @@ public:
     // the end arrives at Slot_SceneFinishedInstall. False when the scene has
     // no package address. replacesInstalled: the install of a finished
     // download that never got installed (UE4FileHandler::SetReplacesInstalled).
-    bool InstallDownloadedPackage(int sceneId, bool replacesInstalled = false);
+    // knownUrl: the address when the caller has it (a sign-in's clean-up,
+    // which may come before the scene is cached), else the cached one's.
+    bool InstallDownloadedPackage(int sceneId, bool replacesInstalled = false, const QString &knownUrl = QString());
     // A removal of an installed player package (its path in the scene folder)
     // tells its start and the moment the file is off its name: an install
     // that would put a package there waits for that (the scene counts as
@@ -207,6 +209,18 @@ public:
     void BeginPakRemoval(const QString &pak);
     void EndPakRemoval(const QString &pak);
     bool IsPakBeingRemoved(const QString &pak) const { return m_removingPaks.contains(pak); }
+    // The one road of a removal of a scene's files, whatever asked for it (a
+    // delete, a package the server replaced, with or without the windows): a
+    // worker moves the player package (pak, in the scene folder) and the
+    // scene's own downloaded package off their names, an install of the pak's
+    // name waiting meanwhile (BeginPakRemoval); the record forgets the package
+    // once it is off its name; another worker then removes what was moved,
+    // and only that. Either path may be "".
+    void RemoveSceneFilesAside(int sceneId, const QString &pak, const QString &package);
+    // The same for the scene's player package of url and the downloaded
+    // package its record names as the program's own; nothing for an address
+    // whose file name is refused. Any program: the data layer's hub calls it.
+    static void RemoveScenePackageFiles(int sceneId, const QString &url);
     bool IsScenePackageInstalled(const QString &packageUrl) const;
 
     bool IsCallingUE4Now() const { return channel->isCallingUE4Now; }

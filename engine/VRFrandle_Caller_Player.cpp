@@ -344,10 +344,12 @@ void VRFrandle_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_res
 void VRFrandle_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
 {
     InstallFailure failure;
+    int userId = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
     if (auto *handler = qobject_cast<UE4FileHandler *>(sender())) {
         failure = handler->GetFailure();
+        userId = handler->GetUserId();
         handler->deleteLater();
     }
     UE4FileHandler::AfterInstall(_id, installingScenes.take(_id), _is_result_ok, failure,
-                                 QStringLiteral("VRFrandle_Caller::Slot_SceneFinishedInstall"));
+                                 QStringLiteral("VRFrandle_Caller::Slot_SceneFinishedInstall"), userId, false);
 }
