@@ -118,13 +118,9 @@ protected:
     // The child with the slow disk: `calls` under `under` take `ms` each.
     ChildRun RunOnSlowDisk(const QStringList &args, const QString &calls, const QStringList &under, int ms) const
     {
-        QProcessEnvironment env = Environment(false);
+        QProcessEnvironment env = Environment(SlowDisk{calls, ms, under.join(':')});
         env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
         env.insert("VOQVR_REGISTRY_INI", RegistryFile());
-        env.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
-        env.insert("VOQ_SLOW_DISK_MS", QString::number(ms));
-        env.insert("VOQ_SLOW_DISK_CALLS", calls);
-        env.insert("VOQ_SLOW_DISK_UNDER", under.join(':'));
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);

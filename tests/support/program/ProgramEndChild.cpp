@@ -46,8 +46,8 @@
 #include "app/startup/CrashHandling.h"
 #include "app/startup/AppStartup.h"
 #include "app/startup/ProgramEnd.h"
-                         "early-signal | settings | held BOUND gui|aboutToQuit|exit|quit | setting BOUND | "
-                         "shader-cache program|qt\n");
+#include "app/startup/ProgramEndWatchdog.h"
+#include "app/startup/StartupPreparations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,8 +81,7 @@ void Print(const char *key, const QString &value)
 int Usage()
 {
     std::fprintf(stderr, "usage: program_end_child lines COUNT THREADS | crash COUNT abort|segv | signals | "
-                         "early-signal | settings\n");
-                         "early-signal | held BOUND gui|aboutToQuit|exit|quit | setting BOUND | "
+                         "early-signal | settings | held BOUND gui|aboutToQuit|exit|quit | setting BOUND | "
                          "shader-cache program|qt\n");
     return 2;
 }

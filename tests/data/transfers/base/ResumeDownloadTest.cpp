@@ -227,8 +227,6 @@ TEST_F(ResumeDownloads, TheKeptBytesStayUntilTheWholeFilesFirstByte)
     }
 }
 
-} // namespace
-
 // A resume from the kept file's end: a server that answers 416 naming the
 // kept file's size has nothing more, so the file kept is the whole one and
 // the download is finished as it is, in one request; a 416 that names
@@ -301,7 +299,10 @@ TEST_F(ResumeDownloads, AResumeToTheFilesEndTellsTheWholeFileOnItsThread)
         EXPECT_FALSE(resumed.failed) << resumed.error.toStdString();
         EXPECT_EQ(told.load(), c.told);
         EXPECT_FALSE(onOwnersThread.load());
-        if (c.told)
+        if (c.told) {
             EXPECT_EQ(toldFile, File("p.bin"));
+        }
     }
 }
+
+} // namespace
