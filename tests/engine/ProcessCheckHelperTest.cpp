@@ -95,9 +95,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
         QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
                          [this](int, QString, QString message, QString) { bubbles << message; });
-        caller->SetWaitFunction([this](int ms) {
+        caller->SetPauseFunction([this](int ms, std::function<void()> then) {
             waits << ms;
-            QCoreApplication::processEvents();
+            QTimer::singleShot(0, &context, std::move(then));
         });
     }
     void ShowWindow(const char *title = UE4_Caller::kWindowTitleSM5) { windows.Add(77, UE4_Caller::kWindowClass, title); }
@@ -158,7 +158,7 @@ TEST_F(ReadinessTest, APlayerThatNeverShowsUpIsGivenUpAfter201Polls)
 {
     processes.Add(100, kPlayer);  // a process, but never a window
     caller->SetUePort(0);
-    EXPECT_FALSE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", true));
+    EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", true), "not up");
     EXPECT_EQ(waits.size(), UE4_Caller::kStartPolls);
     EXPECT_EQ(waits.count(300), waits.size());
     EXPECT_TRUE(LogText().contains("[Warn]启动场景失败:Error 10000"));
@@ -187,7 +187,7 @@ TEST_F(ReadinessTest, ARunningPlayerIsUsedWithThePortItAnnouncedInAnEarlierRun)
         caller->ResetState();
         waits.clear();
         MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", row.stored);
-        EXPECT_TRUE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", false)) << row.label;
+        EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", false), "up") << row.label;
         EXPECT_TRUE(waits.isEmpty()) << row.label;
         EXPECT_EQ(caller->GetUePort(), row.port) << row.label;
         EXPECT_TRUE(caller->IsUE4ReadyToCommunicate()) << row.label;
@@ -196,7 +196,7 @@ TEST_F(ReadinessTest, ARunningPlayerIsUsedWithThePortItAnnouncedInAnEarlierRun)
     // A port known in this run is kept.
     caller->SetUePort(40001);
     MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", "45678");
-    EXPECT_TRUE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", false));
+    EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", false), "up");
     EXPECT_EQ(caller->GetUePort(), 40001);
 }
 
@@ -235,7 +235,7 @@ TEST_F(ReadinessTest, ThePollsLookForThePlayerOnAWorkerWhileTheWindowAnswers)
     QTimer::singleShot(0, &context, [&] { held.released.release(); });
     caller->SetUePort(40001);
     caller->ResetState();
-    EXPECT_TRUE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", true));
+    EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", true), "up");
     WindowFinder::SetCurrent(&windows);
     ASSERT_FALSE(held.threads.isEmpty());
     EXPECT_TRUE(held.answeredFirst);

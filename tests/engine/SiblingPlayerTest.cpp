@@ -54,7 +54,8 @@ protected:
 
     void TearDown() override
     {
-        tool->SetWaitFunction(nullptr);
+        tool->DropOpening();
+        tool->SetPauseFunction(nullptr);
         tool->DatagramTrust().SetClock(nullptr);
         BridgeTest::TearDown();
     }
@@ -70,12 +71,12 @@ protected:
         tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
         ASSERT_EQ(tool->GetPlayerPort(), PlayerPort());
         ASSERT_GT(tool->GetListenPort(), 0);
-        tool->SetWaitFunction([this](int ms) {
+        tool->SetPauseFunction([this](int ms, std::function<void()> then) {
             // Beside the sent texts in the log, so their order shows.
             LogWarn(QString("test-wait %1").arg(ms));
             if (onWait)
                 onWait(ms);
-            ThisWidgetCommon::WaitMs(qMin(ms, 20));
+            QTimer::singleShot(qMin(ms, 20), &context, std::move(then));
         });
     }
 
@@ -348,6 +349,7 @@ TEST_F(SiblingPlayerTest, OpeningsThatCannotRunAreRefusedSilently)
             nested << tool->OpenScene(601, plan);
     };
     EXPECT_TRUE(tool->OpenScene(601, plan));
+    EXPECT_TRUE(WaitUntil([&] { return !tool->IsOpening(); }));
     EXPECT_EQ(nested, QList<bool>{false});
     ASSERT_TRUE(fake.WaitFor(3));
     QCoreApplication::processEvents();
@@ -429,7 +431,7 @@ TEST_F(SiblingPlayerTest, DeletesWaitInTheOutboxUnderTheirOwnCommand)
     // With the player running and ready the outbox sends it.
     PlayerRuns();
     InstallTool();
-    ASSERT_TRUE(tool->StartUE4Client(VRFrandle_Caller::PlayerProgram(folder), false));
+    ASSERT_EQ(StartAnswer(tool, VRFrandle_Caller::PlayerProgram(folder), false), "up");
     tool->StartLoopHandleMsg();
     tool->HandleOneQueuedMsg();
     ASSERT_TRUE(fake.WaitFor(1));
@@ -520,8 +522,10 @@ protected:
                 report = playersim::ReadPortReport(portLog);
                 return report.state != playersim::PortReport::None;
             }, kOtherProcessBoundMs);
-            if (report.state != playersim::PortReport::Taken || attempt == kAttempts)
-                return opened;
+            if (report.state != playersim::PortReport::Taken || attempt == kAttempts) {
+                // The opening goes on after the call: its steps, to their end.
+                return opened && WaitUntil([&] { return !tool->IsOpening(); }, kOtherProcessBoundMs);
+            }
             std::printf("the player's port %d was taken before the player started: another one\n", freePort);
             freePort = FreePort();
             StartTool();
