@@ -229,8 +229,10 @@ private:
     // The opening's steps once the player was seen: the login when needed,
     // the test 800 ms later, the load 800 ms after it.
     void LoadWhenSeen(const Json::Value &sceneInfo, int pauses);
-    // then() after ms, unless another opening, a log-out or the program's
-    // end came meanwhile.
+    // then() after ms (through the pause function when set).
+    void Later(int ms, std::function<void()> then);
+    // The same, unless another opening, a log-out or the program's end came
+    // meanwhile.
     void Pause(int ms, std::function<void()> then);
     // Whether the file's SHA-256 is the published one.
     static bool IsPublishedSetup(const QString &setupPath);
@@ -242,7 +244,9 @@ private:
     QProgressBar *setupProgressBar = nullptr;
     WaitFunction m_wait;
     PlayerReadiness::Pause m_pause;
-    // Counts the openings, the log-outs and the program's end (see Pause).
+    // Counts the openings, the log-outs and the program's end (see Pause);
+    // the log-outs and the program's end alone (the hello's login).
     quint64 m_openings = 0;
+    quint64 m_sessionEnds = 0;
     bool m_openingRuns = false;
 };

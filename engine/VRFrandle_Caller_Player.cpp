@@ -95,7 +95,12 @@ void VRFrandle_Caller::OnHello(const Json::Value &body)
     const Json::Value &info = Member(body, "info");
     if (!info.isString() || info.asString() != "ok")
         return;
-    Pause(kHelloWaitMs, [this] {
+    // The login after the pause, unless the session or the program ended
+    // meanwhile (an opening asked meanwhile needs it all the same).
+    const quint64 ends = m_sessionEnds;
+    Later(kHelloWaitMs, [this, ends] {
+        if (ends != m_sessionEnds)
+            return;
         Slot_RequestUE4ToLogin();
         channel->isUE4ReadyToCommunicate = true;
     });
@@ -260,22 +265,27 @@ void VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront, std:
         [this](int ms, std::function<void()> then) { Pause(ms, std::move(then)); }, {}, std::move(answer));
 }
 
+void VRFrandle_Caller::Later(int ms, std::function<void()> then)
+{
+    if (m_pause)
+        m_pause(ms, std::move(then));
+    else
+        QTimer::singleShot(ms, this, std::move(then));
+}
+
 void VRFrandle_Caller::Pause(int ms, std::function<void()> then)
 {
     const quint64 opening = m_openings;
-    std::function<void()> goOn = [this, opening, then = std::move(then)] {
+    Later(ms, [this, opening, then = std::move(then)] {
         if (opening == m_openings)
             then();
-    };
-    if (m_pause)
-        m_pause(ms, std::move(goOn));
-    else
-        QTimer::singleShot(ms, this, std::move(goOn));
+    });
 }
 
 void VRFrandle_Caller::DropOpening()
 {
     ++m_openings;
+    ++m_sessionEnds;
     m_openingRuns = false;
     channel->isCallingUE4Now = false;
 }

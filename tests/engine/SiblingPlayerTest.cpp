@@ -318,6 +318,52 @@ TEST_F(SiblingPlayerTest, WhatThePlayerSaysIsReadWithCare)
     EXPECT_EQ(LogText().count("$$$recv="), 0);  // direct calls: nothing was received
 }
 
+// The hello's login follows its pause from the event loop; a log-out during
+// that pause drops it (the session it would have logged in is gone), while
+// an opening asked meanwhile leaves it to come.
+TEST_F(SiblingPlayerTest, AHellosLoginIsDroppedByALogOutDuringItsPause)
+{
+    const QHostAddress local(QHostAddress::LocalHost);
+    const quint16 port = quint16(fake.port());
+    const QString hello = R"({"CMD":102,"body":{"info":"ok"},"type":0})";
+    PlayerRuns();
+    InstallTool();
+    Touch(Package());
+    Json::Value plan;
+    plan["proId"] = 501;
+    plan["id"] = 601;
+    const struct
+    {
+        const char *label;
+        std::function<void()> meanwhile;  // during the hello's pause
+        int logins;                       // the logins sent, the opening's own included
+    } rows[] = {
+        {"a log-out", [&] { emit hub->signal_LogOut(); }, 0},
+        {"an opening", [&] { EXPECT_TRUE(tool->OpenScene(601, plan)); }, 2},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        tool->ResetState();
+        const int before = LoggedSteps().count("send 103");
+        bool done = false;
+        onWait = [&](int ms) {
+            if (ms == 500 && !done) {
+                done = true;
+                row.meanwhile();
+            }
+        };
+        ASSERT_TRUE(tool->DealRcevedMsg(hello, local, port));
+        EXPECT_FALSE(tool->IsUE4ReadyToCommunicate()) << "the login waits for its pause";
+        ASSERT_TRUE(WaitUntil([&] { return done && !tool->IsOpening(); }));
+        // A hello of its own afterwards: its login shows that the first one's pause has ended.
+        onWait = nullptr;
+        tool->ResetState();
+        ASSERT_TRUE(tool->DealRcevedMsg(hello, local, port));
+        ASSERT_TRUE(WaitUntil([&] { return tool->IsUE4ReadyToCommunicate(); }));
+        EXPECT_EQ(LoggedSteps().count("send 103") - before, row.logins + 1);
+    }
+}
+
 TEST_F(SiblingPlayerTest, OpeningsThatCannotRunAreRefusedSilently)
 {
     Json::Value plan;
