@@ -63,6 +63,30 @@ void PlayerReadiness::LookOffThread(QObject *context, const QString &processName
         std::move(done));
 }
 
+PlayerReadiness::ReadyCheck PlayerReadiness::CheckOffThread(QObject *context, const QString &processName,
+                                                            const char *title, const char *otherTitle, bool toFront,
+                                                            std::function<bool()> wanted,
+                                                            std::function<void(const Look &)> seen,
+                                                            std::function<void()> up)
+{
+    return [=](std::function<void(bool)> answer) {
+        LookOffThread(
+            context, processName, [title, otherTitle] { return FindWindow(title, otherTitle); },
+            [=](const Look &look) {
+                if (!wanted())
+                    return;
+                if (seen)
+                    seen(look);
+                if (!Report(look.running, look.window, toFront)) {
+                    answer(false);
+                    return;
+                }
+                up();
+                answer(true);
+            });
+    };
+}
+
 QThreadPool *PlayerReadiness::Pool()
 {
     static QThreadPool *pool = [] {

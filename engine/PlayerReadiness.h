@@ -54,6 +54,13 @@ public:
     using Pause = std::function<void(int ms, std::function<void()> then)>;
     // One readiness check whose answer (up or not) may come later.
     using ReadyCheck = std::function<void(std::function<void(bool up)> answer)>;
+    // A bridge's readiness check: the look of its player (the window with
+    // either title) by a worker; its answer, while wanted() still holds,
+    // goes to seen() (when given), then to Report (toFront), and when the
+    // player is up to up() before the check answers.
+    static ReadyCheck CheckOffThread(QObject *context, const QString &processName, const char *title,
+                                     const char *otherTitle, bool toFront, std::function<bool()> wanted,
+                                     std::function<void(const Look &)> seen, std::function<void()> up);
     // Up to kStartPolls checks, a kPollWaitMs pause apart: done(true) at the
     // first that finds the player up; after the last that does not, the
     // silent tray text and the warning "启动场景失败:Error 10000", and

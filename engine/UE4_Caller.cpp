@@ -441,20 +441,9 @@ void UE4_Caller::StartUE4Client(const QString &program, bool toFront, std::funct
     // Each poll's look (the process list, the X server) is a worker's; its
     // answer goes on with the polls unless the opening was dropped meanwhile.
     const quint64 opening = m_openings;
-    const auto ready = [this, toFront, opening](std::function<void(bool)> up) {
-        PlayerReadiness::LookOffThread(
-            this, GetUE4ProcessName(), [] { return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4); },
-            [this, toFront, opening, up](const PlayerReadiness::Look &look) {
-                if (opening != m_openings)
-                    return;
-                if (!PlayerReadiness::Report(look.running, look.window, toFront)) {
-                    up(false);
-                    return;
-                }
-                channel->isUE4ClientRunningNow = true;
-                up(true);
-            });
-    };
+    const PlayerReadiness::ReadyCheck ready = PlayerReadiness::CheckOffThread(
+        this, GetUE4ProcessName(), kWindowTitleSM5, kWindowTitleSM4, toFront,
+        [this, opening] { return opening == m_openings; }, {}, [this] { channel->isUE4ClientRunningNow = true; });
     channel->StartPlayer(
         ready, [this, program] { RunUE4ClientByShell(program); },
         [this](int ms, std::function<void()> then) { Pause(ms, std::move(then)); }, restorePort, std::move(answer));

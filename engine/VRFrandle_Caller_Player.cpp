@@ -244,22 +244,14 @@ void VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront, std:
     // Each poll's look (the process list, the X server) is a worker's; its
     // answer goes on with the polls unless the opening was dropped meanwhile.
     const quint64 opening = m_openings;
-    const auto ready = [this, toFront, opening](std::function<void(bool)> up) {
-        PlayerReadiness::LookOffThread(
-            this, GetUE4ProcessName(), [] { return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4); },
-            [this, toFront, opening, up](const PlayerReadiness::Look &look) {
-                if (opening != m_openings)
-                    return;
-                UiHub::Instance()->ShowAppTrayMessage(
-                    look.window ? QStringLiteral("已经找到窗口...") : QStringLiteral("还未找到窗口..."), false);
-                if (!PlayerReadiness::Report(look.running, look.window, toFront)) {
-                    up(false);
-                    return;
-                }
-                channel->isUE4ClientRunningNow = true;
-                up(true);
-            });
-    };
+    const PlayerReadiness::ReadyCheck ready = PlayerReadiness::CheckOffThread(
+        this, GetUE4ProcessName(), kWindowTitleSM5, kWindowTitleSM4, toFront,
+        [this, opening] { return opening == m_openings; },
+        [](const PlayerReadiness::Look &look) {
+            UiHub::Instance()->ShowAppTrayMessage(
+                look.window ? QStringLiteral("已经找到窗口...") : QStringLiteral("还未找到窗口..."), false);
+        },
+        [this] { channel->isUE4ClientRunningNow = true; });
     channel->StartPlayer(
         ready, [this, program] { RunUE4ClientByShell(program); },
         [this](int ms, std::function<void()> then) { Pause(ms, std::move(then)); }, {}, std::move(answer));
