@@ -218,9 +218,9 @@ public:
     bool IsScenePackageInstalled(const QString &packageUrl) const;
 
     bool IsCallingUE4Now() const { return channel->isCallingUE4Now; }
-    // An opening goes on: from its start to its load's last pause, or until
-    // it was refused, failed or dropped (the busy flag above is cleared by a
-    // fresh start of the player already).
+    // An opening's steps go on: from the player's start to the load's last
+    // pause, until they failed or the opening was dropped (the busy flag
+    // above is cleared by a fresh start of the player already).
     bool IsOpening() const { return m_openingRuns; }
     // Drops the opening under way (its looks and pauses go on no further; a
     // log-out and the program's end do it) and frees the bridge for the next.

@@ -209,7 +209,8 @@ bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    ++m_openings;
+    // The opening asked last is the one that goes on.
+    DropOpening();
     // The player and the scene folder are the engine copy's until it ends.
     if (OpenAfterEngineCopy([this, request] { OpenScene(request); }))
         return false;
@@ -278,7 +279,8 @@ bool UE4_Caller::OpenFRScene(Json::Value project)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    ++m_openings;
+    // The opening asked last is the one that goes on.
+    DropOpening();
     if (OpenAfterEngineCopy([this, project] { OpenFRScene(project); }))
         return false;
     channel->isCallingUE4Now = true;
@@ -331,7 +333,8 @@ bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    ++m_openings;
+    // The opening asked last is the one that goes on.
+    DropOpening();
     if (OpenAfterEngineCopy([this, unused, planJson] { OpenMyProjectScene(unused, planJson); }))
         return false;
     channel->isCallingUE4Now = true;
