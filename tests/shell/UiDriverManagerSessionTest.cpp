@@ -232,7 +232,8 @@ TEST_F(SessionPagesTest, EachLoginLeavesOneMaterialCentrePageOfTheAccountsKind)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(qobject_cast<MainPageMatCenterForBrand *>(page) != nullptr, step.brandPage) << step.account;
         EXPECT_EQ(qobject_cast<MainPageMatCenter *>(page) != nullptr, !step.brandPage) << step.account;
-        EXPECT_EQ(MatCentrePages().size(), 1) << step.account;
+        // The old page goes by deleteLater.
+        EXPECT_TRUE(WaitUntil([] { return MatCentrePages().size() == 1; })) << step.account;
     }
 }
 
@@ -282,9 +283,8 @@ TEST_F(SessionPagesTest, ALoginWhileTheOldPageIsStillLoadingLeavesItAlone)
     EXPECT_NE(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), old);
     WaitUntil([] { return ListTableCore::running_loads() == 0; });
     EXPECT_EQ(ListTableCore::running_loads(), 0);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(MatCentrePages().size(), 1);
+    // The old page goes by deleteLater, after its pictures' answers.
+    EXPECT_TRUE(WaitUntil([] { return MatCentrePages().size() == 1; }));
 }
 
 TEST_F(SessionPagesTest, LogoutEndsTheSessionAndShowsTheLoginWindowUnlessModeOne)

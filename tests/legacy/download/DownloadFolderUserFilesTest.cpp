@@ -436,8 +436,9 @@ protected:
                   "");
         EXPECT_TRUE(IsScenePackageInstalled(url));
         EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(id));
-        OffThreadJob::WaitForAll();
-        EXPECT_FALSE(QFileInfo::exists(root + written));
+        // The package goes once the store has the install's end, through the
+        // worker that moves it aside.
+        EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(root + written); }));
     }
 
     QString content;
