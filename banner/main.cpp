@@ -27,9 +27,15 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
+
+// How much nicer the banner is than the program that started it: a
+// processor's share of about a third of the login window's GUI thread's
+// where both wait for one.
+constexpr int kGivesWay = 5;
 
 struct Arguments
 {
@@ -82,6 +88,13 @@ int main(int argc, char **argv)
     // A write to a channel whose reader is gone fails instead of ending the
     // program: the window then ends itself.
     std::signal(SIGPIPE, SIG_IGN);
+    // The banner gives way to the window it lies in: on a busy machine the
+    // login window's GUI thread comes first, and the engine's processes
+    // (started from here, they inherit it) take what is left.
+    errno = 0;
+    const int niceness = ::getpriority(PRIO_PROCESS, 0);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, 0, niceness + kGivesWay);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // No shader cache written into the user's folders.
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);

@@ -44,6 +44,14 @@ QList<qint64> ChildrenNamed(qint64 parent, const QByteArray &name)
     return found;
 }
 
+// The process's niceness (the 19th field of its stat).
+int Niceness(qint64 pid)
+{
+    const QByteArray stat = ReadFile(QString("/proc/%1/stat").arg(pid));
+    const QList<QByteArray> rest = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return rest.size() > 16 ? rest.at(16).toInt() : 0;
+}
+
 // Gone, or ended and waiting only to be reaped by whoever took it over.
 bool ProcessGone(qint64 pid)
 {
@@ -185,6 +193,7 @@ TEST_F(BannerApartTest, TheLoginWindowHoldsTheBannersOwnProgramAndTheEngineNever
     EXPECT_GE(server.sim().hits("/www/banner/for/login"), 1);
     EXPECT_FALSE(EngineLoadedIn(pid)) << "the web engine started in the program";
     EXPECT_TRUE(EngineLoadedIn(banner));
+    EXPECT_GT(Niceness(banner), Niceness(pid)) << "the banner gives way to the login window";
     EXPECT_EQ(program.state(), QProcess::Running);
 
     // The program gone without a word (no end of its own ran), the banner
