@@ -127,13 +127,14 @@ void LoginScenePublic::HoldBannerWindow(quint32 window)
 {
     if (m_bannerWindow)
         return;
-    // Hidden until its page has loaded (Slot_loadFinished): a window of
-    // another program lies above every widget of this one, the cover too.
+    // Hidden until its page has loaded (Slot_loadFinished, which lifts the
+    // cover): a window of another program lies above every widget of this
+    // one, the cover too.
     m_bannerWindow = QWidget::createWindowContainer(QWindow::fromWinId(window), this);
     m_bannerWindow->setObjectName(QStringLiteral("loginBanner"));
     m_bannerWindow->setGeometry(FILE_LOCAL::kBannerPlace);
     m_bannerWindow->setFixedSize(FILE_LOCAL::kBannerPlace.size());
-    m_bannerWindow->hide();
+    m_bannerWindow->setVisible(m_cover->isHidden());
 }
 
 void LoginScenePublic::BannerProgramFailed(const QString &why, bool missingProgram)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -201,6 +202,37 @@ TEST_F(BannerApartTest, TheLoginWindowHoldsTheBannersOwnProgramAndTheEngineNever
     program.kill();
     program.waitForFinished();
     EXPECT_TRUE(WaitUntil([&] { return ProcessGone(banner); }, kOtherProcessBoundMs));
+}
+
+// A banner program that ends by itself (it crashed, someone killed it) after
+// its window was held: the program goes on, and says so once.
+TEST_F(BannerApartTest, ABannerThatEndsLeavesTheProgramGoingOn)
+{
+    ASSERT_TRUE(CopyProgram(BuiltProgram("VOQVR_Banner"), run.prog + "VOQVR_Banner"));
+    QProcess program;
+    Start(program);
+    ASSERT_TRUE(program.waitForStarted());
+    const qint64 pid = program.processId();
+    QList<qint64> banners;
+    XWindows windows(display.name());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            banners = ChildrenNamed(pid, "VOQVR_Banner");
+            return banners.size() == 1 && windows.HeldWindow(banners.first(), pid) != 0;
+        },
+        kOtherProcessBoundMs))
+        << Log().toStdString();
+    ::kill(pid_t(banners.first()), SIGKILL);
+    const QString told = "the banner program failed: it ended";
+    ASSERT_TRUE(WaitUntil([&] { return Log().contains(told); }, kOtherProcessBoundMs)) << Log().toStdString();
+    // Reaped by the program, which runs on without an engine of its own.
+    EXPECT_TRUE(WaitUntil([&] { return ChildrenNamed(pid, "VOQVR_Banner").isEmpty(); }, kOtherProcessBoundMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_FALSE(EngineLoadedIn(pid));
+    EXPECT_EQ(Log().count(told), 1);
+    program.kill();
+    program.waitForFinished();
 }
 
 // A banner program that says the engine cannot start there (as the real one
