@@ -167,6 +167,28 @@ protected:
         return ReadFile(QString("/proc/%1/maps").arg(pid)).contains("libQt5WebEngineCore");
     }
 
+    // The program started with the built banner program beside it, until
+    // the login window holds the banner's window: the banner program's id,
+    // or 0 when that did not come.
+    qint64 StartHoldingTheBanner(QProcess &program)
+    {
+        if (!CopyProgram(BuiltProgram("VOQVR_Banner"), run.prog + "VOQVR_Banner"))
+            return 0;
+        Start(program);
+        if (!program.waitForStarted())
+            return 0;
+        const qint64 pid = program.processId();
+        QList<qint64> banners;
+        XWindows windows(display.name());
+        const bool held = WaitUntil(
+            [&] {
+                banners = ChildrenNamed(pid, "VOQVR_Banner");
+                return banners.size() == 1 && windows.HeldWindow(banners.first(), pid) != 0;
+            },
+            kOtherProcessBoundMs);
+        return held ? banners.first() : 0;
+    }
+
     XvfbDisplay display{"1366x768x24"};
     SimServer server{SimServer::Demo};
     ProgramRun run;
@@ -174,23 +196,12 @@ protected:
 
 TEST_F(BannerApartTest, TheLoginWindowHoldsTheBannersOwnProgramAndTheEngineNeverStartsInIt)
 {
-    ASSERT_TRUE(CopyProgram(BuiltProgram("VOQVR_Banner"), run.prog + "VOQVR_Banner"));
+    // The banner program runs beside it, started by it, and once its page
+    // has loaded its window is seen inside the program's login window.
     QProcess program;
-    Start(program);
-    ASSERT_TRUE(program.waitForStarted());
+    const qint64 banner = StartHoldingTheBanner(program);
+    ASSERT_NE(banner, 0) << Log().toStdString();
     const qint64 pid = program.processId();
-
-    // The banner program runs beside it, started by it.
-    QList<qint64> banners;
-    ASSERT_TRUE(WaitUntil([&] { return !(banners = ChildrenNamed(pid, "VOQVR_Banner")).isEmpty(); },
-                          kOtherProcessBoundMs))
-        << Log().toStdString();
-    ASSERT_EQ(banners.size(), 1);
-    const qint64 banner = banners.first();
-    // Its page loaded, its window is seen inside the program's login window.
-    XWindows windows(display.name());
-    EXPECT_TRUE(WaitUntil([&] { return windows.HeldWindow(banner, pid) != 0; }, kOtherProcessBoundMs))
-        << Log().toStdString();
     EXPECT_GE(server.sim().hits("/www/banner/for/login"), 1);
     EXPECT_FALSE(EngineLoadedIn(pid)) << "the web engine started in the program";
     EXPECT_TRUE(EngineLoadedIn(banner));
@@ -208,21 +219,11 @@ TEST_F(BannerApartTest, TheLoginWindowHoldsTheBannersOwnProgramAndTheEngineNever
 // its window was held: the program goes on, and says so once.
 TEST_F(BannerApartTest, ABannerThatEndsLeavesTheProgramGoingOn)
 {
-    ASSERT_TRUE(CopyProgram(BuiltProgram("VOQVR_Banner"), run.prog + "VOQVR_Banner"));
     QProcess program;
-    Start(program);
-    ASSERT_TRUE(program.waitForStarted());
+    const qint64 banner = StartHoldingTheBanner(program);
+    ASSERT_NE(banner, 0) << Log().toStdString();
     const qint64 pid = program.processId();
-    QList<qint64> banners;
-    XWindows windows(display.name());
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            banners = ChildrenNamed(pid, "VOQVR_Banner");
-            return banners.size() == 1 && windows.HeldWindow(banners.first(), pid) != 0;
-        },
-        kOtherProcessBoundMs))
-        << Log().toStdString();
-    ::kill(pid_t(banners.first()), SIGKILL);
+    ::kill(pid_t(banner), SIGKILL);
     const QString told = "the banner program failed: it ended";
     ASSERT_TRUE(WaitUntil([&] { return Log().contains(told); }, kOtherProcessBoundMs)) << Log().toStdString();
     // Reaped by the program, which runs on without an engine of its own.
