@@ -133,8 +133,14 @@ int main(int argc, char **argv)
         return 0;
     window->Load(arguments.url);
     const int code = app.exec();
-    // No page may outlive the application object.
+    // No page may outlive the application object: the page and the window
+    // go first.
     face->ReleasePages();
     window.reset();
-    return code;
+    // Then the program ends at once. The engine's own end (its browser
+    // side's shutdown) keeps nothing for a banner and would only hold VOQVR,
+    // which reaps this program; the engine's processes end as their
+    // channels to this one close.
+    std::fflush(nullptr);
+    ::_exit(code);
 }

@@ -152,6 +152,10 @@ protected:
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("DISPLAY", QString::fromLatin1(display.name()));
         env.remove("QT_QUICK_BACKEND");
+        // No session bus, as in every test: with a display and no address,
+        // the bus library would start one for that display (a fork, then
+        // dbus-launch), which a sanitized program's fork never gets to.
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + run.dir.path() + "/no-session-bus");
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(run.prog + run.name, QStringList());
