@@ -21,14 +21,17 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QUrl>
+#include <QX11Info>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -128,6 +131,12 @@ int main(int argc, char **argv)
     WebEngineFace *face = voq_webengine_face();
     auto window = std::make_unique<BannerWindow>(face, channel, arguments.size, arguments.pageX);
     window->show();
+    // The window is told once the X server has it whole: VOQVR asks the
+    // server whose it is as soon as it hears of it.
+    if (QX11Info::isPlatformX11()) {
+        xcb_connection_t *connection = QX11Info::connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
     // Nobody reads it any more: VOQVR is gone.
     if (!window->Tell(BannerChannel::WindowLine(quint32(window->winId()))))
         return 0;
