@@ -19,17 +19,18 @@
 #include "widgets/kit/web/WebEngineStartCheck.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QUrl>
 #include <QX11Info>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -46,6 +47,29 @@ struct Arguments
     QSize size;
     int pageX = 0;
 };
+
+// How long the window may take to end once VOQVR is gone.
+constexpr int kEndMs = 3000;
+
+// Its input ends when VOQVR closes it or ends: then so does this program.
+// Watched on a thread of its own, so that a window stuck in a call that
+// never returns (a graphics driver) cannot keep the program past VOQVR:
+// asked to end, it has kEndMs to do so by itself.
+void WatchInput()
+{
+    std::thread([] {
+        char bytes[256];
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+            if (n > 0 || (n < 0 && errno == EINTR))
+                continue;
+            break;
+        }
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kEndMs));
+        ::_exit(0);
+    }).detach();
+}
 
 bool Read(const QStringList &list, Arguments *arguments)
 {
@@ -117,16 +141,7 @@ int main(int argc, char **argv)
         return 3;
     }
 
-    // Its input ends when VOQVR closes it or ends: then so does this.
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
-        char bytes[256];
-        const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-            input.setEnabled(false);
-            QCoreApplication::exit(0);
-        }
-    });
+    WatchInput();
 
     WebEngineFace *face = voq_webengine_face();
     auto window = std::make_unique<BannerWindow>(face, channel, arguments.size, arguments.pageX);

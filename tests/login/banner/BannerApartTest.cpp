@@ -145,13 +145,15 @@ protected:
         ASSERT_TRUE(CopyProgram(VOQ_WEBENGINE_LIBRARY, run.prog + "libvoq_webengine.so"));
     }
 
-    // The program on the test's X display, as the roads start it.
+    // The program on the test's X display, as the roads start it, its pages
+    // drawn in software as in every test (the test main's QT_QUICK_BACKEND:
+    // a sanitized program's stack walks would meet the OpenGL driver's
+    // compiler in the middle of its own).
     void Start(QProcess &program)
     {
         QProcessEnvironment env = run.Environment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("DISPLAY", QString::fromLatin1(display.name()));
-        env.remove("QT_QUICK_BACKEND");
         // No session bus, as in every test: with a display and no address,
         // the bus library would start one for that display (a fork, then
         // dbus-launch), which a sanitized program's fork never gets to.
