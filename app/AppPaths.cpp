@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <atomic>
 #include <cerrno>
@@ -82,10 +83,15 @@ bool MakePrivateDir(const QString &path)
 
 bool MakeFolderPath(const QString &path)
 {
+    return MakeFolderPath(path, UserDataDir);
+}
+
+bool MakeFolderPath(const QString &path, const QString &dataFolder)
+{
     const QString target = QDir::cleanPath(QDir(path).absolutePath());
     if (QFileInfo(target).isDir())
         return true;
-    const QString data = UserDataDir.isEmpty() ? QString() : QDir::cleanPath(QDir(UserDataDir).absolutePath());
+    const QString data = dataFolder.isEmpty() ? QString() : QDir::cleanPath(QDir(dataFolder).absolutePath());
     if (data.isEmpty() || !target.startsWith(data + QLatin1Char('/')))
         return QDir().mkpath(target);
     // Inside the data folder: each missing level is made private.
@@ -170,7 +176,7 @@ bool MakeUpdatePackageDir(const QString &dataDir)
 // before that), without its final "/".
 AppPaths::AppPaths() : AppPaths(QDir::cleanPath(ProgramDir())) {}
 
-AppPaths::AppPaths(const QString &appFolder) : files(std::make_unique<SettingsWriteQueue>())
+AppPaths::AppPaths(const QString &appFolder)
 {
     appDir = appFolder + "/";
     userDataDir = DefaultUserDataDir();
@@ -181,8 +187,8 @@ AppPaths::AppPaths(const QString &appFolder) : files(std::make_unique<SettingsWr
     isVistaOrLater = true;
 
     settingsFile = userDataDir + "settings.ini";
-    files->Open(settingsFile);
-    files->Value(settingsFile, "paths/dialog_default", lastDialogDir);
+    Files()->Open(settingsFile);
+    Files()->Value(settingsFile, "paths/dialog_default", lastDialogDir);
     if (lastDialogDir.isEmpty())
         lastDialogDir = QDir::homePath();
 
@@ -195,9 +201,13 @@ AppPaths::AppPaths(const QString &appFolder) : files(std::make_unique<SettingsWr
         }
     }
 
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty())
+        documentsIniFile = documents + "/VOQVR/VOQVR.ini";
+
     tmpFile = userDataDir + "tmp.ini";
     isFirstRun = !QFile::exists(tmpFile);
-    files->Open(tmpFile);
+    Files()->Open(tmpFile);
     if (!OpenTimeLater())
         RecordOpenTime();
 }
@@ -209,14 +219,23 @@ void AppPaths::SetOpenTimeRecordedLater(bool later)
 
 void AppPaths::RecordOpenTime()
 {
-    files->Set(tmpFile, "last_open_time", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
+    Files()->Set(tmpFile, "last_open_time", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
 }
 
-AppPaths::~AppPaths() = default;
+SettingsWriteQueue *AppPaths::Files()
+{
+    return MMSCMibSingleton<SettingsWriteQueue>::instance();
+}
+
+AppPaths::~AppPaths()
+{
+    if (SettingsWriteQueue *writer = MMSCMibSingleton<SettingsWriteQueue>::existing())
+        writer->Finish(kDeleteWaitMs);
+}
 
 bool AppPaths::FinishWrites(int boundMs)
 {
-    if (files->Finish(boundMs))
+    if (Files()->Finish(boundMs))
         return true;
     LogWarn(QStringLiteral("AppPaths: settings writes still queued after %1 ms; settings.ini or tmp.ini may lack "
                            "the latest values")
@@ -226,12 +245,7 @@ bool AppPaths::FinishWrites(int boundMs)
 
 void AppPaths::FinishWritesAtProgramEnd()
 {
-    AppPaths *paths = MMSCMibSingleton<AppPaths>::existing();
-    if (!paths)
-        return;
-    paths->FinishWrites(ProgramEndBudget::Left(ProgramEndBudget::kSettingsMs));
-    // Waited for once: the queue's own end does not wait again.
-    paths->files->EndWaited();
+    SettingsWriteQueue::EndOfProgram();
 }
 
 void AppPaths::SetLastDialogDir(const QString &filePath)
@@ -241,15 +255,15 @@ void AppPaths::SetLastDialogDir(const QString &filePath)
     const QFileInfo info(filePath);
     const bool drivePath = filePath.size() > 2 && filePath.at(0).isLetter() && filePath.at(1) == ':';
     lastDialogDir = drivePath ? info.path() : info.absolutePath();
-    files->Set(settingsFile, "paths/dialog_default", lastDialogDir);
+    Files()->Set(settingsFile, "paths/dialog_default", lastDialogDir);
 }
 
 void AppPaths::SetValue(const QString &key, const QString &value)
 {
-    files->Set(tmpFile, key, value);
+    Files()->Set(tmpFile, key, value);
 }
 
 void AppPaths::GetValue(const QString &key, QString &value) const
 {
-    files->Value(tmpFile, key, value);
+    Files()->Value(tmpFile, key, value);
 }

@@ -48,6 +48,9 @@ bool MakePrivateDir(const QString &path);
 // Creates a folder with every missing parent, as QDir::mkpath does; the levels
 // it makes inside the user data folder are made as MakePrivateDir makes them.
 bool MakeFolderPath(const QString &path);
+// The same with the user data folder as given (UserDataDir read on the GUI
+// thread and handed to a worker, which makes the folder).
+bool MakeFolderPath(const QString &path, const QString &dataFolder);
 
 // Takes every bit but the owner's read and write off an existing file.
 void MakePrivateFile(const QString &path);
@@ -64,7 +67,7 @@ void MakeDataFolderPrivate(const QString &dataFolder, const QStringList &fileFol
 //
 // Both settings files are read when the object is built (start-up, before the
 // first window) and kept in memory; what is set goes to memory at once and is
-// written by a thread of the object's own (SettingsWriteQueue), in the order it
+// written by the settings writer's thread (SettingsWriteQueue), in the order it
 // was set, so no caller waits for the disk. What is read comes from memory.
 class AppPaths
 {
@@ -73,8 +76,10 @@ public:
     AppPaths();
     // Reads mode_config.ini from appFolder instead of the program's folder.
     explicit AppPaths(const QString &appFolder);
-    // Waits for the writes still queued (SettingsWriteQueue's bound).
+    // Waits for the writes still queued, kDeleteWaitMs at most (tests; the
+    // program never deletes it).
     ~AppPaths();
+    static constexpr int kDeleteWaitMs = 2000;
     AppPaths(const AppPaths &) = delete;
     AppPaths &operator=(const AppPaths &) = delete;
 
@@ -98,9 +103,14 @@ public:
     // Waits until every value set before the call is written to its file,
     // at most boundMs; logs when it is cut. True when they are.
     bool FinishWrites(int boundMs);
-    // The program's end: the process-wide object's FinishWrites within the
-    // settings' share of the end (ProgramEndBudget), when the object exists.
+    // The program's end: the settings writer's end within the settings'
+    // share of it (SettingsWriteQueue::EndOfProgram).
     static void FinishWritesAtProgramEnd();
+
+    // The Documents folder's "VOQVR/VOQVR.ini", where the install path is
+    // recorded too; empty when there is no Documents folder. Found when the
+    // object is built: the desktop names the folder in a file of its own.
+    QString GetDocumentsIniFile() const { return documentsIniFile; }
 
     bool IsFirstRun() const { return isFirstRun; }
     bool IsDevMode() const { return isDevMode; }
@@ -111,13 +121,16 @@ public:
     bool GetToolFlag() const { return false; }
 
 private:
+    // The process-wide settings writer.
+    static SettingsWriteQueue *Files();
+
     bool isVistaOrLater = false;
     QString userDataDir;
     QString appDir;
     QString lastDialogDir;
     QString settingsFile;
     QString tmpFile;
-    std::unique_ptr<SettingsWriteQueue> files;
+    QString documentsIniFile;
     bool isFirstRun = false;
     bool isDevMode = false;
     QString ue4ProcessName;

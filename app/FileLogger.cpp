@@ -5,12 +5,11 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/UserConfig.h"
 #include "app/MMSCMibSingleton.h"
+#include "platform/FileDescriptorWrite.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -63,21 +62,6 @@ std::string EscapedLine(const std::string &line)
     return out;
 }
 
-bool WriteAll(int fd, const char *data, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        length -= std::size_t(n);
-    }
-    return true;
-}
-
 // The log folder, made 0700 one level deep when missing, and narrowed to
 // the user alone when it is wider (a link is left as it is).
 void MakeLogFolder(const QByteArray &folder)
@@ -127,18 +111,12 @@ FileLogger::FileLogger()
 {
     static std::once_flag atExit;
     std::call_once(atExit, [] { std::atexit(&FileLogger::EndOfProcess); });
-    m_writer = std::thread([this] { WriterLoop(); });
 }
 
 FileLogger::~FileLogger()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    if (m_writer.joinable())
-        m_writer.join();
+    // Every entry queued is written before the file goes.
+    m_writer.EndWithin(SerialExecutor::kUntilDone);
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -181,24 +159,26 @@ void FileLogger::SetConsoleEcho(bool on)
 
 std::uint64_t FileLogger::Enqueue(Entry entry)
 {
-    std::uint64_t number = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(std::move(entry));
-        number = m_queued.load(std::memory_order_relaxed) + 1;
-        m_queued.store(number);
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.push_back(std::move(entry));
+    const std::uint64_t number = m_queued.load(std::memory_order_relaxed) + 1;
+    m_queued.store(number);
+    // One job writes every entry queued before it runs: a job is posted only
+    // when none waits to begin. Posted under the lock, so a wait for the jobs
+    // posted always covers this entry.
+    if (!m_writePosted) {
+        m_writePosted = true;
+        m_writer.Post([this] { WriteQueued(); });
     }
-    m_wake.notify_one();
     return number;
 }
 
 bool FileLogger::WaitForWritten(std::uint64_t number, int timeoutMs)
 {
-    if (m_writerThreadId.load() == long(::syscall(SYS_gettid)))
-        return m_written.load() >= number;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_progress.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                               [&] { return m_written.load() >= number; });
+    // On the writing thread the entries after the ones being written wait
+    // for this very thread.
+    m_writer.WaitForPostedJobs(qMax(0, timeoutMs));
+    return m_written.load() >= number;
 }
 
 void FileLogger::RunInOrder(std::function<void()> job)
@@ -247,25 +227,17 @@ void FileLogger::FlushBeforeCrashReport()
         logger->WaitForWriterAfterCrash(kCrashWaitMs);
 }
 
-void FileLogger::WriterLoop()
+void FileLogger::WriteQueued()
 {
     m_writerThreadId.store(long(::syscall(SYS_gettid)));
-    for (;;) {
-        std::deque<Entry> entries;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
-            if (m_queue.empty())
-                return;
-            entries.swap(m_queue);
-        }
-        WriteEntries(entries);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_written.fetch_add(entries.size());
-        }
-        m_progress.notify_all();
+    std::deque<Entry> entries;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        entries.swap(m_queue);
+        m_writePosted = false;
     }
+    WriteEntries(entries);
+    m_written.fetch_add(entries.size());
 }
 
 // System calls only (but for the jobs of RunInOrder, which start-up queues):
@@ -275,7 +247,7 @@ void FileLogger::WriteEntries(const std::deque<Entry> &entries)
     QByteArray echo;
     for (auto it = entries.begin(); it != entries.end();) {
         if (it->job) {
-            WriteAll(STDOUT_FILENO, echo.constData(), std::size_t(echo.size()));
+            WriteAllToDescriptor(STDOUT_FILENO, echo.constData(), std::size_t(echo.size()));
             echo.clear();
             it->job();
             ++it;
@@ -289,9 +261,9 @@ void FileLogger::WriteEntries(const std::deque<Entry> &entries)
             echo += it->echo;
         }
         if (!first->file.isEmpty() && OpenLogFile(first->folder, first->file))
-            WriteAll(m_fd, bytes.constData(), std::size_t(bytes.size()));
+            WriteAllToDescriptor(m_fd, bytes.constData(), std::size_t(bytes.size()));
     }
-    WriteAll(STDOUT_FILENO, echo.constData(), std::size_t(echo.size()));
+    WriteAllToDescriptor(STDOUT_FILENO, echo.constData(), std::size_t(echo.size()));
 }
 
 bool FileLogger::OpenLogFile(const QByteArray &folder, const QByteArray &file)

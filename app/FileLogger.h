@@ -1,26 +1,26 @@
 #pragma once
 
 #include "app/ProgramEndBudget.h"
+#include "app/SerialExecutor.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 
 // The general log: LOG_TEXT/test_log.pk in the user data folder. Every entry is
 // a time line "MM-dd hh:mm:ss:zzz" and the text line, each ended by CR LF, in
 // GBK. Reached through MMSCMibSingleton<FileLogger>; any thread may log.
 //
 // The thread that logs only queues the entry (its time taken then): a thread
-// of the logger's own keeps the file open and writes the entries, and their
-// echoes on standard output, in the order they were queued. An open or a write
+// of the logger's own (SerialExecutor) keeps the file open and writes the
+// entries, and their echoes on standard output, in the order they were
+// queued. An open or a write
 // of a slow disk never holds up the thread that logs. The file is opened again
 // when its name no longer leads to it (the log folder deleted, the log cut at
 // start-up) or the data folder changed. At the program's end (EndOfProgram, run
@@ -107,16 +107,15 @@ private:
     // Queues the entry; its number in the queue's order.
     std::uint64_t Enqueue(Entry entry);
     bool WaitForWritten(std::uint64_t number, int timeoutMs);
-    void WriterLoop();
+    // The writing thread's job: writes every entry queued so far.
+    void WriteQueued();
     void WriteEntries(const std::deque<Entry> &entries);
     // Keeps `file` open for appending; false when it cannot be.
     bool OpenLogFile(const QByteArray &folder, const QByteArray &file);
 
-    std::mutex m_mutex;                  // guards the queue and m_stopping
-    std::condition_variable m_wake;      // entries queued, or the end
-    std::condition_variable m_progress;  // entries written
+    std::mutex m_mutex;  // guards the queue and m_writePosted
     std::deque<Entry> m_queue;
-    bool m_stopping = false;
+    bool m_writePosted = false;  // a job to write the queue is posted and not begun
     std::atomic<std::uint64_t> m_queued{0};
     std::atomic<std::uint64_t> m_written{0};
     std::atomic<bool> m_echo{true};
@@ -125,7 +124,10 @@ private:
     // The writing thread's own.
     int m_fd = -1;
     QByteArray m_openFile;
-    std::thread m_writer;
+    // The writing thread. Its end (the destructor's) writes every entry
+    // queued; the program never ends it: an entry logged after the end's
+    // wait is still written, the process's end the only bound left.
+    SerialExecutor m_writer{"FileLogger writer"};
 };
 
 // The text with every control character written out: "\\n", "\\r" and "\\t" for

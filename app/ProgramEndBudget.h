@@ -10,7 +10,7 @@
 //                                                      the pool jobs that save
 //   a file move under way                kFileMovesMs  (FileMoveThread)
 //   the job pool's other jobs            kJobPoolMs
-//   the settings files' queued writes    kSettingsMs   (settings.ini, tmp.ini)
+//   the settings files' queued writes    kSettingsMs   (SettingsWriteQueue)
 //   the log's queued entries             kLogMs        at exit
 //
 // A part waits at most its share, and never past what is left of the whole

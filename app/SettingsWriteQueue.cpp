@@ -2,17 +2,25 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
-#include "app/helpers/ThisSystemCommon.h"
+#include "app/IniFileText.h"
+#include "app/MMSCMibSingleton.h"
+#include "app/ProgramEndBudget.h"
+#include "app/SettingsFileLock.h"
+#include "platform/FileDescriptorWrite.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSettings>
+#include <QStringList>
 
-#include <chrono>
-#include <condition_variable>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
-#include <utility>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,178 +54,393 @@ std::unique_ptr<QSettings> OpenIni(const QString &path)
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
-Values ValuesOf(const QSettings &ini)
+// The file's values; false when it can be neither read nor kept aside.
+bool ReadValues(const QString &path, Values &values)
 {
-    Values values;
-    for (const QString &key : ini.allKeys())
-        values.insert(key, ini.value(key).toString());
-    return values;
-}
-
-struct Batch
-{
-    QString file;
-    Values values;
-};
-
-// Writes one file's batch on the queue's thread. The file's values afterwards,
-// or false when it could be neither read nor written.
-bool WriteFile(const Batch &batch, Values &after)
-{
-    std::unique_ptr<QSettings> ini = OpenIni(batch.file);
+    // No QSettings of the file stays: Qt shares one per file in a process.
+    const std::unique_ptr<QSettings> ini = OpenIni(path);
     if (!ini)
         return false;
-    for (auto it = batch.values.constBegin(); it != batch.values.constEnd(); ++it)
-        ini->setValue(it.key(), it.value());
-    ini->sync();
-    // QSettings writes through a temporary file and renames it, which would
-    // give the file the default mode.
-    MakePrivateFile(batch.file);
-    after = ValuesOf(*ini);
+    values.clear();
+    for (const QString &key : ini->allKeys())
+        values.insert(key, ini->value(key).toString());
     return true;
+}
+
+} // namespace
+
+// One key's change not yet written.
+struct SettingsChange
+{
+    QString value;
+    bool removed = false;
+    unsigned long long order = 0;  // when it was set; a later change of the key replaces it
+};
+
+namespace {
+
+using Changes = QMap<QString, SettingsChange>;
+
+Values Applied(Values values, const Changes &changes)
+{
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
+        if (it->removed)
+            values.remove(it.key());
+        else
+            values.insert(it.key(), it->value);
+    }
+    return values;
 }
 
 } // namespace
 
 struct SettingsWriteQueue::Shared
 {
-    struct Pending
-    {
-        QString value;
-        unsigned long long order = 0;  // when it was set; a later Set of the key replaces it
-    };
     struct FileState
     {
-        QMap<QString, QString> values;   // as the file had them after the last write
-        QMap<QString, Pending> pending;  // set and not written yet
+        bool known = false;    // its values were read (opened, or written once)
+        bool refused = false;  // unreadable and not movable aside: left alone
+        Values values;         // as the file had them after the last read or write
+        Changes pending;       // set and not written yet
+        bool writePosted = false;  // a write of it is posted and not begun
     };
 
     mutable std::mutex mutex;
-    std::condition_variable wake;    // a value was set, or the queue ends
-    std::condition_variable landed;  // a batch was written
-    QMap<QString, FileState> files;  // the files open
-    unsigned long long setCount = 0;      // values set so far
-    unsigned long long takenCount = 0;    // of those, taken by the thread
-    unsigned long long writtenCount = 0;  // of those, written (or failed)
-    bool ending = false;
+    QMap<QString, FileState> files;
+    unsigned long long changeCount = 0;
+
+    // Held while a write puts its file in place or lets go of its lock: the
+    // end's own writes wait for it, and from then on the writer's thread
+    // touches no file (takenOver).
+    std::mutex commit;
+    std::atomic<bool> takenOver{false};
+    // What the writer's thread holds now (under mutex): the lock of a file
+    // and its temporary file, which the end's writes take over.
+    QString heldLock;
+    QString tempFile;
 };
 
-SettingsWriteQueue::SettingsWriteQueue() : d(std::make_shared<Shared>())
+namespace {
+
+using Shared = SettingsWriteQueue::Shared;
+
+// Writes values to the file under a temporary name and renames it over the
+// file; synced before the rename when sync. The rename runs under the commit
+// lock, and not at all once the end took over (unless this is the end).
+bool PutFile(Shared &d, const QString &file, const Values &values, bool sync, bool isEnd)
 {
-    m_thread = std::thread([shared = d] { Run(shared); });
+    QByteArray name = QFile::encodeName(file) + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QString temp = QFile::decodeName(name);
+    if (!isEnd) {
+        const std::lock_guard<std::mutex> lock(d.mutex);
+        d.tempFile = temp;
+    }
+    const QByteArray text = IniFileText::Of(values);
+    bool ok = WriteAllToDescriptor(fd, text.constData(), std::size_t(text.size()));
+    if (ok && sync)
+        ok = ::fdatasync(fd) == 0;
+    ::close(fd);
+    const auto place = [&] {
+        const bool placed = ok && ::rename(name.constData(), QFile::encodeName(file).constData()) == 0;
+        if (!placed)
+            ::unlink(name.constData());
+        return placed;
+    };
+    // The end's writes hold the commit lock already.
+    if (isEnd)
+        return place();
+    const std::lock_guard<std::mutex> commit(d.commit);
+    if (d.takenOver) {
+        ::unlink(name.constData());
+        return false;
+    }
+    const bool placed = place();
+    const std::lock_guard<std::mutex> lock(d.mutex);
+    d.tempFile.clear();
+    return placed;
+}
+
+// Lets go of the writer's lock, unless the end took it over.
+void ReleaseWriterLock(Shared &d, SettingsFileLock &fileLock)
+{
+    const std::lock_guard<std::mutex> commit(d.commit);
+    if (d.takenOver) {
+        fileLock.Abandon();
+        return;
+    }
+    fileLock.Release();
+    const std::lock_guard<std::mutex> lock(d.mutex);
+    d.heldLock.clear();
+}
+
+// One write of the file with the changes, on the writer's thread: read
+// again, changed, put in place. The file's values afterwards in `after`;
+// false when it could not be written.
+bool WriteChanges(Shared &d, const QString &file, const Changes &changes, Values &after)
+{
+    if (!MakeFolderPath(QFileInfo(file).absolutePath()))
+        return false;
+    SettingsFileLock fileLock(file);
+    if (!fileLock.Take([&d] { return d.takenOver.load(); }))
+        return false;
+    {
+        const std::lock_guard<std::mutex> lock(d.mutex);
+        d.heldLock = fileLock.LockPath();
+    }
+    Values before;
+    bool written = ReadValues(file, before);
+    if (written) {
+        after = Applied(before, changes);
+        // Nothing to change: the file stays as it is (a write syncs it).
+        if (after != before || !QFileInfo::exists(file))
+            written = PutFile(d, file, after, true, false);
+    }
+    ReleaseWriterLock(d, fileLock);
+    if (written)
+        MakePrivateFile(file);
+    return written;
+}
+
+// The writer's job for one file: every change of it not yet written.
+void WriteFileJob(const std::shared_ptr<Shared> &d, const QString &file)
+{
+    Changes changes;
+    {
+        const std::lock_guard<std::mutex> lock(d->mutex);
+        Shared::FileState &state = d->files[file];
+        state.writePosted = false;
+        if (state.refused)
+            return;
+        changes = state.pending;
+    }
+    if (changes.isEmpty())
+        return;
+    Values after;
+    bool written = false;
+    ThisSystemCommon::RunCaught("SettingsWriteQueue", [&] { written = WriteChanges(*d, file, changes, after); });
+    const std::lock_guard<std::mutex> lock(d->mutex);
+    Shared::FileState &state = d->files[file];
+    // Not written: memory keeps what was set, as the file would have.
+    state.values = written ? after : Applied(state.values, changes);
+    state.known = true;
+    // A change made after this write took its changes stays pending.
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
+        const auto found = state.pending.find(it.key());
+        if (found != state.pending.end() && found->order <= it->order)
+            state.pending.erase(found);
+    }
+    if (!written && !d->takenOver)
+        LogWarn(QStringLiteral("SettingsWriteQueue: %1 could not be written").arg(file));
+}
+
+// What the end's own writes found left (values by file name) and kept.
+struct EndResult
+{
+    std::mutex mutex;
+    QMap<QString, int> left;
+    QStringList kept;
+};
+
+// The end's own writes, on a thread of the end's: every file with changes
+// not written, at once and without a sync, under the lock the writer's
+// thread held (it touches no file from now on) or a lock taken now.
+void WriteWhatIsLeft(const std::shared_ptr<Shared> &d, const std::shared_ptr<EndResult> &result)
+{
+    const std::lock_guard<std::mutex> commit(d->commit);
+    d->takenOver = true;
+    QMap<QString, Changes> left;
+    QString heldLock;
+    QString tempFile;
+    {
+        const std::lock_guard<std::mutex> lock(d->mutex);
+        for (auto it = d->files.constBegin(); it != d->files.constEnd(); ++it) {
+            if (!it->refused && !it->pending.isEmpty())
+                left.insert(it.key(), it->pending);
+        }
+        heldLock = d->heldLock;
+        tempFile = d->tempFile;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(result->mutex);
+        for (auto it = left.constBegin(); it != left.constEnd(); ++it)
+            result->left.insert(QFileInfo(it.key()).fileName(), it->size());
+    }
+    if (!tempFile.isEmpty())
+        ::unlink(QFile::encodeName(tempFile).constData());
+    for (auto it = left.constBegin(); it != left.constEnd(); ++it) {
+        const QString &file = it.key();
+        SettingsFileLock fileLock(file);
+        const bool ours = fileLock.LockPath() == heldLock && SettingsFileLock::NamesThisProcess(heldLock);
+        // Another holder's lock is not waited for: the end has no time.
+        const bool locked =
+            ours || (MakeFolderPath(QFileInfo(file).absolutePath()) && fileLock.Take([] { return true; }));
+        Values before;
+        const bool kept = locked && ReadValues(file, before)
+                          && PutFile(*d, file, Applied(before, it.value()), false, true);
+        if (ours)
+            ::unlink(QFile::encodeName(heldLock).constData());
+        fileLock.Release();
+        if (!kept)
+            continue;
+        MakePrivateFile(file);
+        const std::lock_guard<std::mutex> lock(result->mutex);
+        result->kept << QFileInfo(file).fileName();
+    }
+}
+
+} // namespace
+
+SettingsWriteQueue::SettingsWriteQueue()
+    : d(std::make_shared<Shared>()), m_writer(std::make_unique<SerialExecutor>("SettingsWriteQueue writer"))
+{
 }
 
 SettingsWriteQueue::~SettingsWriteQueue()
 {
-    const int waitMs = m_endWaited ? 0 : kEndWaitMs;
-    const bool finished = Finish(waitMs);
-    {
-        const std::lock_guard<std::mutex> lock(d->mutex);
-        d->ending = true;
-    }
-    d->wake.notify_all();
-    if (finished) {
-        m_thread.join();
-        return;
-    }
-    LogWarn(QStringLiteral("AppPaths: settings writes still queued after %1 ms, left to their thread").arg(waitMs));
-    m_thread.detach();
+    m_writer->EndWithin(SerialExecutor::kUntilDone);
 }
 
 bool SettingsWriteQueue::Open(const QString &file)
 {
-    std::unique_ptr<QSettings> ini = OpenIni(file);
-    if (!ini)
-        return false;
-    Shared::FileState state;
-    state.values = ValuesOf(*ini);
-    // No QSettings of the file stays on this thread: Qt shares one per file
-    // in a process, and its lock would make a reader here wait for the write.
-    ini.reset();
+    Values values;
+    const bool read = ReadValues(file, values);
     const std::lock_guard<std::mutex> lock(d->mutex);
-    d->files.insert(file, state);
-    return true;
+    Shared::FileState &state = d->files[file];
+    state.refused = !read;
+    if (read) {
+        state.values = values;
+        state.known = true;
+    }
+    return read;
 }
 
 bool SettingsWriteQueue::Value(const QString &file, const QString &key, QString &value) const
 {
     const std::lock_guard<std::mutex> lock(d->mutex);
     const auto found = d->files.constFind(file);
-    if (found == d->files.constEnd())
+    if (found == d->files.constEnd() || found->refused)
         return false;
     const auto pending = found->pending.constFind(key);
-    value = pending != found->pending.constEnd() ? pending->value : found->values.value(key);
+    if (pending != found->pending.constEnd()) {
+        value = pending->removed ? QString() : pending->value;
+        return true;
+    }
+    if (!found->known)
+        return false;
+    value = found->values.value(key);
     return true;
 }
 
+bool SettingsWriteQueue::Unwritten(const QString &file, const QString &key, QString &value, bool &removed) const
+{
+    const std::lock_guard<std::mutex> lock(d->mutex);
+    const auto found = d->files.constFind(file);
+    if (found == d->files.constEnd())
+        return false;
+    const auto pending = found->pending.constFind(key);
+    if (pending == found->pending.constEnd())
+        return false;
+    value = pending->value;
+    removed = pending->removed;
+    return true;
+}
+
+namespace {
+
+// Records the change; true when a write of the file is to be posted.
+bool RecordChange(Shared &d, const QString &file, const QString &key, const SettingsChange &change)
+{
+    const std::lock_guard<std::mutex> lock(d.mutex);
+    Shared::FileState &state = d.files[file];
+    if (state.refused)
+        return false;
+    SettingsChange recorded = change;
+    recorded.order = ++d.changeCount;
+    state.pending.insert(key, recorded);
+    if (state.writePosted)
+        return false;
+    state.writePosted = true;
+    return true;
+}
+
+} // namespace
+
 void SettingsWriteQueue::Set(const QString &file, const QString &key, const QString &value)
 {
-    {
-        const std::lock_guard<std::mutex> lock(d->mutex);
-        const auto found = d->files.find(file);
-        if (found == d->files.end())
-            return;
-        found->pending.insert(key, Shared::Pending{value, ++d->setCount});
-    }
-    d->wake.notify_all();
+    if (RecordChange(*d, file, key, SettingsChange{value, false, 0}))
+        m_writer->Post([shared = d, file] { WriteFileJob(shared, file); });
+}
+
+void SettingsWriteQueue::Remove(const QString &file, const QString &key)
+{
+    if (RecordChange(*d, file, key, SettingsChange{QString(), true, 0}))
+        m_writer->Post([shared = d, file] { WriteFileJob(shared, file); });
 }
 
 bool SettingsWriteQueue::Finish(int boundMs)
 {
-    std::unique_lock<std::mutex> lock(d->mutex);
-    const unsigned long long target = d->setCount;
-    return d->landed.wait_for(lock, std::chrono::milliseconds(qMax(0, boundMs)),
-                              [&] { return d->writtenCount >= target; });
+    return m_writer->WaitForPostedJobs(boundMs);
 }
 
-void SettingsWriteQueue::Run(const std::shared_ptr<Shared> &d)
+bool SettingsWriteQueue::EndWithin(int boundMs)
 {
-    for (;;) {
-        std::vector<Batch> batches;
-        unsigned long long upTo = 0;
-        {
-            std::unique_lock<std::mutex> lock(d->mutex);
-            d->wake.wait(lock, [&] { return d->ending || d->setCount > d->takenCount; });
-            if (d->setCount == d->takenCount)
-                return;  // ending, and everything set is written
-            upTo = d->setCount;
-            // Every value set since the last batch, the last of each key.
-            for (auto file = d->files.constBegin(); file != d->files.constEnd(); ++file) {
-                Batch batch{file.key(), {}};
-                for (auto it = file->pending.constBegin(); it != file->pending.constEnd(); ++it) {
-                    if (it->order > d->takenCount)
-                        batch.values.insert(it.key(), it->value);
-                }
-                if (!batch.values.isEmpty())
-                    batches.push_back(std::move(batch));
-            }
-            d->takenCount = upTo;
-        }
-        for (const Batch &batch : batches) {
-            Values after;
-            bool written = false;
-            ThisSystemCommon::RunCaught("SettingsWriteQueue", [&] { written = WriteFile(batch, after); });
-            const std::lock_guard<std::mutex> lock(d->mutex);
-            Shared::FileState &state = d->files[batch.file];
-            if (written) {
-                state.values = after;
-            } else {
-                // Not written: memory keeps what was set, as the file would have.
-                for (auto it = batch.values.constBegin(); it != batch.values.constEnd(); ++it)
-                    state.values.insert(it.key(), it.value());
-            }
-            // What was set after this batch was taken stays pending.
-            for (auto it = state.pending.begin(); it != state.pending.end();) {
-                if (it->order <= upTo)
-                    it = state.pending.erase(it);
-                else
-                    ++it;
-            }
-        }
-        {
-            const std::lock_guard<std::mutex> lock(d->mutex);
-            d->writtenCount = upTo;
-        }
-        d->landed.notify_all();
+    if (m_writer->HasEnded())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    const int writerMs = boundMs / 2;
+    const bool landed = m_writer->WaitForPostedJobs(writerMs);
+    const int notDone = m_writer->EndWithin(0);
+    if (landed && notDone == 0)
+        return true;
+    // The disk holds the writer up: its thread is left to it, and what is
+    // left is written now, without a sync, by a thread of the end's own.
+    auto result = std::make_shared<EndResult>();
+    SerialExecutor endWrites("SettingsWriteQueue end");
+    endWrites.Post([shared = d, result] { WriteWhatIsLeft(shared, result); });
+    const int leftMs = int(qMax<qint64>(0, boundMs - clock.elapsed()));
+    endWrites.EndWithin(leftMs);
+    const std::lock_guard<std::mutex> lock(result->mutex);
+    if (!result->kept.isEmpty())
+        LogInfo(QStringLiteral("SettingsWriteQueue: the disk held the settings writes up past %1 ms at the program's "
+                               "end; %2 written at once, without waiting for the disk")
+                    .arg(writerMs)
+                    .arg(result->kept.join(QStringLiteral(", "))));
+    int notKept = 0;
+    QStringList files;
+    for (auto it = result->left.constBegin(); it != result->left.constEnd(); ++it) {
+        if (result->kept.contains(it.key()))
+            continue;
+        notKept += it.value();
+        files << it.key();
     }
+    if (notKept == 0 && !result->left.isEmpty())
+        return true;
+    if (result->left.isEmpty()) {
+        // The end's own thread never got to look: everything still pending is lost.
+        const std::lock_guard<std::mutex> stateLock(d->mutex);
+        for (auto it = d->files.constBegin(); it != d->files.constEnd(); ++it) {
+            if (!it->refused && !it->pending.isEmpty()) {
+                notKept += it->pending.size();
+                files << QFileInfo(it.key()).fileName();
+            }
+        }
+        if (notKept == 0)
+            return true;
+    }
+    LogWarn(QStringLiteral("SettingsWriteQueue: the program ends with %1 settings not kept in %2: the disk did not "
+                           "answer within %3 ms")
+                .arg(notKept)
+                .arg(files.join(QStringLiteral(", ")))
+                .arg(clock.elapsed()));
+    return false;
+}
+
+void SettingsWriteQueue::EndOfProgram()
+{
+    if (SettingsWriteQueue *queue = MMSCMibSingleton<SettingsWriteQueue>::existing())
+        queue->EndWithin(ProgramEndBudget::Left(ProgramEndBudget::kSettingsMs));
 }

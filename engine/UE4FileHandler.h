@@ -172,5 +172,6 @@ void DeleteUnusedScenePackages(std::function<void()> ended = nullptr);
 // On a first run: the engine's runtime library and prerequisites; the
 // installers are started by a pool worker.
 void CheckAndFixUE4EngineerDependency();
-// Starts the prerequisite and runtime installers ("/q") without waiting.
-void InstallUE4Prerequisites();
+// Starts the prerequisite and runtime installers ("/q") of the engine's
+// folder in the program folder without waiting.
+void InstallUE4Prerequisites(const QString &folder);

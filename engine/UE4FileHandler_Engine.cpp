@@ -383,14 +383,16 @@ void CheckAndFixUE4EngineerDependency()
     // and the program folder's copy serves the player.
     LogInfo(QStringLiteral("CheckAndFixUE4EngineerDependency: %1 is not copied into a system folder").arg(source));
 
-    // Started by a pool worker: the window waits not even for the starts.
-    OffThreadJob::Pool()->start(QRunnable::create(
-        [] { ThisSystemCommon::RunCaught("InstallUE4Prerequisites", InstallUE4Prerequisites); }));
+    // Started by a pool worker: the window waits not even for the starts. The
+    // folder is taken here, where start-up set it.
+    const QString folder = ProgramDir() + Text(UE4_SHIPPED_ENGINE_DIR);
+    OffThreadJob::Pool()->start(QRunnable::create([folder] {
+        ThisSystemCommon::RunCaught("InstallUE4Prerequisites", [&folder] { InstallUE4Prerequisites(folder); });
+    }));
 }
 
-void InstallUE4Prerequisites()
+void InstallUE4Prerequisites(const QString &folder)
 {
-    const QString folder = ProgramDir() + Text(UE4_SHIPPED_ENGINE_DIR);
     qDebug() << "安装-dx";
     StartInstaller(folder + ProcessTable::NativeExecutableName(Text(UE4_PREREQ_SETUP_NAME)));
     qDebug() << "安装-vs2013运行时";

@@ -9,7 +9,6 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -82,26 +81,20 @@ void LoginPublicSceneList_RowItem::LoadPicture(QString pictures, QString prefix)
     // GUI thread, or fetched.
     ThisImageCommon::SetLabelPicture(m_picture, m_picture->width(), m_picture->height(), kNoPicture, false, false,
                                      false, false);
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        LabelPictureLoader::Show(m_picture, m_picture->width(), m_picture->height(), path, kFit);
-        return;
-    }
-    // An address that leads out of the picture folder keeps the placeholder.
+    // An address that leads out of the picture folder keeps the placeholder;
+    // whether the cache holds the picture, the worker that reads it finds out.
     if (path.isEmpty())
         return;
-    if (!m_loader) {
-        m_loader = PictureCacheFile::NewDownloader(this);
-        connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
-                &LoginPublicSceneList_RowItem::Slot_head_pic_loaded);
-    }
-    PictureCacheFile::Fetch(m_loader, url);
+    PictureCacheFile::ShowOrFetch(this, m_loader, url, m_picture, m_picture->width(), m_picture->height(),
+                                  &LoginPublicSceneList_RowItem::Slot_head_pic_loaded, kFit);
 }
 
 void LoginPublicSceneList_RowItem::Slot_head_pic_loaded(QString path)
 {
     if (path != m_path)
         return;
-    LabelPictureLoader::Show(m_picture, m_picture->width(), m_picture->height(), path, kFit);
+    // Decoded already as its download saved it, most often.
+    PictureCacheFile::ShowFitted(m_picture, m_picture->width(), m_picture->height(), path, kFit);
     if (m_loader) {
         m_loader->deleteLater();
         m_loader = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/CrashHandler.h"
 
+#include "platform/FileDescriptorWrite.h"
+
 #include <QFile>
 
 #include <boost/stacktrace.hpp>
@@ -54,24 +56,9 @@ std::atomic<std::size_t> g_noteLength{0};
 // Room for the handler when the crash is a stack overflow.
 alignas(16) char g_altStack[256 * 1024];
 
-bool WriteAll(int fd, const char *data, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        length -= std::size_t(n);
-    }
-    return true;
-}
-
 bool WriteText(int fd, const char *text)
 {
-    return WriteAll(fd, text, std::strlen(text));
+    return WriteAllToDescriptor(fd, text, std::strlen(text));
 }
 
 const char *SignalName(int sig)
@@ -119,7 +106,7 @@ void CopyMaps(int fd)
             continue;
         if (n <= 0)
             break;
-        if (!WriteAll(fd, buffer, std::size_t(n)))
+        if (!WriteAllToDescriptor(fd, buffer, std::size_t(n)))
             break;
     }
     ::close(maps);
@@ -166,13 +153,13 @@ bool WriteDump(const CrashInfo &info, const char *dumpId)
     CrashHandler::FormatHex(number, std::uint64_t(info.address), 16);
     n = CrashHandler::Append(line, n, sizeof line, number);
     n = CrashHandler::Append(line, n, sizeof line, "\n");
-    bool ok = WriteAll(fd, line, n);
+    bool ok = WriteAllToDescriptor(fd, line, n);
     ok = ok && WriteText(fd, g_customInfo);
 
     const std::size_t noteLength = g_noteLength.load();
     if (noteLength > 0) {
         ok = ok && WriteText(fd, "\nnote:\n");
-        ok = ok && WriteAll(fd, g_note, noteLength);
+        ok = ok && WriteAllToDescriptor(fd, g_note, noteLength);
         ok = ok && WriteText(fd, "\n");
     }
 
@@ -380,7 +367,7 @@ bool CrashHandler::AppendEntry(const char *path, const char *text, std::size_t l
     n = Append(entry, n, sizeof entry, "\r\n");
     n = Append(entry, n, sizeof entry, text, length);
     n = Append(entry, n, sizeof entry, "\r\n");
-    const bool ok = WriteAll(fd, entry, n);
+    const bool ok = WriteAllToDescriptor(fd, entry, n);
     ::close(fd);
     return ok;
 }

@@ -1,7 +1,9 @@
 #include "platform/Registry.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "app/MMSCMibSingleton.h"
+#include "app/ProgramEndBudget.h"
+#include "app/SettingsWriteQueue.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -54,23 +56,33 @@ bool IniRegistry::SplitKey(const QString &keyPath, const QString &name, QString 
     return true;
 }
 
+IniRegistry::~IniRegistry()
+{
+    // A program that records a value and ends (a set-up program) finds it in
+    // the file; the program's own registry is gone after its end's wait.
+    if (SettingsWriteQueue *writer = MMSCMibSingleton<SettingsWriteQueue>::existing())
+        writer->Finish(ProgramEndBudget::kSettingsMs);
+}
+
 bool IniRegistry::SetValue(const QString &keyPath, const QString &name, const QVariant &value)
 {
     QString root, key;
     if (!SplitKey(keyPath, name, root, key))
         return false;
-    if (!QDir().mkpath(QFileInfo(m_file).absolutePath()))
+    // A text already stored as it is is not written again (the writer leaves
+    // a file it would not change as it is).
+    MMSCMibSingleton<SettingsWriteQueue>::instance()->Set(m_file, root + '/' + key, value.toString());
+    return true;
+}
+
+bool IniRegistry::Unwritten(const QString &root, const QString &key, QVariant &value, bool &removed) const
+{
+    QString text;
+    const SettingsWriteQueue *writer = MMSCMibSingleton<SettingsWriteQueue>::existing();
+    if (!writer || !writer->Unwritten(m_file, root + '/' + key, text, removed))
         return false;
-    QSettings ini(m_file, QSettings::IniFormat);
-    ini.beginGroup(root);
-    // A text already stored as it is needs no write (a write syncs the file to
-    // disk; the install path is recorded at every start).
-    if (value.type() == QVariant::String && ini.contains(key) && ini.value(key).toString() == value.toString())
-        return ini.status() == QSettings::NoError;
-    ini.setValue(key, value);
-    ini.endGroup();
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    value = text;
+    return true;
 }
 
 QVariant IniRegistry::GetValue(const QString &keyPath, const QString &name, const QVariant &fallback) const
@@ -78,6 +90,12 @@ QVariant IniRegistry::GetValue(const QString &keyPath, const QString &name, cons
     QString root, key;
     if (!SplitKey(keyPath, name, root, key))
         return fallback;
+    QVariant unwritten;
+    bool removed = false;
+    if (Unwritten(root, key, unwritten, removed))
+        return removed ? fallback : unwritten;
+    // Read from the file: another program (the sibling tool's set-up) writes
+    // it too.
     QSettings ini(m_file, QSettings::IniFormat);
     ini.beginGroup(root);
     return ini.value(key, fallback);
@@ -88,6 +106,10 @@ bool IniRegistry::Contains(const QString &keyPath, const QString &name) const
     QString root, key;
     if (!SplitKey(keyPath, name, root, key))
         return false;
+    QVariant unwritten;
+    bool removed = false;
+    if (Unwritten(root, key, unwritten, removed))
+        return !removed;
     QSettings ini(m_file, QSettings::IniFormat);
     ini.beginGroup(root);
     return ini.contains(key);
@@ -98,13 +120,9 @@ bool IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
     QString root, key;
     if (!SplitKey(keyPath, name, root, key))
         return false;
-    QSettings ini(m_file, QSettings::IniFormat);
-    ini.beginGroup(root);
-    const bool had = ini.contains(key);
-    ini.remove(key);
-    ini.endGroup();
-    ini.sync();
-    return had && ini.status() == QSettings::NoError;
+    const bool had = Contains(keyPath, name);
+    MMSCMibSingleton<SettingsWriteQueue>::instance()->Remove(m_file, root + '/' + key);
+    return had;
 }
 
 bool FakeRegistry::SetValue(const QString &keyPath, const QString &name, const QVariant &value)

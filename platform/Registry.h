@@ -23,7 +23,8 @@ class Registry
 public:
     virtual ~Registry() = default;
 
-    // False when the value could not be stored (no such root, file not writable).
+    // False when the value could not be stored (a key path without a known
+    // root; a fake registry refusing writes).
     virtual bool SetValue(const QString &keyPath, const QString &name, const QVariant &value) = 0;
     // The stored value, or `fallback` when the key holds no such value.
     virtual QVariant GetValue(const QString &keyPath, const QString &name, const QVariant &fallback = QVariant()) const = 0;
@@ -37,12 +38,20 @@ private:
     static std::atomic<Registry *> s_current;
 };
 
+// Its values are written by the settings writer (SettingsWriteQueue): a value
+// set is read back at once and written on the writer's thread, so the caller
+// never waits for the disk. A value read that is not waiting for its write
+// comes from the file, which another program (the sibling tool's set-up) may
+// have written. Values are kept as text.
 class IniRegistry : public Registry
 {
 public:
     // `iniFile` empty: $VOQVR_REGISTRY_INI when set, else
     // <config folder>/VOQVR/registry.ini.
     explicit IniRegistry(const QString &iniFile = QString());
+    // Waits a bounded time for the values set through any registry to be
+    // written (the program's end has waited for them already).
+    ~IniRegistry() override;
 
     bool SetValue(const QString &keyPath, const QString &name, const QVariant &value) override;
     QVariant GetValue(const QString &keyPath, const QString &name, const QVariant &fallback = QVariant()) const override;
@@ -56,6 +65,9 @@ public:
     static bool SplitKey(const QString &keyPath, const QString &name, QString &root, QString &iniKey);
 
 private:
+    // A value of the file set or removed and not yet written.
+    bool Unwritten(const QString &root, const QString &key, QVariant &value, bool &removed) const;
+
     QString m_file;
 };
 

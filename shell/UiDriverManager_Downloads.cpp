@@ -421,6 +421,10 @@ bool UiDriverManager::StartSceneDownload(int _id, const QString &_skp_url, qint6
         const QString url = startPoint >= 0 ? QStringLiteral("%1,%2%3").arg(startPoint).arg(endPoint).arg(_skp_url)
                                             : _skp_url;
         MMSCMibSingleton<SkItem_DataDriver>::instance()->EnqueueSkpDownload(_id, url, false, file);
+        LogInfo(QStringLiteral("UiDriverManager::StartSceneDownload:scene %1 %2 %3 (file %4)")
+                    .arg(QString::number(_id), cache->GetItem(_id).Get_Name(),
+                         startPoint >= 0 ? QStringLiteral("resumes at byte %1").arg(startPoint) : QStringLiteral("starts"),
+                         file));
     }
     cache->UpdateSceneCounts();
     if (startPoint < 0) {

@@ -52,6 +52,8 @@ bool UiDriverManager::DeleteProjectSceneByRowId(int rowid)
 
 void UiDriverManager::Slot_OpenScene(int _id, QString file_url)
 {
+    LogInfo(QStringLiteral("UiDriverManager::Slot_OpenScene:scene %1 %2")
+                .arg(QString::number(_id), MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(_id).Get_Name()));
     std::string text;
     MMSCMibSingleton<Cache_DataDriver>::instance()->GetItemJsonText(_id, &text);
     MMSCMibSingleton<UE4_Caller>::instance()->OpenScene(
@@ -60,6 +62,8 @@ void UiDriverManager::Slot_OpenScene(int _id, QString file_url)
 
 void UiDriverManager::Slot_OpenProjectScene(int _id, QString file_url, QString scene_info, QString user_project_name)
 {
+    LogInfo(QStringLiteral("UiDriverManager::Slot_OpenProjectScene:scene %1 %2")
+                .arg(QString::number(_id), MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(_id).Get_Name()));
     MMSCMibSingleton<UE4_Caller>::instance()->OpenScene(
         SceneOpenRequest::Read(_id, file_url, scene_info, 2, user_project_name));
 }

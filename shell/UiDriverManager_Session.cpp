@@ -249,6 +249,8 @@ void UiDriverManager::MountUIDynamicallyOnLoginTime()
 
 void UiDriverManager::Logout(int mode)
 {
+    LogInfo(QStringLiteral("UiDriverManager::Logout:%1 signs out (mode %2)")
+                .arg(MMSCMibSingleton<Login2_DataDriver>::instance()->GetAccount(), QString::number(mode)));
     // The account's downloads stop before anything of the session goes.
     PauseSceneDownloads();
     emit signal_LogOut();

@@ -223,11 +223,14 @@ LocalStoreDataDriver::LocalStoreDataDriver()
 }
 
 // The program's driver lives until the process ends; a driver that does end
-// (in tests) runs the jobs still waiting and closes its store.
+// (in tests) runs the jobs still waiting and closes its store. Its jobs use
+// the driver, the queue itself among it: they have all run, and the queue's
+// thread has ended, before any of it goes.
 LocalStoreDataDriver::~LocalStoreDataDriver()
 {
     QObject::disconnect(quitConnection);
-    writeQueue.reset();
+    if (writeQueue)
+        writeQueue->EndWithin(SerialExecutor::kUntilDone);
 }
 
 void LocalStoreDataDriver::Stop()

@@ -2,6 +2,7 @@
 
 #include "app/MMSCMibSingleton.h"
 #include "app/OffThreadJob.h"
+#include "app/SerialExecutor.h"
 #include "data/net/DataDriver.h"
 #include "data/net/StringMap.h"
 #include "data/records/ItemDataModel.h"
@@ -9,7 +10,6 @@
 #include "data/records/TransferDataModel.h"
 #include "store/LocalStore.h"
 #include "store/StorePageCache.h"
-#include "store/StoreWriteQueue.h"
 
 #include <QVector>
 
@@ -497,7 +497,7 @@ protected:
     QHash<QByteArray, std::string> localJsonTexts;
     QMetaObject::Connection quitConnection;  // the application's quit runs the jobs still waiting
     // Declared last: it ends first, running its jobs while the store is there.
-    std::unique_ptr<StoreWriteQueue> writeQueue;
+    std::unique_ptr<SerialExecutor> writeQueue;
 
 public:
     // ===== Removals set aside, and downloads not installed (LocalStoreDataDriver_SetAside.cpp) =====

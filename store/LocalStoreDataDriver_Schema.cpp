@@ -10,7 +10,7 @@ void LocalStoreDataDriver::Init()
     if (writeQueue)
         writeQueue->WaitForPostedJobs();
     else
-        writeQueue = std::make_unique<StoreWriteQueue>();
+        writeQueue = std::make_unique<SerialExecutor>("LocalStoreDataDriver writer");
     // Init again opens a new connection: the old one ends first, with the
     // statements kept on it and what was read through it, so that one
     // connection is open at a time.

@@ -21,8 +21,12 @@ done
 # sources (CI's fresh clone, a second worktree) reuses what was compiled.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [ ! -f "$build/build.ninja" ]; then
+  echo "build: configuring $build (CMake, once; the first build then takes minutes)"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 fi
+# What the build does shows as it goes: this line, then Ninja's "[step/steps]"
+# lines (one line kept up to date on a terminal), or "no work to do".
+echo "build: building ${targets[*]:-everything} in $build, $jobs jobs at once"
 # Regenerate first (a new source file re-runs the configure step), then make
 # every AUTOMOC target whose file list changed run moc again: under Ninja the
 # autogen step only reruns when a header it already knew changed, so a header

@@ -10,6 +10,9 @@
 #
 # The picture is taken by voq-screenshot beside the program, or by the
 # program named in VOQ_SCREENSHOT.
+#
+# The program's standard output (GBK, as it is not a terminal) reaches the
+# lines shown through tools/gbk-to-locale.py; its standard error as it is.
 set -euo pipefail
 if [ $# -lt 3 ]; then
   echo "usage: run-under-xvfb.sh PROGRAM PICTURE SECONDS [ARGUMENT...]" >&2
@@ -18,6 +21,7 @@ fi
 program="$1" picture="$2" secs="$3"
 shift 3
 shooter="${VOQ_SCREENSHOT:-$(dirname "$program")/voq-screenshot}"
+converter="$(cd "$(dirname "$0")" && pwd)/gbk-to-locale.py"
 log="$(mktemp)"
 # What the program itself ended with, written inside the Xvfb run: xvfb-run
 # returns the command's code, unless its own clean-up fails afterwards (it
@@ -28,12 +32,15 @@ rm -f "$picture"
 
 code=0
 xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
-  program="$1" picture="$2" secs="$3" shooter="$4" log="$5" status="$6"
-  shift 6
+  program="$1" picture="$2" secs="$3" shooter="$4" log="$5" status="$6" converter="$7"
+  shift 7
   trayer --edge top --align right --widthtype request --height 24 --SetDockType true > /dev/null 2>&1 &
   tray=$!
-  "$program" "$@" > "$log" 2>&1 &
+  exec {out}> >(exec python3 "$converter" >> "$log")
+  converted=$!
+  "$program" "$@" >&"$out" 2>> "$log" &
   app=$!
+  exec {out}>&-
   # Its lines as they come, until it ends.
   tail -n +1 -f --pid="$app" "$log" &
   shown=$!
@@ -47,6 +54,9 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   if [ -n "$gone" ]; then
     code=0
     wait "$app" || code=$?
+    # Its last lines of standard output are still on their way through the
+    # converter (which a player the program started may hold open).
+    for ((i = 0; i < 20; i++)); do kill -0 "$converted" 2>/dev/null || break; sleep 0.1; done
     wait "$shown" 2>/dev/null || true
     kill "$tray" 2>/dev/null || true
     echo "run: $(basename "$program") ended (exit code $code) before its window was pictured; its last lines:" >&2
@@ -60,7 +70,7 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   wait "$app" 2>/dev/null || true
   wait "$shown" 2>/dev/null || true
   echo 0 > "$status"
-' _ "$program" "$picture" "$secs" "$shooter" "$log" "$status" "$@" || code=$?
+' _ "$program" "$picture" "$secs" "$shooter" "$log" "$status" "$converter" "$@" || code=$?
 if [ -s "$status" ]; then
   exit "$(cat "$status")"
 fi

@@ -12,6 +12,12 @@
 # keeps only the program and the screenshot, and a later start of
 # build/VOQVR by hand reads its own configuration (the built-in addresses, or
 # a servers.ini put beside it) as before.
+#
+# Each stage says what it does as it starts ("setup: ...", "build: ...",
+# "run: ..."). The program's standard output (its log's echo) is GBK when it
+# is not a terminal: the run passes it through tools/gbk-to-locale.py, so it
+# reads in the terminal's encoding beside standard error (Qt's, the
+# stand-ins' and 7-Zip's lines).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
@@ -20,10 +26,7 @@ bash "$root/tools/setup.sh"
 # Only what the run needs: the program, its updater, the stand-in platform,
 # the stand-in player (its build puts it into the program folder's engine,
 # which a sign-in copies into the download folder) and the screen grabber.
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR UpDate platform-sim player-sim voq-screenshot
+bash "$root/tools/build.sh" VOQVR UpDate platform-sim player-sim voq-screenshot
 
 run_dir="$(mktemp -d "${TMPDIR:-/tmp}/voq-run.XXXXXX")"
 sim=""
@@ -37,6 +40,7 @@ finish() {
 }
 trap finish EXIT
 
+echo "run: starting the stand-in platform on 127.0.0.1:$port"
 "$build/tools/platform-sim/platform-sim" --port "$port" &
 sim=$!
 
@@ -74,7 +78,8 @@ export PATH="$opener:$PATH" BROWSER="$opener/xdg-open" VOQ_OPENED_FILE="$run_dir
 echo "run: addresses the program asks to open are recorded, and shown when the run ends"
 
 if [ -n "${DISPLAY:-}" ]; then
-  "$build/VOQVR" "$@"
+  echo "run: starting VOQVR on $DISPLAY"
+  "$build/VOQVR" "$@" > >(exec python3 "$root/tools/gbk-to-locale.py")
 else
   shot="$build/screenshot.png"
   secs="${VOQ_RUN_SECONDS:-8}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the run command need.
-# Quick when everything is already there: it only asks apt when something is missing.
+# Quick when everything is already there: one question to the package database
+# for the whole list, and apt only when something is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,14 +14,20 @@ PACKAGES=(
   7zip xvfb xauth fonts-wqy-microhei sqlite3 curl xdotool trayer python3
 )
 
+# One dpkg-query for the whole list (a question a package took seconds at
+# every run); a package it does not know is missing too.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" != "install ok installed" ] || installed["${name%%:*}"]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
-if [ ${#missing[@]} -gt 0 ]; then
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: the ${#PACKAGES[@]} Debian packages are installed"
+else
   echo "setup: installing ${missing[*]}"
   SUDO=""
   if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi

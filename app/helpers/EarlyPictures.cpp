@@ -1,6 +1,7 @@
 #include "app/helpers/EarlyPictures.h"
 
-#include <QImageReader>
+#include "app/helpers/ThisImageCommon.h"
+
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
@@ -24,10 +25,11 @@ Started &Table()
 QImage Decode(const QString &path)
 {
     // The format named: the reader does not ask every image plugin to probe the file.
-    QImageReader reader(path, "png");
-    QImage image = reader.read();
-    if (image.isNull())
-        return image;
+    ThisImageCommon::Reading reading;
+    reading.format = "png";
+    QImage image;
+    if (ThisImageCommon::ReadPicture(path, reading, &image) != ThisImageCommon::PictureRead::Decoded)
+        return QImage();
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

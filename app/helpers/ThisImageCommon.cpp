@@ -1,8 +1,10 @@
 #include "app/helpers/ThisImageCommon.h"
 
+#include "app/FileLogger.h"
+
 #include <QBitmap>
 #include <QBuffer>
-#include <QFileInfo>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -14,28 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-bool ThisImageCommon::LoadPicture(const QString &path, QPixmap &picture)
-{
-    if (path.isEmpty())
-        return false;
-    if (picture.load(path))
-        return true;
-    if (!QFileInfo::exists(path))
-        return false;
-    return picture.load(path, "JPG") || picture.load(path, "PNG");
-}
-
-bool ThisImageCommon::LoadImage(const QString &path, QImage &image)
-{
-    if (path.isEmpty())
-        return false;
-    if (image.load(path))
-        return true;
-    if (!QFileInfo::exists(path))
-        return false;
-    return image.load(path, "JPG") || image.load(path, "PNG");
-}
 
 namespace {
 
@@ -56,43 +36,160 @@ QSize CoverDecodeSize(const QSize &whole, int width, int height)
     return reduced;
 }
 
-// A JPEG decoded at the size CoverDecodeSize gives; false for any other
-// picture or a failed read, which the caller decodes whole.
-bool ReadJpegToCover(QImageReader &reader, int width, int height, QImage &image)
+QString Named(const QIODevice *device)
 {
-    reader.setDecideFormatFromContent(true);
-    const QSize whole = reader.size();
-    if (reader.format() != "jpeg" || !whole.isValid())
-        return false;
-    const QSize reduced = CoverDecodeSize(whole, width, height);
-    if (reduced != whole)
-        reader.setScaledSize(reduced);
-    return reader.read(&image);
+    if (const auto *file = qobject_cast<const QFileDevice *>(device))
+        return file->fileName();
+    return QStringLiteral("a picture's bytes");
+}
+
+// The size the picture is decoded at: the box times kShownPictureScale as
+// the reading fills it, never larger than the picture (nor its part).
+QSize DecodeSize(const QSize &whole, const ThisImageCommon::Reading &reading)
+{
+    if (!reading.box.isValid() || reading.box.isEmpty())
+        return whole;
+    const QSize wanted = whole.scaled(reading.box * kShownPictureScale, reading.mode).expandedTo(QSize(1, 1));
+    return wanted.width() < whole.width() && wanted.height() < whole.height() ? wanted : whole;
+}
+
+// The header alone: nothing is decoded before the size is known. Decoded
+// when the picture may be decoded; one over kMostPicturePixels is refused
+// with a log line.
+ThisImageCommon::PictureRead Measure(QImageReader &reader, const QString &what, QSize *declared)
+{
+    *declared = reader.size();
+    if (!declared->isValid() || declared->isEmpty())
+        return ThisImageCommon::PictureRead::NotAPicture;
+    if (qint64(declared->width()) * declared->height() > kMostPicturePixels) {
+        LogWarn(QStringLiteral("ThisImageCommon: refused %1: it declares %2 x %3 pixels, more than %4")
+                    .arg(what)
+                    .arg(declared->width())
+                    .arg(declared->height())
+                    .arg(kMostPicturePixels));
+        return ThisImageCommon::PictureRead::TooLarge;
+    }
+    return ThisImageCommon::PictureRead::Decoded;
 }
 
 } // namespace
 
-bool ThisImageCommon::LoadImageToCover(const QString &path, int width, int height, QImage &image)
+ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(QIODevice *device, const Reading &reading, QImage *image,
+                                                          QSize *declaredSize)
 {
-    if (path.isEmpty() || width <= 0 || height <= 0)
-        return false;
-    QImageReader reader(path);
-    if (ReadJpegToCover(reader, width, height, image))
-        return true;
-    return LoadImage(path, image);
+    *image = QImage();
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)))
+        return PictureRead::Unreadable;
+    QImageReader reader(device, reading.format);
+    reader.setDecideFormatFromContent(reading.format.isEmpty());
+    QSize declared;
+    const PictureRead measured = Measure(reader, Named(device), &declared);
+    if (declaredSize)
+        *declaredSize = declared;
+    if (measured != PictureRead::Decoded)
+        return measured;
+    QSize whole = declared;
+    if (reading.clip.isValid()) {
+        const QRect part = reading.clip.intersected(QRect(QPoint(0, 0), declared));
+        if (part.isEmpty())
+            return PictureRead::NotAPicture;
+        reader.setClipRect(part);
+        whole = part.size();
+    }
+    const QSize wanted = DecodeSize(whole, reading);
+    if (wanted != whole) {
+        // A JPEG by the decoder's own fraction that still covers it; other
+        // pictures at the size itself.
+        const bool jpeg = reader.format() == "jpeg" && !reading.clip.isValid();
+        const QSize scaled = jpeg ? CoverDecodeSize(whole, wanted.width(), wanted.height()) : wanted;
+        if (scaled != whole)
+            reader.setScaledSize(scaled);
+    }
+    if (!reader.read(image) || image->isNull()) {
+        *image = QImage();
+        return PictureRead::NotAPicture;
+    }
+    return PictureRead::Decoded;
 }
 
-bool ThisImageCommon::LoadImageToCover(const QByteArray &bytes, int width, int height, QImage &image)
+ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(const QString &path, const Reading &reading, QImage *image,
+                                                          QSize *declared)
 {
-    if (bytes.isEmpty() || width <= 0 || height <= 0)
-        return false;
+    *image = QImage();
+    if (path.isEmpty())
+        return PictureRead::Unreadable;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return PictureRead::Unreadable;
+    return ReadPicture(&file, reading, image, declared);
+}
+
+ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(const QByteArray &bytes, const Reading &reading,
+                                                          QImage *image)
+{
+    *image = QImage();
+    if (bytes.isEmpty())
+        return PictureRead::NotAPicture;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (ReadJpegToCover(reader, width, height, image))
-        return true;
-    return image.loadFromData(bytes) || image.loadFromData(bytes, "JPG") || image.loadFromData(bytes, "PNG");
+    return ReadPicture(&buffer, reading, image);
+}
+
+ThisImageCommon::PictureRead ThisImageCommon::MeasurePicture(const QString &path, QSize *declaredSize)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return PictureRead::Unreadable;
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    QSize declared;
+    const PictureRead measured = Measure(reader, path, &declared);
+    if (declaredSize)
+        *declaredSize = declared;
+    return measured;
+}
+
+ThisImageCommon::Reading ThisImageCommon::FittedReading(int width, int height, bool fitInside)
+{
+    Reading reading;
+    reading.box = QSize(width, height);
+    reading.mode = fitInside ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding;
+    return reading;
+}
+
+ThisImageCommon::Reading ThisImageCommon::SquareReading(int width, int height)
+{
+    // The centred square is scaled to fit the box: it covers a square of
+    // the box's shorter side.
+    const int side = std::min(width, height);
+    Reading reading;
+    reading.box = QSize(side, side);
+    return reading;
+}
+
+QPixmap ThisImageCommon::PixmapOf(const QString &path)
+{
+    QImage image;
+    if (ReadPicture(path, Reading(), &image) != PictureRead::Decoded)
+        return QPixmap();
+    return QPixmap::fromImage(std::move(image));
+}
+
+bool ThisImageCommon::LoadImage(const QString &path, QImage &image)
+{
+    return ReadPicture(path, Reading(), &image) == PictureRead::Decoded;
+}
+
+bool ThisImageCommon::LoadImageToCover(const QString &path, int width, int height, QImage &image)
+{
+    if (width <= 0 || height <= 0) {
+        image = QImage();
+        return false;
+    }
+    Reading reading;
+    reading.box = QSize(width, height);
+    return ReadPicture(path, reading, &image) == PictureRead::Decoded;
 }
 
 QImage ThisImageCommon::FitPicture(const QImage &picture, int width, int height, bool enlargeSmall, bool fitInside,
@@ -146,7 +243,7 @@ bool ThisImageCommon::SetLabelPicture(QLabel *label, int width, int height, cons
     QPixmap result;
     if (!compiledIn || !QPixmapCache::find(key, &result)) {
         QImage picture;
-        if (!LoadImage(path, picture))
+        if (ReadPicture(path, FittedReading(width, height, fitInside), &picture) != PictureRead::Decoded)
             return false;
         const QImage fitted = FitPicture(picture, width, height, enlargeSmall, fitInside, cropCentre);
         if (fitted.isNull())
@@ -167,7 +264,7 @@ bool ThisImageCommon::SetLabelSquarePicture(QLabel *label, int width, int height
         return false;
     NewPictureRequest(label);
     QImage picture;
-    if (!LoadImage(path, picture))
+    if (width <= 0 || height <= 0 || ReadPicture(path, SquareReading(width, height), &picture) != PictureRead::Decoded)
         return false;
     label->setPixmap(QPixmap::fromImage(CentredSquare(picture, width, height)));
     return true;

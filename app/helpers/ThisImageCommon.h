@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 #include <QString>
@@ -10,6 +12,19 @@ inline constexpr char kDefaultAlbumPicture[] = ":images/voq/collections/bg_defau
 // The folder of the sibling tool's pictures (its buttons and its notice).
 inline constexpr char kFrandlePictureFolder[] = ":images/voqvr/plugins/VRFrandle/";
 
+// A picture from outside (a server's, the cache's, a file the user picks) is
+// measured before it is decoded: one that declares more pixels than this is
+// refused. The pictures shown are a few hundred pixels a side; 5000 x 5000 is
+// what the pickers take from the user.
+inline constexpr qint64 kMostPicturePixels = 5000LL * 5000LL;
+// A picture's download longer than this is cut and refused (the largest real
+// one is well under a mebibyte).
+inline constexpr qint64 kMostPictureBytes = 8LL * 1024 * 1024;
+// A picture is decoded at up to this many times the box it is shown in, so
+// a high-density screen still gets its pixels.
+inline constexpr int kShownPictureScale = 2;
+
+class QIODevice;
 class QLabel;
 class QPixmap;
 class QWidget;
@@ -39,18 +54,49 @@ public:
     static void SetEllipseMask(QWidget *widget, int x, int y, int width, int height);
     static bool DesaturatePixmap(QPixmap &picture);
 
-    // Loads a picture by content, retrying as JPG and PNG for a file that
-    // exists but does not load; false when nothing loads.
-    static bool LoadPicture(const QString &path, QPixmap &picture);
-    // The same for an image; any thread.
-    static bool LoadImage(const QString &path, QImage &image);
-    // The same for a picture that will cover width x height: a JPEG is
-    // decoded at the smallest of 1/2, 1/4 or 1/8 of its size that still
-    // covers it (the decoder's own scaling, a fraction of a whole decode).
+    // How a picture's read ended: decoded; no file or device to read;
+    // refused for the pixels it declares (kMostPicturePixels), or for
+    // declaring none; or not a picture (no header, or it does not decode).
+    enum class PictureRead { Decoded, Unreadable, TooLarge, NotAPicture };
+    // How a picture is read: the box it is shown in (empty: at its own size)
+    // and how it fills it (KeepAspectRatioByExpanding covers the box,
+    // KeepAspectRatio fits inside it), only a part of it (clip, in its own
+    // pixels; empty: all of it) and the format when it is known (else read
+    // from the content).
+    struct Reading
+    {
+        QSize box;
+        Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding;
+        QRect clip;
+        QByteArray format;
+    };
+    // The one decode of the program: every picture it shows or takes is read
+    // here. The declared size is read first (the header alone), a picture
+    // over kMostPicturePixels is refused with a log line before anything is
+    // decoded, and the rest is decoded at kShownPictureScale times the box
+    // (a JPEG by the decoder's own 1/2, 1/4 or 1/8 that still covers that, a
+    // fraction of a whole decode). *declared gets the declared size (of the
+    // whole picture) when there is one. Any thread.
+    static PictureRead ReadPicture(QIODevice *device, const Reading &reading, QImage *image,
+                                   QSize *declared = nullptr);
+    static PictureRead ReadPicture(const QString &path, const Reading &reading, QImage *image,
+                                   QSize *declared = nullptr);
+    static PictureRead ReadPicture(const QByteArray &bytes, const Reading &reading, QImage *image);
+    // The reading of a picture that FitPicture then fits into width x height
+    // (inside it, or covering it), or that CentredSquare then shows.
+    static Reading FittedReading(int width, int height, bool fitInside);
+    static Reading SquareReading(int width, int height);
+    // The header alone: Decoded when the file's picture may be decoded.
+    static PictureRead MeasurePicture(const QString &path, QSize *declared = nullptr);
+    // A picture file at its own size (through ReadPicture); null when it is
+    // refused or does not load. The program's own pictures on the GUI thread.
+    static QPixmap PixmapOf(const QString &path);
+
+    // ReadPicture at the picture's own size; false when nothing was decoded.
     // Any thread.
+    static bool LoadImage(const QString &path, QImage &image);
+    // ReadPicture for a picture that will cover width x height. Any thread.
     static bool LoadImageToCover(const QString &path, int width, int height, QImage &image);
-    // The same of a picture's bytes (a file read already).
-    static bool LoadImageToCover(const QByteArray &bytes, int width, int height, QImage &image);
     // The picture as SetLabelPicture shows it (without fixing the label's
     // size); a null image when it is empty. Any thread.
     static QImage FitPicture(const QImage &picture, int width, int height, bool enlargeSmall, bool fitInside,

@@ -1,5 +1,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 
+#include "app/helpers/ThisImageCommon.h"
+
 #include "app/FileLogger.h"
 #include "app/helpers/EarlyPictures.h"
 #include "app/helpers/ThisStringCommon.h"
@@ -12,7 +14,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
@@ -88,7 +89,7 @@ bool ThisWidgetCommon::SetBackgroundPixmap(QWidget *widget, const QString &path,
     QImage early = EarlyPictures::Take(path);
     if (!early.isNull())
         picture = QPixmap::fromImage(std::move(early));
-    else if (!picture.load(path))
+    else if ((picture = ThisImageCommon::PixmapOf(path)).isNull())
         return false;
     ApplyBrush(widget, role, QBrush(picture), true);
     if (fixSize)
@@ -103,9 +104,9 @@ void ThisWidgetCommon::SetBackgroundImageStyle(QWidget *widget, const QString &p
     widget->setStyleSheet(QString("background-image:url(%1);").arg(path));
     if (!fixSize)
         return;
-    QPixmap picture;
-    if (picture.load(path))
-        widget->setFixedSize(picture.size());
+    QSize declared;
+    if (ThisImageCommon::MeasurePicture(path, &declared) == ThisImageCommon::PictureRead::Decoded)
+        widget->setFixedSize(declared);
 }
 
 bool ThisWidgetCommon::SetBackgroundBrush(QWidget *widget, const QPixmap &picture)

@@ -17,6 +17,7 @@ void StartAfterFirstPaintWork(bool startedByAutoStart)
         // The archives' and thumbnails' library loads on a worker, before
         // the first of them is needed.
         Formats::Preload();
+        // Set in memory; the settings writer writes them.
         RecordInstallPath();
         // Kept in memory at once; the settings' own thread writes it.
         MMSCMibSingleton<AppPaths>::instance()->RecordOpenTime();

@@ -2,8 +2,8 @@
 
 // The start-up work that waits for the first window's first paint
 // (AfterFirstPaint), in this order: the formats library loaded on a worker,
-// the install path records, the open time set in tmp.ini (written by the
-// settings' own thread), the update check, then at its answer (queued) either
+// the install path records and the open time set in tmp.ini (both written by
+// the settings writer's thread), the update check, then at its answer (queued) either
 // the end of the program with 0 when it started the updater, or the
 // single-instance listener and the catalogue driver with its downloader
 // threads (a sign-in attempt that comes first makes it itself). The person

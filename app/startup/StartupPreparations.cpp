@@ -12,6 +12,8 @@
 #include "app/UserConfig.h"
 #include "app/startup/WindowsFirewall.h"
 #include "app/FileLogger.h"
+#include "app/MMSCMibSingleton.h"
+#include "app/SettingsWriteQueue.h"
 #include "platform/NamedMutex.h"
 #include "platform/ProcessTable.h"
 #include "platform/Registry.h"
@@ -26,8 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTranslator>
 
 
@@ -245,16 +245,10 @@ void RecordInstallPath()
 {
     const QString value = InstallPathValue();
     Registry::Current()->SetValue(RegistryKeys::kVoqvrKey, RegistryKeys::kInstallPathValue, value);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        return;
-    QDir().mkpath(documents + "/VOQVR");
-    QSettings ini(documents + "/VOQVR/VOQVR.ini", QSettings::IniFormat);
-    // Written only when it changed: each write is synced to disk, at every start.
-    if (ini.contains(RegistryKeys::kInstallPathValue) && ini.value(RegistryKeys::kInstallPathValue).toString() == value)
-        return;
-    ini.setValue(RegistryKeys::kInstallPathValue, value);
-    ini.sync();
+    // A file that has the value already stays as it is.
+    const QString documentsIni = MMSCMibSingleton<AppPaths>::instance()->GetDocumentsIniFile();
+    if (!documentsIni.isEmpty())
+        MMSCMibSingleton<SettingsWriteQueue>::instance()->Set(documentsIni, RegistryKeys::kInstallPathValue, value);
 }
 
 QString CurrentUpdaterPath()

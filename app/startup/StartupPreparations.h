@@ -44,7 +44,8 @@ void CreateProgramMutex();
 
 // "install_path" = AppDir + the executable, in the registry key
 // "HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\VOQVR" and in Documents +
-// "/VOQVR/VOQVR.ini". Failures are ignored.
+// "/VOQVR/VOQVR.ini", both written by the settings writer (SettingsWriteQueue):
+// the call returns at once, without a file call. Failures are logged.
 void RecordInstallPath();
 QString InstallPathValue();
 

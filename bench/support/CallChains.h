@@ -92,9 +92,10 @@ private:
 
 inline std::string DiskCallKinds(int kind)
 {
-    static const char *const names[] = {"open", "truncate", "sync", "rename", "removal"};
+    static const char *const names[] = {"open", "truncate", "sync", "rename", "removal",
+                                        "stat", "access", "mkdir", "readlink"};
     std::string text;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 9; ++i) {
         if (kind & (1 << i))
             text += (text.empty() ? "" : "+") + std::string(names[i]);
     }

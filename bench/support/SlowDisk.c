@@ -4,7 +4,11 @@
 //
 //   VOQ_SLOW_DISK_MS     the delay of each call in milliseconds (default 200)
 //   VOQ_SLOW_DISK_CALLS  which calls, comma separated, of
-//                        open,truncate,sync,rename,remove (default all)
+//                        open,truncate,sync,rename,remove and the metadata
+//                        calls stat,access,mkdir,readlink (default all)
+//   VOQ_SLOW_DISK_METADATA_MS  the delay of each metadata call (stat, access,
+//                        mkdir, readlink) in milliseconds (default: as
+//                        VOQ_SLOW_DISK_MS)
 //   VOQ_SLOW_DISK_UNDER  only paths under these folders (colon separated);
 //                        unset, every path. A call on a descriptor (a
 //                        truncate or a sync) is judged by the path the
@@ -20,8 +24,12 @@
 // The calls: open, open64, openat, openat64, creat, creat64, fopen, fopen64
 // (an open; with O_TRUNC or "w" also a truncate), truncate, ftruncate and
 // their 64-bit forms, fsync, fdatasync, syncfs, sync_file_range, rename,
-// renameat, renameat2, unlink, unlinkat, rmdir, remove. What glibc calls
-// inside itself (its own opens of locale files, say) is not seen.
+// renameat, renameat2, unlink, unlinkat, rmdir, remove; the metadata calls
+// stat, lstat, fstatat, statx and their 64-bit and older glibc forms (a stat),
+// access, faccessat, euidaccess, eaccess (an access), mkdir, mkdirat (a
+// mkdir), readlink, readlinkat, realpath, canonicalize_file_name (a
+// readlink). What glibc calls inside itself (its own opens of locale files,
+// the links realpath reads, say) is not seen.
 //
 // A benchmark that loaded it finds its controls with dlsym(RTLD_DEFAULT, ...):
 //   void voq_slow_disk_hold(int held)  held 0 makes the disk slow from now
@@ -30,8 +38,11 @@
 //   long voq_slow_disk_delayed(int kind, int releasing)
 //                                      the calls delayed so far of a kind
 //                                      (1 open, 2 truncate, 4 sync, 8 rename,
-//                                      16 remove, 31 all), of every thread or
-//                                      (releasing 1) of the releasing thread
+//                                      16 remove, 32 stat, 64 access, 128
+//                                      mkdir, 256 readlink; 31 the first five,
+//                                      480 the metadata calls, 511 all), of
+//                                      every thread or (releasing 1) of the
+//                                      releasing thread
 // and where the releasing thread made each delayed call (its stack, the path,
 // the moment), read on that thread:
 //   long voq_slow_disk_recorded(void)  its delayed calls since the last clear
@@ -61,7 +72,20 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { kOpen = 1, kTruncate = 2, kSync = 4, kRename = 8, kRemove = 16, kAll = 31 };
+enum {
+    kOpen = 1,
+    kTruncate = 2,
+    kSync = 4,
+    kRename = 8,
+    kRemove = 16,
+    kStat = 32,
+    kAccess = 64,
+    kMkdir = 128,
+    kReadlink = 256,
+    kMetadata = kStat | kAccess | kMkdir | kReadlink,
+    kAll = 511,
+    kKinds = 9
+};
 
 static long delay_ms(void)
 {
@@ -94,17 +118,37 @@ static int chosen_calls(void)
         found |= kRename;
     if (strstr(text, "remove"))
         found |= kRemove;
+    if (strstr(text, "stat"))
+        found |= kStat;
+    if (strstr(text, "access"))
+        found |= kAccess;
+    if (strstr(text, "mkdir"))
+        found |= kMkdir;
+    if (strstr(text, "readlink"))
+        found |= kReadlink;
     return calls = found;
+}
+
+static long metadata_delay_ms(void)
+{
+    static long ms = -1;
+    if (ms < 0) {
+        const char *text = getenv("VOQ_SLOW_DISK_METADATA_MS");
+        ms = text && *text ? atol(text) : delay_ms();
+        if (ms < 0)
+            ms = 0;
+    }
+    return ms;
 }
 
 // -1 until first asked: then 1 when VOQ_SLOW_DISK_HELD is 1, else 0.
 static atomic_int held = -1;
 static pthread_t releasing_thread;
 static atomic_int releasing_known = 0;
-// Delayed calls by kind (open, truncate, sync, rename, remove), of all threads
-// and of the releasing thread.
-static atomic_long delayed_all[5];
-static atomic_long delayed_releasing[5];
+// Delayed calls by kind (open, truncate, sync, rename, remove and the
+// metadata calls), of all threads and of the releasing thread.
+static atomic_long delayed_all[kKinds];
+static atomic_long delayed_releasing[kKinds];
 
 static int is_held(void)
 {
@@ -159,7 +203,7 @@ void voq_slow_disk_hold(int hold)
 long voq_slow_disk_delayed(int kinds, int releasing)
 {
     long total = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kKinds; ++i) {
         if (kinds & (1 << i))
             total += atomic_load(releasing ? &delayed_releasing[i] : &delayed_all[i]);
     }
@@ -205,7 +249,7 @@ static void record_call(int kind)
 
 static void count(int kind)
 {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kKinds; ++i) {
         if (!(kind & (1 << i)))
             continue;
         atomic_fetch_add(&delayed_all[i], 1);
@@ -254,6 +298,16 @@ static int path_chosen(const char *path)
     return 0;
 }
 
+// The library's own look at a descriptor's or a folder's path: the real
+// readlink, never the delayed one below.
+static ssize_t real_readlink(const char *path, char *buffer, size_t size)
+{
+    static ssize_t (*next)(const char *, char *, size_t);
+    if (!next)
+        next = (ssize_t(*)(const char *, char *, size_t))dlsym(RTLD_NEXT, "readlink");
+    return next(path, buffer, size);
+}
+
 static int fd_chosen(int fd)
 {
     if (is_held())
@@ -265,7 +319,7 @@ static int fd_chosen(int fd)
     char link[64];
     char path[PATH_MAX];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = readlink(link, path, sizeof path - 1);
+    const ssize_t length = real_readlink(link, path, sizeof path - 1);
     if (length <= 0)
         return 0;
     path[length] = '\0';
@@ -278,7 +332,7 @@ static void take_time(int kind)
     if (!kind || is_held())
         return;
     count(kind);
-    const long ms = delay_ms();
+    const long ms = (kind & kMetadata) == kind ? metadata_delay_ms() : delay_ms();
     struct timespec left = {ms / 1000, (ms % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0) {
     }
@@ -294,7 +348,7 @@ static int at_chosen(int dir, const char *path)
     char link[64];
     char folder[PATH_MAX];
     snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
-    const ssize_t length = readlink(link, folder, sizeof folder - 1);
+    const ssize_t length = real_readlink(link, folder, sizeof folder - 1);
     if (length <= 0)
         return 0;
     folder[length] = '\0';
@@ -493,3 +547,71 @@ int sync_file_range(int fd, off64_t offset, off64_t bytes, unsigned int flags)
         take_time(kSync);
     return next(fd, offset, bytes, flags);
 }
+
+// ----- the metadata calls -----
+
+struct stat64;
+struct statx;
+
+#define SLOW_PATH_CALL(name, kind, result, params, args)                                                     \
+    result name params                                                                                       \
+    {                                                                                                        \
+        static result(*next) params;                                                                         \
+        if (!next)                                                                                           \
+            next = (result(*) params)next_symbol(#name);                                                     \
+        if (path_chosen(path))                                                                               \
+            take_time(kind);                                                                                 \
+        return next args;                                                                                    \
+    }
+#define SLOW_AT_CALL(name, kind, result, params, args)                                                       \
+    result name params                                                                                       \
+    {                                                                                                        \
+        static result(*next) params;                                                                         \
+        if (!next)                                                                                           \
+            next = (result(*) params)next_symbol(#name);                                                     \
+        if (at_chosen(dir, path))                                                                            \
+            take_time(kind);                                                                                 \
+        return next args;                                                                                    \
+    }
+
+SLOW_PATH_CALL(stat, kStat, int, (const char *path, struct stat *buffer), (path, buffer))
+SLOW_PATH_CALL(stat64, kStat, int, (const char *path, struct stat64 *buffer), (path, buffer))
+SLOW_PATH_CALL(lstat, kStat, int, (const char *path, struct stat *buffer), (path, buffer))
+SLOW_PATH_CALL(lstat64, kStat, int, (const char *path, struct stat64 *buffer), (path, buffer))
+SLOW_AT_CALL(fstatat, kStat, int, (int dir, const char *path, struct stat *buffer, int flags),
+             (dir, path, buffer, flags))
+SLOW_AT_CALL(fstatat64, kStat, int, (int dir, const char *path, struct stat64 *buffer, int flags),
+             (dir, path, buffer, flags))
+SLOW_AT_CALL(statx, kStat, int, (int dir, const char *path, int flags, unsigned int mask, struct statx *buffer),
+             (dir, path, flags, mask, buffer))
+// The forms a program built against an older glibc calls.
+#define SLOW_XSTAT(name, type)                                                                               \
+    int name(int version, const char *path, type *buffer)                                                    \
+    {                                                                                                        \
+        static int (*next)(int, const char *, type *);                                                       \
+        if (!next)                                                                                           \
+            next = (int (*)(int, const char *, type *))next_symbol(#name);                                   \
+        if (!next)                                                                                           \
+            return -1;                                                                                       \
+        if (path_chosen(path))                                                                               \
+            take_time(kStat);                                                                                \
+        return next(version, path, buffer);                                                                  \
+    }
+SLOW_XSTAT(__xstat, struct stat)
+SLOW_XSTAT(__xstat64, struct stat64)
+SLOW_XSTAT(__lxstat, struct stat)
+SLOW_XSTAT(__lxstat64, struct stat64)
+
+SLOW_PATH_CALL(access, kAccess, int, (const char *path, int mode), (path, mode))
+SLOW_PATH_CALL(euidaccess, kAccess, int, (const char *path, int mode), (path, mode))
+SLOW_PATH_CALL(eaccess, kAccess, int, (const char *path, int mode), (path, mode))
+SLOW_AT_CALL(faccessat, kAccess, int, (int dir, const char *path, int mode, int flags), (dir, path, mode, flags))
+
+SLOW_PATH_CALL(mkdir, kMkdir, int, (const char *path, mode_t mode), (path, mode))
+SLOW_AT_CALL(mkdirat, kMkdir, int, (int dir, const char *path, mode_t mode), (dir, path, mode))
+
+SLOW_PATH_CALL(readlink, kReadlink, ssize_t, (const char *path, char *buffer, size_t size), (path, buffer, size))
+SLOW_AT_CALL(readlinkat, kReadlink, ssize_t, (int dir, const char *path, char *buffer, size_t size),
+             (dir, path, buffer, size))
+SLOW_PATH_CALL(realpath, kReadlink, char *, (const char *path, char *resolved), (path, resolved))
+SLOW_PATH_CALL(canonicalize_file_name, kReadlink, char *, (const char *path), (path))

@@ -80,6 +80,7 @@ bool Login_DataDriver::DoLogin(const QString &name, const QString &password)
         m_token = token;
         m_nickname = nickname;
         m_bid = bid;
+        LogInfo(QStringLiteral("Login_DataDriver::DoLogin:%1 signed in to the platform").arg(name));
         MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveLocalLogin(name, password, m_nickname);
         UiHub::Instance()->BumpUiVersion("UiVer_Public");
         APICheckMaterialUpload();

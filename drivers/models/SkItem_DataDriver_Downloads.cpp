@@ -33,8 +33,10 @@ void SkItem_DataDriver::SetupDownloaders()
 void SkItem_DataDriver::SetupThumbDownloaders()
 {
     m_modelPics.reset(new ModelPicLoopDownloader(kModelPicWorkers));
+    m_modelPics->SetPicturesOnly(true);
     m_modelPics->Start(kModelPicTimeoutSeconds);
     m_texturePics.reset(new TexturePicLoopDownloader(kTexturePicWorkers));
+    m_texturePics->SetPicturesOnly(true);
     m_texturePics->Start(kTexturePicTimeoutSeconds);
 
     // Every saved thumbnail joins the janitor's queue, which keeps the newest.

@@ -206,7 +206,8 @@ public:
     // one entry per tag id.
     bool ApiGetTagList();
     // Fetches the tag icons that are not on disk yet into TagIconFolder(), in
-    // the background; true when anything was queued.
+    // the background (a pool thread looks for them on disk); true when any
+    // tag has an icon address to look for.
     bool DownloadTagIcons();
     // Builds the category tree from the category list (the argument is not
     // used); the root belongs to the driver.
@@ -284,6 +285,8 @@ signals:
     void signal_user_mat_changed(int group_id);
 
 private:
+    // Fetches the icons (id, address) not found on disk.
+    void FetchTagIcons(const QList<QPair<int, QString>> &icons);
     // "success" of a reply, read leniently.
     static bool IsSuccess(const Json::Value &root);
     // A room API post; lists repeat it up to 3 times while nothing comes back.

@@ -5,6 +5,7 @@
 
 #include "app/ApiPaths.h"
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
@@ -248,7 +249,8 @@ QString Voq_VR_DataDriver::TagIconFolder()
 
 QString Voq_VR_DataDriver::TagIconPath(const QString &picUrl)
 {
-    return TransferPaths::JoinInside(TagIconFolder(), ThisUrlCommon::ToRelativePath(picUrl));
+    // Judged on the text: the disk's half is the downloader's, which writes it.
+    return TransferPaths::JoinInsideAsText(TagIconFolder(), ThisUrlCommon::ToRelativePath(picUrl));
 }
 
 bool Voq_VR_DataDriver::DownloadTagIcons()
@@ -256,9 +258,8 @@ bool Voq_VR_DataDriver::DownloadTagIcons()
     Json::Value tags = GetJson(kTagGroup, "all");
     if (!tags.isArray())
         tags = Json::Value(Json::arrayValue);
-    const QString avatars = UserConfig().headImageDir;
-    auto *downloader = new UtilityOneTimeLoopDownloader(avatars + "tmp/", TagIconFolder(), true);
-    bool queued = false;
+    QList<QPair<int, QString>> icons;
+    QStringList files;
     for (Json::ArrayIndex i = 0; i < tags.size(); ++i) {
         int id = 0;
         QString pic;
@@ -270,16 +271,46 @@ bool Voq_VR_DataDriver::DownloadTagIcons()
             LogWarn(QString("Voq_VR_DataDriver::DownloadTagIcons:refused %1").arg(SessionSecrets::Masked(pic)));
             continue;
         }
-        if (QFileInfo(file).isFile())
-            continue;
-        queued = downloader->AddUrl(id, pic, false) || queued;
+        icons.append({id, pic});
+        files.append(file);
     }
+    if (icons.isEmpty())
+        return false;
+    // Which icons are on disk already, a pool thread finds out; the rest are fetched.
+    OffThreadJob::Run(
+        this,
+        [files] {
+            QList<bool> there;
+            for (const QString &file : files)
+                there.append(QFileInfo(file).isFile());
+            return there;
+        },
+        [this, icons](const QList<bool> &there) {
+            QList<QPair<int, QString>> missing;
+            for (int i = 0; i < icons.size() && i < there.size(); ++i) {
+                if (!there.at(i))
+                    missing.append(icons.at(i));
+            }
+            FetchTagIcons(missing);
+        });
+    return true;
+}
+
+void Voq_VR_DataDriver::FetchTagIcons(const QList<QPair<int, QString>> &icons)
+{
+    if (icons.isEmpty())
+        return;
+    const QString avatars = UserConfig().headImageDir;
+    auto *downloader = new UtilityOneTimeLoopDownloader(avatars + "tmp/", TagIconFolder(), true);
+    downloader->SetPicturesOnly(true);
+    bool queued = false;
+    for (const auto &icon : icons)
+        queued = downloader->AddUrl(icon.first, icon.second, false) || queued;
     if (!queued) {
         downloader->StopLoop();
         downloader->deleteLater();
-        return false;
+        return;
     }
     downloader->StartLoop();
     downloader->Wake();
-    return true;
 }

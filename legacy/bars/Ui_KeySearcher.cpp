@@ -1,7 +1,5 @@
 #include "legacy/bars/Ui_KeySearcher.h"
 
-#include "app/FileLogger.h"
-#include "app/MMSCMibSingleton.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/bars/SearchResultList.h"
 #include "app/helpers/MessageAsker.h"
@@ -13,9 +11,7 @@
 Ui_KeySearcher::Ui_KeySearcher(QWidget *parent)
     : QWidget(parent)
     , m_parent(parent)
-    , m_clock([] { return QDateTime::currentDateTime(); })
 {
-    m_lastTime = m_clock();
     setFixedSize(262, 27);
 
     auto *inner = new QWidget(this);
@@ -59,7 +55,7 @@ void Ui_KeySearcher::ClearKeyword()
 
 void Ui_KeySearcher::SetClock(Clock clock)
 {
-    m_clock = std::move(clock);
+    m_guard.SetClock(std::move(clock));
 }
 
 void Ui_KeySearcher::Slot_click_btn_ok()
@@ -74,20 +70,8 @@ void Ui_KeySearcher::Slot_click_btn_ok()
         MessageAsker::Ask(question);
         return;
     }
-    const QDateTime now = m_clock();
-    if (keyword != m_lastKeyword || m_lastTime.addSecs(kRepeatGuardSeconds) < now) {
+    if (m_guard.Runs(keyword))
         emit signal_click_btn_ok();
-        m_lastKeyword = keyword;
-        m_lastTime = now;
-        return;
-    }
-    // Debug lines: the file logger keeps only info and warnings.
-    FileLogger *logger = MMSCMibSingleton<FileLogger>::instance();
-    logger->Log("Ui_KeySearcher::Slot_click_btn_ok()-未执行", FileLogger::Debug);
-    logger->Log(QString("last_search_time_=%1,qq=%2")
-                    .arg(m_lastTime.toSecsSinceEpoch())
-                    .arg(now.toSecsSinceEpoch()),
-                FileLogger::Debug);
 }
 
 void Ui_KeySearcher::slot_show_result_list(int modelCount, int textureCount)

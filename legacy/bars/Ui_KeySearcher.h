@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDateTime>
+#include "library/scenes/SearchRepeatGuard.h"
+
 #include <QString>
 #include <QWidget>
-
-#include <functional>
 
 class My_button;
 class MyQLineEdit_B;
@@ -13,7 +12,8 @@ class SearchResultList;
 
 // The keyword box of the older mini window's title bar: a search is announced
 // (signal_click_btn_ok, without the keyword) by the button or Return, except
-// for the same simplified keyword again within 5 seconds of its last search.
+// for the same simplified keyword again within 5 seconds of its last search
+// (SearchRepeatGuard).
 // A blank keyword asks the user for a proper one. The keyword as typed goes
 // out at once (signal_search_key_changed). The result count shows in a small
 // popup under the box whose link asks for the results page.
@@ -22,8 +22,7 @@ class Ui_KeySearcher : public QWidget
     Q_OBJECT
 
 public:
-    using Clock = std::function<QDateTime()>;
-    static const int kRepeatGuardSeconds = 5;
+    using Clock = SearchRepeatGuard::Clock;
 
     explicit Ui_KeySearcher(QWidget *parent);
 
@@ -35,7 +34,7 @@ public:
     MyQLineEdit_B *Edit() const { return m_edit; }
     My_button *Button() const { return m_button; }
     SearchResultList *ResultList() const { return m_resultList; }
-    QString LastKeyword() const { return m_lastKeyword; }
+    QString LastKeyword() const { return m_guard.LastText(); }
 
 signals:
     void signal_click_btn_ok();
@@ -53,7 +52,5 @@ private:
     MyQLineEdit_B *m_edit = nullptr;
     SearchResultList *m_resultList = nullptr;
     QWidget *m_parent = nullptr;
-    QString m_lastKeyword;
-    Clock m_clock;
-    QDateTime m_lastTime;
+    SearchRepeatGuard m_guard{"Ui_KeySearcher"};
 };

@@ -142,9 +142,8 @@ void BrowseModeSmall_RowItem::SetItemData(int key, const ShowItemDataModel &item
     ThisImageCommon::SetLabelSquarePicture(m_picture, 180, 180, QString::fromLatin1(kLoadingPicture));
     QString path;
     // Cards of the first batch go to the front of the picture queue.
-    if (m_pictureLoader.Request(item.Get_Id(), item.Get_Thumbnail(), m_picturesRequested, &path) ==
-        CoverPictureLoader::Cached)
-        SetPicture(path);
+    // Cached or fetched, it reaches Slot_picture_loaded.
+    m_pictureLoader.Request(item.Get_Id(), item.Get_Thumbnail(), m_picturesRequested, &path);
     m_localPicture = path;
     const QString name = item.Get_Name();
     m_name->setText(name.size() > 16 ? name.left(15) + QStringLiteral("...") : name);
@@ -356,7 +355,7 @@ void BrowseModeSmall_RowItem::StartDrag()
     data->setUrls({QUrl::fromLocalFile(file)});
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
-    drag->setPixmap(QPixmap(QStringLiteral(":/images/voq/main/icon_drag.png")));
+    drag->setPixmap(ThisImageCommon::PixmapOf(QStringLiteral(":/images/voq/main/icon_drag.png")));
     drag->setHotSpot(QPoint(3, 3));
     drag->exec(Qt::CopyAction);
     hub->Slot_Upload_Record(m_pageType, m_item.Get_Id(), 2);

@@ -192,10 +192,8 @@ void PageCollectionsIndex_RowItem::LoadCovers(const QString &cover, const QStrin
     m_coverCount = parts.size();
     for (int j = 0; j < parts.size(); ++j) {
         QString path;
+        // Cached or fetched, a picture reaches the loaded slot.
         switch (m_covers.Request(j + 1, mediaUrl + parts.at(j), true, &path)) {
-        case CoverPictureLoader::Cached:
-            ShowCoverPicture(j + 1, path);
-            break;
         case CoverPictureLoader::Refused:
             // An address that would leave the picture folder is not fetched.
             ShowCoverPicture(j + 1, kDefaultAlbumPicture);

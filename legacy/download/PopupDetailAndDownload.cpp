@@ -3,6 +3,7 @@
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisFileCommon.h"
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
@@ -39,7 +40,7 @@ namespace {
 QLabel *PictureLabel(QWidget *parent, const QString &path)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(QPixmap(path));
+    label->setPixmap(ThisImageCommon::PixmapOf(path));
     return label;
 }
 

@@ -3,6 +3,7 @@
 #include "app/FileLogger.h"
 #include "app/MMSCMibSingleton.h"
 #include "app/ServerConfig.h"
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/records/MenuItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
@@ -207,5 +208,5 @@ void MiniMainMiddle::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.drawPixmap(rect(), QPixmap(FILE_LOCAL::kBackground));
+    painter.drawPixmap(rect(), ThisImageCommon::PixmapOf(FILE_LOCAL::kBackground));
 }

@@ -96,6 +96,7 @@ UtilityLoopDownloader *TaskPictureLoader::Load(QLabel *label, const QString &tex
     QDir().mkpath(Folder());
     QDir().mkpath(TmpFolder());
     auto *downloader = new UtilityLoopDownloader(TmpFolder(), Folder(), false, 1, 130);
+    downloader->SetPicturesOnly(true);
     // Lives until its picture has arrived, also when the card goes first.
     QObject::connect(downloader, &ModelPicLoopDownloader::Signal_one_pic_download_finished, downloader,
                      &QObject::deleteLater);

@@ -4,6 +4,7 @@
 #include "widgets/lists/rows/Father_Table_Flow_FastReload_Row.h"
 
 #include <QMap>
+#include <QMultiMap>
 #include <QString>
 
 class My_button;
@@ -24,7 +25,7 @@ public:
     int CreatorId() const { return m_creatorId; }
     My_button *DeleteButton() const { return m_delete; }
     // The local files still awaited, with the cover place each goes to.
-    QMap<QString, int> PendingPictures() const { return m_covers.Pending(); }
+    QMultiMap<QString, int> PendingPictures() const { return m_covers.Pending(); }
 
 signals:
     void signal_this_clicked(int albumId, QString albumJson);

@@ -127,9 +127,8 @@ void VRSceneListViewBase_RowItem::SetItemData(const ListItemDataModel &item)
         // Only the four thumbnail places show pictures; the rest are not fetched.
         if (slot > ThumbSlots)
             break;
-        QString path;
-        if (m_covers.Request(slot, mediaUrl + entries.at(i), false, &path) == CoverPictureLoader::Cached)
-            ShowCoverPicture(slot, path);
+        // Cached or fetched, it reaches Slot_head_pic_loaded.
+        m_covers.Request(slot, mediaUrl + entries.at(i), false, nullptr);
     }
 }
 

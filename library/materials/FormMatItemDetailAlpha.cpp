@@ -105,7 +105,7 @@ void FormMatItemDetailAlpha::ShowPictureFile(const QString &path)
     // comes, and a file that is no picture leaves it.
     const bool tiled = MMSCMibSingleton<Login_DataDriver>::instance()->GetBid() == kTiledBrand;
     LabelPictureLoader::LoadMade(
-        m_picture, path,
+        m_picture, path, QSize(PictureSize, PictureSize),
         [tiled](const QImage &whole) {
             const QImage picture = tiled ? Tiled(whole) : whole;
             return picture.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -13,7 +13,6 @@
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -93,7 +92,9 @@ void PageMatCenterListView_RowItem::ShowTagPicture(int tag)
     const Json::Value record =
         MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson("tag/api/list", QString::number(tag));
     const QString icon = Voq_VR_DataDriver::TagIconPath(GetString(record, "pic"));
-    if (icon.isEmpty() || !QFileInfo(icon).isFile()) {
+    // Looked for on disk by the worker that reads it: a missing one comes
+    // back as no picture.
+    if (icon.isEmpty()) {
         LogWarn(QString("PageMatCenterListView_RowItem: no tag picture of tag %1").arg(tag));
         return;
     }

@@ -8,7 +8,6 @@
 #include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -50,6 +49,8 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
     m_next = NewHiddenArrow(this, ":images/voqvr/item/btn_next.png");
     m_operation = new My_button(2, this);
     SetCommonParts(m_close, m_operation, m_name);
+    SetEarlierParts(m_picture, QSize(FILE_LOCAL::kPictureW - 2, FILE_LOCAL::kPictureH - 2),
+                    {m_name, m_style, m_space, m_size});
 
     m_mainGrid = new QGridLayout(this);
     m_infoGrid = new QGridLayout();
@@ -82,21 +83,6 @@ FormSceneItemDetail::FormSceneItemDetail(QWidget *parent)
     Reset();
 }
 
-void FormSceneItemDetail::ShowPictureFile(const QString &path)
-{
-    // A cached cover is read and decoded off the GUI thread.
-    m_shownPicture = path;
-    LabelPictureLoader::Show(m_picture, FILE_LOCAL::kPictureW - 2, FILE_LOCAL::kPictureH - 2, path,
-                             LabelPictureLoader::Fitted(false, true, false));
-}
-
-void FormSceneItemDetail::ClearScene()
-{
-    ShowPictureFile(PlaceholderPicture());
-    for (QLabel *label : {m_name, m_style, m_space, m_size})
-        label->clear();
-}
-
 void FormSceneItemDetail::ShowScene(const Json::Value &scene)
 {
     m_style->setText(StyleNames(scene).join(QStringLiteral("，")));
@@ -105,7 +91,7 @@ void FormSceneItemDetail::ShowScene(const Json::Value &scene)
 
     // Only a cover already in the picture cache is shown; nothing is fetched.
     const QString cover = PictureCacheFile::LocalPath(GetString(scene, "pic").split(',').value(0));
-    ShowPictureFile(!cover.isEmpty() && QFileInfo(cover).isFile() ? cover : QString(kDefaultAlbumPicture));
+    ShowPictureFile(cover, QString(kDefaultAlbumPicture));
 
     if (!m_readOnly)
         ShowLoadedState();

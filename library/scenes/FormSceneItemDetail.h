@@ -19,7 +19,6 @@ public:
 
     explicit FormSceneItemDetail(QWidget *parent);
 
-    QString ShownPicture() const { return m_shownPicture; }
     QLabel *Picture() const { return m_picture; }
     QLabel *NameLabel() const { return m_name; }
     QLabel *StyleLabel() const { return m_style; }
@@ -30,11 +29,9 @@ public:
     My_button *NextButton() const { return m_next; }
 
 protected:
-    void ClearScene() override;
     void ShowScene(const Json::Value &scene) override;
 
 private:
-    void ShowPictureFile(const QString &path);
 
     QGridLayout *m_mainGrid = nullptr;
     QGridLayout *m_infoGrid = nullptr;
@@ -50,5 +47,4 @@ private:
     My_button *m_operation = nullptr;
     int m_width = PopupWidth;
     int m_height = PopupHeight;
-    QString m_shownPicture;
 };

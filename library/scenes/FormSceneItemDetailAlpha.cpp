@@ -60,6 +60,7 @@ FormSceneItemDetailAlpha::FormSceneItemDetailAlpha(QWidget *parent)
     m_price = new Button_PriceOrFree(m_card);
     m_operation = new My_button(2, m_card);
     SetCommonParts(m_close, m_operation, m_name);
+    SetEarlierParts(m_picture, QSize(FILE_LOCAL::kPictureW, FILE_LOCAL::kPictureH), {m_name, m_style, m_space, m_size});
 
     m_infoGrid = new QGridLayout(m_card);
     ThisWidgetCommon::ZeroGridLayout(m_infoGrid);
@@ -112,21 +113,6 @@ void FormSceneItemDetailAlpha::SetDetailUrl(const QString &url)
     m_detail->setText(QStringLiteral("<u>%1</u>").arg(QStringLiteral("查看详情")));
     m_detail->setStyleSheet(".Clickable_QLabel{color:rgb(20,172,213);font:14px;}");
     m_detailUrl = url;
-}
-
-void FormSceneItemDetailAlpha::ShowPictureFile(const QString &path)
-{
-    // A cached picture is read and decoded off the GUI thread.
-    m_shownPicture = path;
-    LabelPictureLoader::Show(m_picture, FILE_LOCAL::kPictureW, FILE_LOCAL::kPictureH, path,
-                             LabelPictureLoader::Fitted(false, true, false));
-}
-
-void FormSceneItemDetailAlpha::ClearScene()
-{
-    ShowPictureFile(PlaceholderPicture());
-    for (QLabel *label : {m_name, m_style, m_space, m_size})
-        label->clear();
 }
 
 void FormSceneItemDetailAlpha::ShowScene(const Json::Value &scene)

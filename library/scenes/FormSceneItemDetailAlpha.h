@@ -33,7 +33,6 @@ public:
 
     using FormSceneItemDetailBase::DetailUrl;
     using FormSceneItemDetailBase::ExpectedHeadPicture;
-    QString ShownPicture() const { return m_shownPicture; }
     using FormSceneItemDetailBase::HasHeadPictureDownloader;
     QLabel *Picture() const { return m_picture; }
     QLabel *NameLabel() const { return m_name; }
@@ -51,13 +50,11 @@ public:
     using FormSceneItemDetailBase::slot_detail_url_clicked;
 
 protected:
-    void ClearScene() override;
     void ShowScene(const Json::Value &scene) override;
     void ShowHeadPictureFile(const QString &path) override { ShowPictureFile(path); }
 
 private:
     void SetDetailUrl(const QString &url);
-    void ShowPictureFile(const QString &path);
     void FadeIn();
 
     QGridLayout *m_mainGrid = nullptr;
@@ -80,5 +77,4 @@ private:
     QGraphicsOpacityEffect *m_effect = nullptr;
     QPointer<QPropertyAnimation> m_fade;
     qreal m_opacity = 1.0;
-    QString m_shownPicture;
 };

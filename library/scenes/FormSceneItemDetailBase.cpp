@@ -7,6 +7,7 @@
 #include "engine/UE4_Caller.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QDebug>
@@ -81,6 +82,36 @@ void FormSceneItemDetailBase::SetCommonParts(My_button *close, My_button *operat
     // A scene becomes a loaded one when its package is installed.
     connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, this,
             &FormSceneItemDetailBase::Slot_ItemDownloadFinished);
+}
+
+void FormSceneItemDetailBase::SetEarlierParts(QLabel *picture, const QSize &pictureBox, const QList<QLabel *> &values)
+{
+    m_pictureLabel = picture;
+    m_pictureBox = pictureBox;
+    m_valueLabels = values;
+}
+
+void FormSceneItemDetailBase::ShowPictureFile(const QString &path, const QString &orElse)
+{
+    if (!m_pictureLabel)
+        return;
+    if (path.isEmpty() && !orElse.isEmpty()) {
+        ShowPictureFile(orElse);
+        return;
+    }
+    m_shownPicture = path;
+    LabelPictureLoader::Show(m_pictureLabel, m_pictureBox.width(), m_pictureBox.height(), path,
+                             LabelPictureLoader::Fitted(false, true, false), [this, orElse](bool shown) {
+                                 if (!shown && !orElse.isEmpty())
+                                     ShowPictureFile(orElse);
+                             });
+}
+
+void FormSceneItemDetailBase::ClearScene()
+{
+    ShowPictureFile(PlaceholderPicture());
+    for (QLabel *label : qAsConst(m_valueLabels))
+        label->clear();
 }
 
 void FormSceneItemDetailBase::SetOperationPicture(const QString &path)

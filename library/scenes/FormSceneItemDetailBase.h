@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -26,6 +28,8 @@ public:
     bool IsLoaded() const { return m_loaded; }
     bool IsReadOnly() const { return m_readOnly; }
     QString PackageUrl() const { return m_packageUrl; }
+    // The picture file last given to the picture label (ShowPictureFile).
+    QString ShownPicture() const { return m_shownPicture; }
     // The picture file the operation button shows (for the read-only look).
     QString OperationPicture() const { return m_operationPicture; }
     My_button *OperationButton() const { return m_operation; }
@@ -73,8 +77,17 @@ protected:
     void ShowLoadedState();
     static QStringList StyleNames(const Json::Value &scene);
 
-    // What Reset() empties of the form's own.
-    virtual void ClearScene() = 0;
+    // The picture label of the two earlier forms, the box its pictures fill
+    // and the labels of the scene's values (name, style, space, size): what
+    // their ShowPictureFile and ClearScene use.
+    void SetEarlierParts(QLabel *picture, const QSize &pictureBox, const QList<QLabel *> &values);
+    // A picture file in the picture label, read and decoded off the GUI
+    // thread and fitted inside its box; `orElse` instead (when given) if it
+    // is not there or is no picture.
+    void ShowPictureFile(const QString &path, const QString &orElse = QString());
+    // What Reset() empties of the form's own: by default the earlier forms'
+    // placeholder picture and value labels.
+    virtual void ClearScene();
     // Shows the rest of a parsed scene; the name and id are already taken.
     virtual void ShowScene(const Json::Value &scene) = 0;
 
@@ -101,6 +114,10 @@ protected:
     QString m_largeUrl;
 
 private:
+    QLabel *m_pictureLabel = nullptr;
+    QSize m_pictureBox;
+    QList<QLabel *> m_valueLabels;
+    QString m_shownPicture;
     OperationPictures m_pictures;
     My_button *m_close = nullptr;
     My_button *m_operation = nullptr;

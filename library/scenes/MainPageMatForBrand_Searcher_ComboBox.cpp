@@ -1,5 +1,7 @@
 #include "library/scenes/MainPageMatForBrand_Searcher_ComboBox.h"
 
+#include "app/helpers/ThisImageCommon.h"
+
 #include <QLabel>
 #include <QPixmap>
 
@@ -11,7 +13,7 @@ MainPageMatForBrand_Searcher_ComboBox::MainPageMatForBrand_Searcher_ComboBox(QWi
     addItem(QStringLiteral("花型"));
     addItem(QStringLiteral("版本"));
     m_line = new QLabel(this);
-    m_line->setPixmap(QPixmap(":images/voqvr/main/v1/bg_line.png"));
+    m_line->setPixmap(ThisImageCommon::PixmapOf(QStringLiteral(":images/voqvr/main/v1/bg_line.png")));
     m_line->setGeometry(0, 1, 1, 30);
 }
 

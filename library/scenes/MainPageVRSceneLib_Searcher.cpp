@@ -1,7 +1,5 @@
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
 
-#include "app/FileLogger.h"
-#include "app/MMSCMibSingleton.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/MyQLineEdit_B.h"
 
@@ -11,9 +9,7 @@
 MainPageVRSceneLib_Searcher::MainPageVRSceneLib_Searcher(QWidget *parent)
     : QWidget(parent)
     , m_parent(parent)
-    , m_clock([] { return QDateTime::currentDateTime(); })
 {
-    m_lastTime = m_clock();
     setFixedSize(208, 32);
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet("background: white;");
@@ -47,23 +43,13 @@ MainPageVRSceneLib_Searcher::MainPageVRSceneLib_Searcher(QWidget *parent)
 
 void MainPageVRSceneLib_Searcher::SetClock(Clock clock)
 {
-    m_clock = std::move(clock);
+    m_guard.SetClock(std::move(clock));
 }
 
 void MainPageVRSceneLib_Searcher::Slot_click_btn_ok()
 {
-    const QString text = m_box->text().simplified();
-    const QDateTime now = m_clock();
-    if (text != m_lastText || m_lastTime.secsTo(now) > kRepeatGuardSeconds) {
-        m_lastText = text;
-        m_lastTime = now;
+    if (m_guard.Runs(m_box->text().simplified()))
         emit signal_click_btn_ok();
-        return;
-    }
-    // A debug line: the file logger keeps only info and warnings.
-    FileLogger *logger = MMSCMibSingleton<FileLogger>::instance();
-    logger->Log("MainPageVRSceneLib_Searcher::Slot_click_btn_ok()-未执行", FileLogger::Debug);
-    logger->Log(QString("last_search_time_=%1,qq=%2").arg(m_lastTime.toSecsSinceEpoch()).arg(now.toSecsSinceEpoch()), FileLogger::Debug);
 }
 
 void MainPageVRSceneLib_Searcher::Slot_txt_changed(QString)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDateTime>
+#include "library/scenes/SearchRepeatGuard.h"
+
 #include <QString>
 #include <QWidget>
-
-#include <functional>
 
 class My_button;
 class MyQLineEdit_B;
@@ -14,13 +13,13 @@ class QLabel;
 // The search box of the library and user-centre pages, 208 x 32: every edit
 // is passed on at once (signal_search_key_changed); the button or Return
 // asks for a search (signal_click_btn_ok), except for the same text again
-// within 5 seconds of the last search.
+// within 5 seconds of the last search (SearchRepeatGuard).
 class MainPageVRSceneLib_Searcher : public QWidget
 {
     Q_OBJECT
 
 public:
-    using Clock = std::function<QDateTime()>;
+    using Clock = SearchRepeatGuard::Clock;
 
     explicit MainPageVRSceneLib_Searcher(QWidget *parent);
 
@@ -28,11 +27,9 @@ public:
     virtual void ClearSearchKey();
     // The time source of the 5-second guard (the system clock unless set).
     void SetClock(Clock clock);
-    QString LastSearchText() const { return m_lastText; }
+    QString LastSearchText() const { return m_guard.LastText(); }
     MyQLineEdit_B *Box() const { return m_box; }
     My_button *Button() const { return m_button; }
-
-    static const int kRepeatGuardSeconds = 5;
 
 signals:
     void signal_click_btn_ok();
@@ -47,10 +44,8 @@ protected:
     // The parts the material variant places differently.
     QGridLayout *m_grid = nullptr;
     QWidget *m_parent = nullptr;
-    QString m_lastText;
-    QDateTime m_lastTime;
+    SearchRepeatGuard m_guard{"MainPageVRSceneLib_Searcher"};
     MyQLineEdit_B *m_box = nullptr;
     My_button *m_button = nullptr;
     QLabel *m_buttonFrame = nullptr;
-    Clock m_clock;
 };

@@ -24,7 +24,6 @@
 #include "widgets/kit/labels/GN_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -118,7 +117,9 @@ void PageVRSceneLibListView_RowItem::ShowTagPicture(int tag)
     const Json::Value record =
         MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson("tag/api/list", QString::number(tag));
     const QString icon = Voq_VR_DataDriver::TagIconPath(ThisJsonCommon::GetString(record, "pic"));
-    if (icon.isEmpty() || !QFileInfo(icon).isFile()) {
+    // Looked for on disk by the worker that reads it: a missing one comes
+    // back as no picture.
+    if (icon.isEmpty()) {
         LogWarn(QString("@@@no item tag pic=%1").arg(tag));
         return;
     }

@@ -6,12 +6,17 @@
 // only the end's (or the crash's) wait for it brings the lines into the file.
 
 #include "app/helpers/ThisStringCommon.h"
+#include "support/QStringPrinter.h"
 #include "support/SlowDiskPreload.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,6 +100,28 @@ protected:
         EXPECT_TRUE(child.waitForStarted(30000));
         return Finish(child);
     }
+
+    // The child with the slow disk: `calls` under `under` take `ms` each.
+    ChildRun RunOnSlowDisk(const QStringList &args, const QString &calls, const QStringList &under, int ms) const
+    {
+        QProcessEnvironment env = Environment(false);
+        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        env.insert("VOQVR_REGISTRY_INI", RegistryFile());
+        env.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
+        env.insert("VOQ_SLOW_DISK_MS", QString::number(ms));
+        env.insert("VOQ_SLOW_DISK_CALLS", calls);
+        env.insert("VOQ_SLOW_DISK_UNDER", under.join(':'));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(VOQ_PROGRAM_END_CHILD, args);
+        EXPECT_TRUE(child.waitForStarted(30000));
+        return Finish(child);
+    }
+
+    QString DataDir() const { return home.path() + "/VOQVR_Data"; }
+    QString RegistryFile() const { return home.path() + "/.config/VOQVR/registry.ini"; }
+    QString DocumentsIni() const { return home.path() + "/Documents/VOQVR/VOQVR.ini"; }
 
     // Reads the child's output until `line` is in it; what was read is kept.
     static bool WaitForLine(QProcess &child, const QByteArray &line, QByteArray *read)
@@ -257,6 +284,71 @@ TEST_F(ProgramEnd, ASignalIgnoredAtTheStartStaysIgnored)
     EXPECT_TRUE(log.contains(QString::fromUtf8("[Info]ProgramEnd: the program ends as on 退出 on SIGTERM, SIGHUP; a "
                                                "signal ignored when it started stays ignored")))
         << log.toStdString();
+}
+
+// A setting set just before the end, on a disk whose syncs never return: the
+// settings writer's thread is stuck in its first sync, the end does not wait
+// for it past its share (the child would never end), writes every value set
+// again at once without a sync, and leaves neither the writer's lock nor its
+// temporary file. Where the disk does not even open the files, the end still
+// ends, and the log says which values were not kept.
+TEST_F(ProgramEnd, SettingsSetJustBeforeTheEndAreKeptOrSaidNotKept)
+{
+    // Ten minutes: the child's own bound ends it long before, as a failure.
+    const int kNeverMs = 600000;
+    const QString picked = home.path() + "/pictures";
+    const QString installPath = home.path() + "/program/VOQVR";
+    const auto value = [](const QString &file, const char *key) {
+        return QSettings(file, QSettings::IniFormat).value(key).toString();
+    };
+    const auto leftovers = [](const QString &folder) {
+        QStringList left;
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            if (name.endsWith(".lock") || name.contains(QRegularExpression("\\.ini\\.[A-Za-z0-9]{6}$")))
+                left << name;
+        }
+        return left;
+    };
+
+    // Every sync anywhere in HOME never returns.
+    {
+        const ChildRun run = RunOnSlowDisk({"settings"}, "sync", {home.path()}, kNeverMs);
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(run.values.value("set"), "yes");
+        EXPECT_EQ(value(DataDir() + "/settings.ini", "paths/dialog_default"), picked);
+        EXPECT_TRUE(QDateTime::fromString(value(DataDir() + "/tmp.ini", "last_open_time"), "yyyy-MM-dd hh:mm:ss")
+                        .isValid());
+        EXPECT_EQ(QSettings(RegistryFile(), QSettings::IniFormat)
+                      .value("HKEY_LOCAL_MACHINE/SOFTWARE/Wow6432Node/VOQVR/install_path")
+                      .toString(),
+                  installPath);
+        EXPECT_EQ(value(DocumentsIni(), "install_path"), installPath);
+        for (const QString &folder : {DataDir(), QFileInfo(RegistryFile()).path(), QFileInfo(DocumentsIni()).path()})
+            EXPECT_EQ(leftovers(folder), QStringList()) << folder.toStdString();
+        const QString log = Log();
+        EXPECT_TRUE(log.contains("written at once, without waiting for the disk")) << log.toStdString();
+        EXPECT_FALSE(log.contains("not kept")) << log.toStdString();
+    }
+
+    // Nothing under the registry's and the Documents folder's ini files opens.
+    QDir(home.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(home.path()));
+    {
+        const ChildRun run = RunOnSlowDisk({"settings"}, "open,sync",
+                                           {QFileInfo(RegistryFile()).path(), QFileInfo(DocumentsIni()).path()},
+                                           kNeverMs);
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.status, QProcess::NormalExit) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(value(DataDir() + "/settings.ini", "paths/dialog_default"), picked);
+        const QString log = Log();
+        EXPECT_TRUE(log.contains(QRegularExpression(
+            "\\[Warn\\]SettingsWriteQueue: the program ends with 2 settings not kept in (registry.ini, VOQVR.ini|"
+            "VOQVR.ini, registry.ini): the disk did not answer within [0-9]+ ms")))
+            << log.toStdString();
+    }
 }
 
 } // namespace

@@ -383,9 +383,13 @@ TEST_F(LoginScenePublicTest, ACardShowsTheFirstPictureOrItsPlaceholders)
     };
     for (const Case &c : cases) {
         LoginPublicSceneList_RowItem card(&table);
+        const auto before = server->sim().hits("/static/files/scenes/2_1.png");
         card.SetItemData(Scene(1, "a", c.json), 1);
         EXPECT_EQ(Picture(card.Picture()), c.shown) << c.json;
-        EXPECT_EQ(card.HasDownloader(), c.fetches) << c.json;
+        // Whether the cache holds it, the worker that reads it finds out.
+        ASSERT_TRUE(SettlePictureLoads());
+        EXPECT_EQ(card.HasDownloader() || server->sim().hits("/static/files/scenes/2_1.png") > before, c.fetches)
+            << c.json;
         if (c.fetches) {
             ASSERT_TRUE(WaitUntil([&] { return !card.HasDownloader(); }));
             const QImage fetched = AsCardShows(CacheFile("files/scenes/2_1.png"));

@@ -1,11 +1,18 @@
 // The registry as an ini file: values under their key paths, one section per
 // root key, kept across instances; malformed key paths are refused.
 
+#include "app/MMSCMibSingleton.h"
+#include "app/SettingsWriteQueue.h"
 #include "platform/Registry.h"
+#include "support/HeldSettingsFile.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 TEST(Registry, ValuesLiveUnderTheirKeyPathsAcrossInstances)
@@ -63,4 +70,30 @@ TEST(Registry, FakeRefusesWritesWhenReadOnly)
     fake.SetReadOnly(true);
     EXPECT_FALSE(fake.SetValue(RegistryKeys::kVoqvrKey, "install_path", "b"));
     EXPECT_EQ(fake.GetValue(RegistryKeys::kVoqvrKey, "install_path").toString(), "a");
+}
+
+// A value set returns at once, even while another writer holds the file: it is
+// read back from then on, and in the file once the holder lets go. The file is
+// written by the settings writer's thread, never by the caller's.
+TEST(Registry, ASetValueReturnsAtOnceAndLandsWhenTheFileIsFree)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/VOQVR/registry.ini";
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/VOQVR"));
+    IniRegistry registry(file);
+    {
+        HeldSettingsFile held(file);
+        ASSERT_TRUE(held.IsHeld());
+        ASSERT_TRUE(registry.SetValue(RegistryKeys::kVoqvrKey, RegistryKeys::kInstallPathValue, "/opt/voq/VOQVR"));
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_EQ(registry.GetValue(RegistryKeys::kVoqvrKey, "install_path").toString(), "/opt/voq/VOQVR");
+        EXPECT_TRUE(registry.Contains(RegistryKeys::kVoqvrKey, "install_path"));
+        EXPECT_FALSE(MMSCMibSingleton<SettingsWriteQueue>::instance()->Finish(0));
+    }
+    ASSERT_TRUE(MMSCMibSingleton<SettingsWriteQueue>::instance()->Finish(kOtherProcessBoundMs));
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat)
+                  .value("HKEY_LOCAL_MACHINE/SOFTWARE/Wow6432Node/VOQVR/install_path")
+                  .toString(),
+              "/opt/voq/VOQVR");
+    EXPECT_EQ(IniRegistry(file).GetValue(RegistryKeys::kVoqvrKey, "install_path").toString(), "/opt/voq/VOQVR");
 }

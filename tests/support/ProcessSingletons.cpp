@@ -2,6 +2,8 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
+#include "app/SettingsWriteQueue.h"
 #include "app/startup/Twins_Process_Caller.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
@@ -27,9 +29,15 @@
 #include "store/LocalStoreDataDriver.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
 #include <QEvent>
 
 namespace {
+
+// Only keeps a pool job that never ends from hanging the run.
+const int kPoolBoundMs = 60000;
 
 // One pass over every class, users first: the hub uses the task queue, the
 // queue the drivers, the drivers the sessions and the store, and everything
@@ -53,13 +61,17 @@ int ResetOnePass()
                     PushMessage_DataDriver,
                     RollMessages_DataDriver, QSS_DataDriver, SkItem_DataDriver, SkRecord_DataDriver,
                     TransferHistory_DataDriver, UserSetting_DataDriver, Cache_DataDriver, Login_DataDriver,
-                    Login2_DataDriver, LocalStoreDataDriver, AppPaths, FileLogger>();
+                    Login2_DataDriver, LocalStoreDataDriver, AppPaths, SettingsWriteQueue, FileLogger>();
 }
 
 } // namespace
 
 void ResetProcessSingletons()
 {
+    // The pool's jobs use the singletons (the store, the logger) and what a
+    // test set (the program folder): they end first.
+    if (!OffThreadJob::Pool()->waitForDone(kPoolBoundMs))
+        ADD_FAILURE() << "a pool job still runs " << kPoolBoundMs << " ms after the test";
     // Objects whose deletion was asked for (deleteLater) go first: they may
     // still point at the singletons.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

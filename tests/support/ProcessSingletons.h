@@ -39,9 +39,10 @@ bool ResetSingleton()
     return SingletonTestAccess<T>::Reset();
 }
 
-// Deletes every process-wide object of the program that exists, users before
-// what they use, until none is left (a destructor may bring one back). Call on
-// the GUI thread, with no worker thread still using them.
+// Waits for the job pool's jobs (OffThreadJob), which use them, then deletes
+// every process-wide object of the program that exists, users before what
+// they use, until none is left (a destructor may bring one back). Call on the
+// GUI thread; a pool job still running after a minute fails the test.
 void ResetProcessSingletons();
 
 // The window layer's process-wide objects (the UI hub), deleted first; the

@@ -1,6 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include "app/helpers/ThisStringCommon.h"
+#include "support/WaitUntil.h"
 #include "usercenter/frame/MainPageUserCenter.h"
 #include "usercenter/account/UserCenterPageAccount.h"
 #include "widgets/kit/avatars/UI_Updateable_Avatar.h"
@@ -148,7 +149,8 @@ TEST_F(UserCenterPageAccountTest, LoginFillsThePageAndTheBalanceComesOnRequest)
     EXPECT_EQ(page->nickLabel()->text(), "demo");
     EXPECT_EQ(page->mobileLabel()->text(), "13800000001");
     EXPECT_EQ(page->balanceLabel()->text(), "0.00") << "no balance before it is asked for";
-    EXPECT_TRUE(page->avatar()->downloader() || !page->avatar()->shownFile().isEmpty())
+    // Looked for on disk by the worker that reads it, then fetched.
+    EXPECT_TRUE(WaitUntil([&] { return page->avatar()->downloader() || !page->avatar()->shownFile().isEmpty(); }))
         << "the avatarPic address is fetched";
 
     // The user centre asks for the balance when it reloads the account entry.

@@ -9,7 +9,9 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -389,6 +391,25 @@ std::string makePng(int width, int height, uint32_t rgb)
     return makePicturePng(width, height, [rgb](int, int) { return rgb; });
 }
 
+namespace {
+
+// A PNG of the zlib stream of its rows: 8 bits a sample, of the colour type
+// (0 greyscale, 2 RGB), deflated, no filter, no interlace.
+std::string pngOf(int width, int height, char colourType, const std::string &z)
+{
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string ihdr;
+    putBE32(ihdr, uint32_t(width));
+    putBE32(ihdr, uint32_t(height));
+    ihdr += std::string(1, '\x08') + colourType + std::string("\x00\x00\x00", 3);
+    putChunk(png, "IHDR", ihdr);
+    putChunk(png, "IDAT", z);
+    putChunk(png, "IEND", std::string());
+    return png;
+}
+
+} // namespace
+
 std::string makePicturePng(int width, int height, const std::function<uint32_t(int x, int y)> &pixel)
 {
     width = std::max(1, width);
@@ -426,15 +447,60 @@ std::string makePicturePng(int width, int height, const std::function<uint32_t(i
     } while (pos < raw.size());
     putBE32(z, uint32_t(::adler32(1, reinterpret_cast<const Bytef *>(raw.data()), uInt(raw.size()))));
 
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string ihdr;
-    putBE32(ihdr, uint32_t(width));
-    putBE32(ihdr, uint32_t(height));
-    ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bit, RGB, deflate, no filter, no interlace
-    putChunk(png, "IHDR", ihdr);
-    putChunk(png, "IDAT", z);
-    putChunk(png, "IEND", std::string());
-    return png;
+    return pngOf(width, height, 2, z);  // RGB
+}
+
+std::string makeBombPng(int width, int height)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    // Rows of filter byte 0 and black pixels. A band of rows is deflated
+    // alone and ends on a full flush (byte-aligned, no history kept), so the
+    // same bytes stand for every band; a final empty block closes the stream.
+    const size_t rowBytes = 1 + size_t(width);
+    const int bandRows = std::max(1, int(std::min<size_t>(height, (32u << 20) / rowBytes)));
+    const auto deflateBand = [rowBytes](int rows) {
+        const std::string raw(size_t(rows) * rowBytes, '\0');
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        std::string out(deflateBound(&z, uLong(raw.size())) + 64, '\0');
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.data()));
+        z.avail_in = uInt(raw.size());
+        z.next_out = reinterpret_cast<Bytef *>(&out[0]);
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FULL_FLUSH);
+        out.resize(out.size() - z.avail_out);
+        deflateEnd(&z);
+        const uLong sum = ::adler32(1, reinterpret_cast<const Bytef *>(raw.data()), uInt(raw.size()));
+        return std::make_pair(out, sum);
+    };
+    const auto band = deflateBand(bandRows);
+    const int wholeBands = height / bandRows;
+    const int restRows = height % bandRows;
+    std::string z;
+    z.push_back(char(0x78));
+    z.push_back(char(0xDA));
+    uLong sum = 1;
+    const z_off_t bandLength = z_off_t(size_t(bandRows) * rowBytes);
+    for (int i = 0; i < wholeBands; ++i) {
+        z += band.first;
+        sum = ::adler32_combine(sum, band.second, bandLength);
+    }
+    if (restRows > 0) {
+        const auto rest = deflateBand(restRows);
+        z += rest.first;
+        sum = ::adler32_combine(sum, rest.second, z_off_t(size_t(restRows) * rowBytes));
+    }
+    z += std::string("\x03\x00", 2);  // the last block: fixed codes, nothing but its end
+    putBE32(z, uint32_t(sum));
+
+    return pngOf(width, height, 0, z);  // greyscale
+}
+
+void servePicturesAs(PlatformSim &sim, const std::string &bytes)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    sim.area<StaticFilesState>().everyPicture = bytes;
 }
 
 void installFileRoutes(PlatformSim &sim)
@@ -575,6 +641,64 @@ void installFileRoutes(PlatformSim &sim)
         res.set_content(makePng(int(w), int(h), rgb), "image/png");
     });
 
+    sim.route("GET", s + R"(/bomb/(\d+)x(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
+        uint64_t w = 0, h = 0;
+        if (!parseSize(req.matches[1], w) || !parseSize(req.matches[2], h) || w == 0 || h == 0 || w > 65535
+            || h > 65535)
+            return replyDetail(res, "bad picture size");
+        // Made once a size: the largest take a few hundred milliseconds.
+        static std::mutex madeLock;
+        static std::map<std::pair<uint64_t, uint64_t>, std::shared_ptr<const std::string>> made;
+        std::shared_ptr<const std::string> bytes;
+        {
+            std::lock_guard<std::mutex> guard(madeLock);
+            auto &slot = made[{w, h}];
+            if (!slot)
+                slot = std::make_shared<const std::string>(makeBombPng(int(w), int(h)));
+            bytes = slot;
+        }
+        res.set_content(*bytes, "image/png");
+    });
+
+    // A picture's head and then far more bytes than a picture has: with a
+    // length (pngpad) or chunked without one, until the client stops reading
+    // (pngendless, at most 64 GiB).
+    const auto paddedPicture = [](const std::string &name, uint64_t offset, size_t length) {
+        static const std::string head = makePng(64, 64, 0x5080A0);
+        std::string out;
+        out.reserve(length);
+        if (offset < head.size())
+            out = head.substr(size_t(offset), length);
+        if (out.size() < length) {
+            const uint64_t from = std::max<uint64_t>(offset, head.size());
+            appendGenerated(out, seedOf(name), from, length - out.size());
+        }
+        return out;
+    };
+    sim.route("GET", s + R"(/pngpad/(\d+)/(.+))", [paddedPicture](const httplib::Request &req, httplib::Response &res) {
+        uint64_t size = 0;
+        if (!parseSize(req.matches[1], size) || size == 0)
+            return replyDetail(res, "bad size");
+        const std::string name = req.matches[2];
+        res.set_content_provider(size_t(size), "image/png",
+                                 [paddedPicture, name, size](size_t offset, size_t, httplib::DataSink &sink) {
+                                     const std::string piece = paddedPicture(
+                                         name, offset, size_t(std::min<uint64_t>(kPiece, size - offset)));
+                                     return sink.write(piece.data(), piece.size());
+                                 });
+    });
+    sim.route("GET", s + R"(/pngendless/(.+))", [paddedPicture](const httplib::Request &req, httplib::Response &res) {
+        const std::string name = req.matches[1];
+        res.set_chunked_content_provider("image/png", [paddedPicture, name](size_t offset, httplib::DataSink &sink) {
+            if (offset >= (uint64_t(64) << 30)) {
+                sink.done();
+                return true;
+            }
+            const std::string piece = paddedPicture(name, offset, kPiece);
+            return sink.write(piece.data(), piece.size());
+        });
+    });
+
     // Stored files, by their full path; runs of "/" count as one, as web
     // servers read them.
     auto serveStored = [&sim](const httplib::Request &req, httplib::Response &res) {
@@ -633,6 +757,14 @@ void installFileRoutes(PlatformSim &sim)
         }
         const std::string lower = req.path.size() >= 4 ? req.path.substr(req.path.size() - 4) : std::string();
         const char *type = lower == ".png" ? "image/png" : lower == ".jpg" ? "image/jpeg" : "application/octet-stream";
+        if (lower == ".png" || lower == ".jpg") {
+            std::lock_guard<std::recursive_mutex> guard(sim.lock());
+            const std::string &every = sim.area<StaticFilesState>().everyPicture;
+            if (!every.empty()) {
+                bytes = every;
+                isGenerated = false;
+            }
+        }
         FileAnswer answer;
         {
             std::lock_guard<std::recursive_mutex> guard(sim.lock());

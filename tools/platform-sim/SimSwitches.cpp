@@ -133,6 +133,17 @@ const std::vector<SwitchRow> &rows()
     static const std::vector<SwitchRow> table = {
         {{"slow-login", "MS", "the login host answers every request MS milliseconds late"},
          [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, kLogin, v); }},
+        {{"picture-bomb", "WxH",
+          "every stored picture is answered with a PNG that declares W x H pixels in a small file"},
+         [](PlatformSim &sim, const std::string &v) {
+             const size_t x = v.find('x');
+             int width = 0, height = 0;
+             if (x == std::string::npos || !parseId(v.substr(0, x), width) || !parseId(v.substr(x + 1), height)
+                 || width > 65535 || height > 65535)
+                 return false;
+             servePicturesAs(sim, makeBombPng(width, height));
+             return true;
+         }},
         {{"frandle-setup", "other", "the sibling tool's set-up download serves other bytes than the published ones"},
          [](PlatformSim &sim, const std::string &v) {
              if (v != "other")

@@ -94,9 +94,8 @@ void UserCenterMatCollectionsListView_RowItem::LoadPicture(const QString &fileNa
     // A picture of what the card showed before, still on its way, stays away.
     m_picture.Forget();
     ThisImageCommon::NewPictureRequest(m_pic);
-    QString path;
-    if (m_picture.Request(0, urlPrefix + first, true, &path) == CoverPictureLoader::Cached)
-        ShowPicture(path);
+    // Cached or fetched, it reaches Slot_head_pic_loaded.
+    m_picture.Request(0, urlPrefix + first, true, nullptr);
 }
 
 void UserCenterMatCollectionsListView_RowItem::ShowPicture(const QString &path)

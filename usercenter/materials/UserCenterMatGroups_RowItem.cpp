@@ -154,9 +154,8 @@ void UserCenterMatGroups_RowItem::SetCoverPics(const QString &coverList, const Q
     for (int i = 0; i < entries.size(); ++i) {
         if (entries.at(i).isEmpty())
             continue;
-        QString path;
-        if (m_covers.Request(i + 1, urlPrefix + entries.at(i), true, &path) == CoverPictureLoader::Cached)
-            ShowThumb(i + 1, path);
+        // Cached or fetched, it reaches Slot_head_pic_loaded.
+        m_covers.Request(i + 1, urlPrefix + entries.at(i), true, nullptr);
     }
 }
 

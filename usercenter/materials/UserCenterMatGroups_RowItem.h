@@ -5,6 +5,7 @@
 #include "widgets/lists/rows/Father_Table_Flow_FastReload_Row.h"
 
 #include <QMap>
+#include <QMultiMap>
 #include <QString>
 
 class Clickable_QLabel;
@@ -38,7 +39,7 @@ public:
     QString GroupJson() const { return m_groupJson; }
     bool IsLocked() const { return m_locked; }
     int PictureCount() const { return m_pictureCount; }
-    QMap<QString, int> PendingPictures() const { return m_covers.Pending(); }
+    QMultiMap<QString, int> PendingPictures() const { return m_covers.Pending(); }
     bool HasDownloader() const { return m_covers.HasDownloader(); }
     QLabel *Thumb(int key) const { return m_thumbs.value(key, nullptr); }
     QLabel *DefaultCover() const { return m_defaultCover; }

@@ -14,7 +14,6 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -63,7 +62,7 @@ Form360PanoDetail::Form360PanoDetail(QWidget *parent) : QWidget(parent), key_nam
     // 720 - its width - 25 it covered the code's corner.
     mbtn_switch_qrcode->move(label_layer->width() - kCodeMargin + kZoomGap, 347);
     auto *phone = new QLabel(label_layer);
-    phone->setPixmap(QPixmap(":images/voqvr/360Pano/ic_open_in_wx.png"));
+    phone->setPixmap(ThisImageCommon::PixmapOf(QStringLiteral(":images/voqvr/360Pano/ic_open_in_wx.png")));
     phone->adjustSize();
     phone->move(608, 363);
     qrcode = new QrcodeGenerate(label_layer);
@@ -123,14 +122,7 @@ void Form360PanoDetail::Slot_ReloadThisUI(QString key, QString json_text)
 
 void Form360PanoDetail::ShowPicture()
 {
-    const QString second = pic_ref_2.isEmpty() ? QString() : PictureCacheFile::LocalPath(pic_ref_2);
     const QString first = PictureCacheFile::LocalPath(pic_ref_1);
-    for (const QString &path : {second, first}) {
-        if (!path.isEmpty() && PictureCacheFile::IsWhole(path) && QFileInfo(path).isFile()) {
-            ShowPictureFile(path);
-            return;
-        }
-    }
     // An address whose copy would lie outside the picture folder is not fetched.
     if (first.isEmpty()) {
         ThisImageCommon::NewPictureRequest(label_pic);
@@ -139,6 +131,14 @@ void Form360PanoDetail::ShowPicture()
     }
     expected_path = first;
     pic_ref_2 = pic_ref_1;
+    // The worker that reads the cache file finds whether it is there (and
+    // whole); when it is not, it is fetched.
+    PictureCacheFile::ShowFitted(label_pic, label_pic->width(), label_pic->height(), first,
+                                 LabelPictureLoader::Fitted(false, false, false), [this] { FetchPicture(); });
+}
+
+void Form360PanoDetail::FetchPicture()
+{
     if (!pic_loader) {
         pic_loader = PictureCacheFile::NewDownloader(this);
         connect(pic_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,

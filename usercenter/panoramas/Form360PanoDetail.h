@@ -54,6 +54,7 @@ public slots:
 
 private:
     void ShowPicture();
+    void FetchPicture();
     void ShowPictureFile(const QString &path);
     // The code at side x side in the layer's bottom right corner.
     void PlaceCode(int side);

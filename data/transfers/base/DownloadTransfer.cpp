@@ -90,7 +90,11 @@ void DownloadTransfer::Start(quint64 id, const QUrl &url, const QString &filePat
     m_validator = options.resumeValidator;  // the file is as it was until an answer says otherwise
     // Opened here, not on the owner's thread: a slow disk's open, or a kept
     // file cut to nothing, holds only this thread for as long as it takes.
-    int error = 0;
+    int error = options.beforeOpen ? options.beforeOpen(filePath) : 0;
+    if (error != 0) {
+        Fail(QStringLiteral("Error:Cannot open file."), DownloadFailure::OfFile(error));
+        return;
+    }
     m_target = DownloadTarget::Open(filePath, isSlice, from, options.keepPartial, options.syncOnSave, &error);
     if (!m_target) {
         Fail(QStringLiteral("Error:Cannot open file."), DownloadFailure::OfFile(error));
@@ -203,6 +207,11 @@ void DownloadTransfer::slotMetaDataChanged()
     // Only a redirect status sends the download elsewhere; a "Location" on any
     // other answer is not a reason to save another address's content.
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 200 && status <= 299 && !m_isSlice && m_options.mostBodyBytes >= 0
+        && m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_options.mostBodyBytes) {
+        FailTooLong();
+        return;
+    }
     if (status < 300 || status > 399) {
         // A range's answer is judged by its head, before an error its
         // status raises (416) ends the reply.
@@ -260,9 +269,19 @@ void DownloadTransfer::slotError(QNetworkReply::NetworkError code)
     m_error = true;
 }
 
+void DownloadTransfer::FailTooLong()
+{
+    Fail(QStringLiteral("Error:the answer is longer than %1 bytes.").arg(m_options.mostBodyBytes),
+         DownloadFailure(DownloadFailure::Refused));
+}
+
 bool DownloadTransfer::WriteChunk(const QByteArray &piece)
 {
     const qint64 size = piece.size();
+    if (!m_isSlice && m_options.mostBodyBytes >= 0 && m_totalWritten + size > m_options.mostBodyBytes) {
+        FailTooLong();
+        return false;
+    }
     QFileDevice *file = m_target ? m_target->Device() : nullptr;
     // The first kInlineBytes go to the disk here, to the byte: a piece that
     // crosses that mark is split, so a download ended early keeps at least

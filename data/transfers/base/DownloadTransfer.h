@@ -34,6 +34,14 @@ struct DownloadOptions
     // partial resumes (RangeAnswer::Validator), sent as "If-Range"; empty
     // when not known.
     QByteArray resumeValidator;
+    // A whole file's answer that announces or brings more bytes than this
+    // fails at once: the reply is no longer read and nothing of it is kept.
+    // Below 0: no bound.
+    qint64 mostBodyBytes = -1;
+    // Called on the transfer's thread before the target is opened (its
+    // folder made, the path judged on the disk as it is then): 0, or the
+    // errno of a target that cannot be opened, which ends the download so.
+    std::function<int(const QString &filePath)> beforeOpen;
 };
 
 // What a download ended with.
@@ -207,6 +215,8 @@ private:
     // Nothing is reported from now on.
     void Detach();
     void Fail(const QString &text, const DownloadFailure &failure);
+    // A whole file's answer past DownloadOptions::mostBodyBytes.
+    void FailTooLong();
     // Keeps the first cause a download met: what follows it (an end cut
     // short, a file closed half-written) is its consequence.
     void NoteFailure(const DownloadFailure &failure);

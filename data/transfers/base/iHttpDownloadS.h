@@ -120,6 +120,13 @@ public:
     // file) a resume sends as "If-Range", so that a server whose file changed
     // answers with the whole new file; empty: none. Takes effect at the next start.
     void SetResumeValidator(const QByteArray &validator) { m_options.resumeValidator = validator; }
+    // A whole file's answer longer than this fails, cut where it passes the
+    // bound (see DownloadOptions::mostBodyBytes); below 0 (the default): no
+    // bound. Takes effect at the next start.
+    void SetMostBodyBytes(qint64 bytes) { m_options.mostBodyBytes = bytes; }
+    // Work on the download's own thread before its target is opened (see
+    // DownloadOptions::beforeOpen). Applies to the downloads started after it.
+    void SetBeforeOpen(std::function<int(const QString &filePath)> hook) { m_options.beforeOpen = std::move(hook); }
 
     // Asks the transfer to end the running download as a failure and
     // returns; the end is reported later, once the partial file is gone (or,
@@ -183,7 +190,7 @@ private:
     std::shared_ptr<DownloadLink> m_link;
     std::shared_ptr<const std::atomic<bool>> m_saving;  // the transfer's SavingFlag
     QThread *m_thread = nullptr;
-    DownloadOptions m_options{kDefaultTimeoutSeconds * 1000, false, true, kWriteAheadBytes, {}, {}};
+    DownloadOptions m_options{kDefaultTimeoutSeconds * 1000, false, true, kWriteAheadBytes, {}, {}, -1, {}};
     QString m_errorText;
     DownloadFailure m_failure;
     QByteArray m_fileValidator;

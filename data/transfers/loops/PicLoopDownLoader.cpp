@@ -5,6 +5,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/OffThreadJob.h"
 #include "app/UserConfig.h"
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/transfers/base/MyHttpDownloader.h"
 #include "data/transfers/paths/FileMoveThread.h"
@@ -443,8 +444,6 @@ bool PicLoopDownLoader::RunStep()
     }
 
     const QString tmp = GetTmpPath(url);
-    if (!m_tmpFolder.isEmpty())
-        MakeFolderPath(m_tmpFolder);
     if (tmp.isEmpty() || QFileInfo(tmp).fileName().isEmpty()) {
         // No file name in the address, or one that would lead out of the folder.
         ReturnWorker(worker);
@@ -461,15 +460,12 @@ bool PicLoopDownLoader::RunStep()
             m_queue.prepend(id);
         return false;
     }
-    if (!ResumeFromTmpFile() && QFileInfo(tmp).isFile()) {
-        // Downloads write under a name of their own until they are complete, so
-        // a file here is a finished leftover that was never moved on: drop it.
-        QFile::remove(tmp);
-    }
 
     worker->SetTask(id, url);
     worker->SetKeepPartial(m_keepsPartialFiles);
     worker->SetSyncOnSave(m_syncsFiles);
+    worker->SetMostBodyBytes(m_picturesOnly ? kMostPictureBytes : -1);
+    worker->SetBeforeOpen(BeforeOpen());
     worker->SetResumeValidator(ResumeValidator(id, tmp));
     if (m_onSaved)
         worker->SetOnSaved([hook = m_onSaved, url](const QString &file) { hook(url, file); });
@@ -548,23 +544,48 @@ void PicLoopDownLoader::BeforeFinish()
 {
 }
 
+std::function<int(const QString &)> PicLoopDownLoader::BeforeOpen()
+{
+    // On the download's own thread: the folder made, the path judged on the
+    // disk as it is then, and (where nothing is resumed) a finished leftover
+    // of this name, never moved on, dropped: downloads write under a name of
+    // their own until they are complete.
+    return [tmpFolder = m_tmpFolder, dataFolder = UserDataDir, dropLeftover = !ResumeFromTmpFile()](
+               const QString &file) -> int {
+        if (!tmpFolder.isEmpty() && !MakeFolderPath(tmpFolder, dataFolder))
+            return errno != 0 ? errno : EACCES;
+        if (!tmpFolder.isEmpty() && TransferPaths::IsInside(tmpFolder, file)
+            && !TransferPaths::StaysInsideOnDisk(tmpFolder, file))
+            return EACCES;
+        if (dropLeftover && QFileInfo(file).isFile())
+            QFile::remove(file);
+        return 0;
+    };
+}
+
 void PicLoopDownLoader::AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError)
 {
     Q_UNUSED(url);
-    if (hasError || !QFileInfo(tmpPath).isFile()) {
+    if (hasError) {
         OnDownloadFailed(id);
         Log(QStringLiteral("%1下载失败:%2").arg(id).arg(FailureReason()), 2);
         CountFailure(id);
         return;
     }
     if (finalPath.isEmpty()) {
-        QFile::remove(tmpPath);
+        OffThreadJob::Pool()->start(QRunnable::create([tmpPath] { QFile::remove(tmpPath); }));
         OnDownloadFailed(id);
         Log(QStringLiteral("%1下载失败:本地路径无效").arg(id), 2);
         CountFailure(id);
         return;
     }
     PlaceFile(tmpPath, finalPath, id, true, [this, id, finalPath](bool moved, int error) {
+        if (!moved && error == kRefusedPicture) {
+            OnDownloadFailed(id);
+            Log(QStringLiteral("%1下载失败:图片的像素超出上限,未保存").arg(id), 2);
+            CountFailure(id);
+            return;
+        }
         if (!moved) {
             OnDownloadFailed(id);
             Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
@@ -586,21 +607,34 @@ void PicLoopDownLoader::PlaceFile(const QString &tmpPath, const QString &finalPa
     const QString error = m_finishingError;
     const DownloadFailure failure = m_finishingFailure;
     const QString url = m_finishingUrl;
-    // The folder is made here (the user data folder's rules are this
-    // thread's to read); the file is moved on the thread of the moves, or,
-    // when there is none, on the job pool.
-    MakeFolderPath(QFileInfo(finalPath).absolutePath());
+    // The user data folder's rules are read here (they are this thread's);
+    // the folder is made, the path judged on the disk, a picture measured
+    // and the file moved on the thread of the moves, or, when there is none,
+    // on the job pool.
+    const QString folder = TransferPaths::IsInside(m_finalFolder, finalPath) ? m_finalFolder
+                                                                              : QFileInfo(finalPath).absolutePath();
     const auto post = [](std::function<void()> work) {
         if (!FileMoveThread::Post(work))
             OffThreadJob::Pool()->start(QRunnable::create(std::move(work)));
     };
     OffThreadJob::RunThrough(
         post, this,
-        [tmpPath, finalPath, dropOnFailure] {
+        [tmpPath, finalPath, dropOnFailure, folder, dataFolder = UserDataDir, picture = m_picturesOnly] {
             errno = 0;
-            const bool moved = TransferPaths::MoveReplacing(tmpPath, finalPath);
-            const int moveError = moved ? 0 : errno;
-            if (!moved && dropOnFailure)
+            int moveError = 0;
+            bool moved = false;
+            if (picture && ThisImageCommon::MeasurePicture(tmpPath) == ThisImageCommon::PictureRead::TooLarge) {
+                moveError = kRefusedPicture;
+            } else if (!MakeFolderPath(QFileInfo(finalPath).absolutePath(), dataFolder)) {
+                moveError = errno != 0 ? errno : EACCES;
+            } else if (!TransferPaths::StaysInsideOnDisk(folder, finalPath)) {
+                moveError = EACCES;
+            } else {
+                moved = TransferPaths::MoveReplacing(tmpPath, finalPath);
+                moveError = moved ? 0 : errno;
+            }
+            // A refused picture is never kept, whatever the caller keeps.
+            if (!moved && (dropOnFailure || moveError == kRefusedPicture))
                 QFile::remove(tmpPath);
             return std::make_pair(moved, moveError);
         },
@@ -624,16 +658,18 @@ bool PicLoopDownLoader::ResumeFromTmpFile()
 
 QString PicLoopDownLoader::GetTmpPath(QString url)
 {
-    // A name that would lead out of the folder stays refused as it is.
+    // A name that would lead out of the folder stays refused as it is. Judged
+    // on the text: the disk's half is the download thread's (BeforeOpen).
     const QString name = ThisUrlCommon::GetUrlFileName(url);
     if (TransferPaths::JoinInsideAsText(m_tmpFolder, name).isEmpty())
         return QString();
-    return TransferPaths::JoinInside(m_tmpFolder, name + QLatin1Char('~') + m_tmpTag);
+    return TransferPaths::JoinInsideAsText(m_tmpFolder, name + QLatin1Char('~') + m_tmpTag);
 }
 
 QString PicLoopDownLoader::GetFinalPath(QString url)
 {
-    return TransferPaths::JoinInside(m_finalFolder, GetFileName(url));
+    // The disk's half is the move's (PlaceFile).
+    return TransferPaths::JoinInsideAsText(m_finalFolder, GetFileName(url));
 }
 
 #include "moc_PicLoopDownLoader.cpp"

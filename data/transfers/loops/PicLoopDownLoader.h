@@ -53,6 +53,11 @@ public:
     // place (iHttpDownloadS::SetSyncOnSave). On by default; the picture cache
     // turns it off.
     void SetSyncsFiles(bool on) { m_syncsFiles = on; }
+    // The loop fetches pictures: a body longer than kMostPictureBytes is cut
+    // and fails, and a saved picture that declares more than
+    // kMostPicturePixels is refused and dropped instead of put in place
+    // (ThisImageCommon). Off by default; the picture loops turn it on.
+    void SetPicturesOnly(bool on) { m_picturesOnly = on; }
     // Called on a worker's download thread when an address's file has come
     // whole into the temporary folder (the file's path there), before the
     // loop hears of it and moves it into place; see iHttpDownloadS::SetOnSaved.
@@ -165,10 +170,18 @@ protected:
     // What a log line says of a file that could not be moved into place, by
     // the errno of the move (0: the file was not there).
     static QString MoveFailureReason(int error);
+    // PlaceFile's error for a picture refused for its size (SetPicturesOnly).
+    static constexpr int kRefusedPicture = -2;
+    // What the download thread does before a download's file is opened
+    // (iHttpDownloadS::SetBeforeOpen): the temporary folder made, the path
+    // judged on the disk, a leftover dropped.
+    std::function<int(const QString &)> BeforeOpen();
     // Moves the download AfterDownload is putting in place over finalPath
-    // (TransferPaths::MoveReplacing; its folder made first, here) on the
-    // thread of the moves (FileMoveThread), and, when that failed and
-    // dropOnFailure, removes tmpPath there. placed(moved, error) then runs
+    // (TransferPaths::MoveReplacing; its folder made first and the path
+    // judged on the disk, there) on the thread of the moves (FileMoveThread),
+    // and, when that failed and dropOnFailure, removes tmpPath there; a
+    // picture refused for its size (SetPicturesOnly) is removed and answered
+    // with kRefusedPicture. placed(moved, error) then runs
     // on this object's thread, queued, with the errno of the move (0: the
     // file was not there) and the download's finishing state (FinishingUrl,
     // FailureReason) as AfterDownload had it; not at all when this object is
@@ -230,6 +243,7 @@ private:
     // the busy lock.
     QHash<QString, int> m_placing;
     bool m_syncsFiles = true;
+    bool m_picturesOnly = false;
     // The worker's error and its cause while its download is put in place
     // (WhileFinishing; the owning thread's alone).
     QString m_finishingError;

@@ -61,6 +61,15 @@ QString TransferPaths::JoinInsideAsText(const QString &folder, const QString &re
     return JoinedText(folder, relative, &rel);
 }
 
+bool TransferPaths::StaysInsideOnDisk(const QString &folder, const QString &path)
+{
+    if (!IsInside(folder, path))
+        return false;
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString below = QDir::cleanPath(QFileInfo(path).absoluteFilePath()).mid(root.size() + 1);
+    return !QFileInfo(folder).isDir() || ArchiveEntryGuard::ExistingPathStaysInside(folder, below);
+}
+
 bool TransferPaths::IsPlainFileName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))

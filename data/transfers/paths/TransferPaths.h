@@ -19,8 +19,14 @@ public:
     // Returns "" when the path is refused or folder is empty.
     static QString JoinInside(const QString &folder, const QString &relative);
     // The same judged on the text alone, without looking at the disk (for a
-    // name whose file is judged on the disk under another name).
+    // name whose file is judged on the disk under another name, or a path
+    // made on the GUI thread that the worker which reads or writes the file
+    // judges on the disk: StaysInsideOnDisk).
     static QString JoinInsideAsText(const QString &folder, const QString &relative);
+    // The disk's half of JoinInside, for a path JoinInsideAsText made: when
+    // folder exists, no existing level of path below it is a link that leads
+    // out of it. It looks at the disk: a worker's call.
+    static bool StaysInsideOnDisk(const QString &folder, const QString &path);
 
     // True when path lies strictly inside folder (both cleaned; no ".."), its
     // file-name bytes decode back to the same text, and every component below

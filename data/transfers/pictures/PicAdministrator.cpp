@@ -1,5 +1,6 @@
 #include "data/transfers/pictures/PicAdministrator.h"
 
+#include "app/OffThreadJob.h"
 #include "app/UserConfig.h"
 #include "data/transfers/paths/ModelDownloadFolder.h"
 #include "data/transfers/pictures/OrderedJobs.h"
@@ -62,10 +63,10 @@ void PicAdministrator::RefreshDownloadFolder()
                                               : QString());
 }
 
-void PicAdministrator::Post(std::function<void()> job)
+std::function<void()> PicAdministrator::Job(std::function<void()> job)
 {
     ++*m_jobs;
-    Worker().Post([record = m_record, jobs = m_jobs, job = std::move(job)] {
+    return [record = m_record, jobs = m_jobs, job = std::move(job)] {
         const JobEnd end{*jobs};
         job();
         // The last job asked so far saves what changed: a burst of saved
@@ -73,7 +74,26 @@ void PicAdministrator::Post(std::function<void()> job)
         // janitor's start) finds the record on disk as this one left it.
         if (jobs->load() == 1 && record->IsDirty())
             record->Save();
-    });
+    };
+}
+
+void PicAdministrator::Post(std::function<void()> job)
+{
+    Worker().Post(Job(std::move(job)));
+}
+
+void PicAdministrator::Discard(const QString &path, QObject *context, std::function<void()> then)
+{
+    std::function<void()> job = Job([record = m_record, path] { record->DeleteOnePic(path); });
+    OffThreadJob::RunThrough([](std::function<void()> work) { Worker().Post(std::move(work)); }, context,
+                             [job] {
+                                 job();
+                                 return true;
+                             },
+                             [then = std::move(then)](bool) {
+                                 if (then)
+                                     then();
+                             });
 }
 
 void PicAdministrator::Start()

@@ -61,6 +61,10 @@ public:
     // Removes one file of the cache; anything else is refused. It touches the
     // disk: the worker's, and tests'.
     bool DeleteOnePic(const QString &path) { return m_record->DeleteOnePic(path); }
+    // The same on the worker, after the jobs asked before it (the record's
+    // read at the start among them): a picture found cut, undecodable or
+    // refused. `then` runs on the GUI thread afterwards while context lives.
+    void Discard(const QString &path, QObject *context, std::function<void()> then);
 
     QStringList QueuedPaths() const { return m_record->Queue(); }
     // No job of this janitor is waiting or running (tests wait for it).
@@ -76,6 +80,9 @@ protected:
 private:
     // Runs the job on the janitor's worker, after those posted before it.
     void Post(std::function<void()> job);
+    // The job as the worker runs it: counted until it ends, the record saved
+    // after the last one asked.
+    std::function<void()> Job(std::function<void()> job);
 
     int m_timerId = 0;
     QString m_pictureFolder;

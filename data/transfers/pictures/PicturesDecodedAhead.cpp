@@ -26,8 +26,6 @@ struct DecodedAhead
 
 const int kMostDecodedAhead = 64;
 
-// Pictures larger than this are left to the usual decode.
-const qint64 kMostBytesDecodedAhead = 32 * 1024 * 1024;
 
 struct Ahead
 {
@@ -73,48 +71,45 @@ std::shared_ptr<DecodedAhead> Entry(const QString &key)
     return ahead;
 }
 
-bool LoadWhole(const QString &file, QImage &picture)
-{
-    return ThisImageCommon::LoadImage(file, picture);
-}
-
-bool LoadWhole(const QByteArray &bytes, QImage &picture)
-{
-    return picture.loadFromData(bytes) || picture.loadFromData(bytes, "JPG") || picture.loadFromData(bytes, "PNG");
-}
-
 template <class Source>
-QImage Decode(const Source &source, int width, int height, const PicturesDecodedAhead::Fit &fit)
+QImage Decode(const Source &source, int width, int height, const PicturesDecodedAhead::Fit &fit,
+              ThisImageCommon::PictureRead *read)
 {
     QImage picture;
-    if (fit.centredSquare) {
-        // Its square may be smaller than the box: decoded whole.
-        if (!LoadWhole(source, picture) || picture.isNull())
-            return QImage();
-        return ThisImageCommon::CentredSquare(picture, width, height);
-    }
-    if (!ThisImageCommon::LoadImageToCover(source, width, height, picture))
+    const ThisImageCommon::Reading reading = fit.centredSquare
+                                                 ? ThisImageCommon::SquareReading(width, height)
+                                                 : ThisImageCommon::FittedReading(width, height, fit.fitInside);
+    const ThisImageCommon::PictureRead result = width > 0 && height > 0
+                                                    ? ThisImageCommon::ReadPicture(source, reading, &picture)
+                                                    : ThisImageCommon::PictureRead::NotAPicture;
+    if (read)
+        *read = result;
+    if (result != ThisImageCommon::PictureRead::Decoded)
         return QImage();
+    if (fit.centredSquare)
+        return ThisImageCommon::CentredSquare(picture, width, height);
     return ThisImageCommon::FitPicture(picture, width, height, fit.enlargeSmall, fit.fitInside, fit.cropCentre);
 }
 
 } // namespace
 
-QImage PicturesDecodedAhead::DecodeFitted(const QString &file, int width, int height, const Fit &fit)
+QImage PicturesDecodedAhead::DecodeFitted(const QString &file, int width, int height, const Fit &fit,
+                                          ThisImageCommon::PictureRead *read)
 {
-    return Decode(file, width, height, fit);
+    return Decode(file, width, height, fit, read);
 }
 
-QImage PicturesDecodedAhead::DecodeFitted(const QByteArray &bytes, int width, int height, const Fit &fit)
+QImage PicturesDecodedAhead::DecodeFitted(const QByteArray &bytes, int width, int height, const Fit &fit,
+                                          ThisImageCommon::PictureRead *read)
 {
-    return Decode(bytes, width, height, fit);
+    return Decode(bytes, width, height, fit, read);
 }
 
 void PicturesDecodedAhead::Start(const QString &path, const QString &file, int width, int height, Fit fit)
 {
     // The bytes are read here, before the loop moves the file into place.
     QFile saved(file);
-    if (saved.size() > kMostBytesDecodedAhead || !saved.open(QIODevice::ReadOnly))
+    if (saved.size() > kMostPictureBytes || !saved.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = saved.readAll();
     saved.close();
@@ -133,7 +128,7 @@ void PicturesDecodedAhead::Start(const QString &path, const QString &file, int w
     OffThreadJob::Pool()->start(QRunnable::create([ahead, bytes, width, height, fit] {
         // Bytes that do not decode leave the asker to decode the cache file
         // itself (and to discard it).
-        const QImage fitted = Decode(bytes, width, height, fit);
+        const QImage fitted = Decode(bytes, width, height, fit, nullptr);
         std::vector<std::function<void(const QImage &)>> waiting;
         {
             QMutexLocker lock(&TheAhead().lock);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/helpers/ThisImageCommon.h"
+
 #include <QImage>
 #include <QString>
 
@@ -29,10 +31,13 @@ public:
         bool centredSquare = false;
     };
 
-    // The picture of a file's path or of its bytes, fitted to width x height;
-    // a null picture when it does not decode.
-    static QImage DecodeFitted(const QString &file, int width, int height, const Fit &fit);
-    static QImage DecodeFitted(const QByteArray &bytes, int width, int height, const Fit &fit);
+    // The picture of a file's path or of its bytes, read at the size it is
+    // shown (ThisImageCommon::ReadPicture) and fitted to width x height; a
+    // null picture when it is not decoded (*read says why).
+    static QImage DecodeFitted(const QString &file, int width, int height, const Fit &fit,
+                               ThisImageCommon::PictureRead *read = nullptr);
+    static QImage DecodeFitted(const QByteArray &bytes, int width, int height, const Fit &fit,
+                               ThisImageCommon::PictureRead *read = nullptr);
 
     // The downloader's thread, `file` just saved for the cache file `path`:
     // reads its bytes now and decodes them on a pool thread. A newer start

@@ -1,7 +1,5 @@
 #include "legacy/albums/search/TopPageIndexCollections_Searcher.h"
 
-#include "app/FileLogger.h"
-#include "app/MMSCMibSingleton.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/MyQLineEdit_B.h"
@@ -11,9 +9,7 @@
 TopPageIndexCollections_Searcher::TopPageIndexCollections_Searcher(QWidget *parent)
     : QWidget(parent)
     , m_parent(parent)
-    , m_clock([] { return QDateTime::currentDateTime(); })
 {
-    m_lastTime = m_clock();
     setFixedHeight(60);
     ThisWidgetCommon::SetBackgroundColor(this, 245, 245, 245, 0);
 
@@ -69,23 +65,11 @@ void TopPageIndexCollections_Searcher::SetCompact()
 
 void TopPageIndexCollections_Searcher::SetClock(Clock clock)
 {
-    m_clock = std::move(clock);
-    m_lastTime = m_clock();
+    m_guard.SetClock(std::move(clock));
 }
 
 void TopPageIndexCollections_Searcher::Slot_click_btn_ok()
 {
-    const QString text = m_box->text().simplified();
-    const QDateTime now = m_clock();
-    if (text != m_lastText || m_lastTime.addSecs(kRepeatGuardSeconds) < now) {
-        m_lastText = text;
-        m_lastTime = now;
+    if (m_guard.Runs(m_box->text().simplified()))
         emit signal_click_btn_ok();
-        return;
-    }
-    // Debug lines: the file logger keeps only info and warnings.
-    FileLogger *logger = MMSCMibSingleton<FileLogger>::instance();
-    logger->Log(QStringLiteral("TopPageIndexCollections_Searcher::Slot_click_btn_ok()-未执行"), FileLogger::Debug);
-    logger->Log(QString("last_search_time_=%1,qq=%2").arg(m_lastTime.toSecsSinceEpoch()).arg(now.toSecsSinceEpoch()),
-                FileLogger::Debug);
 }

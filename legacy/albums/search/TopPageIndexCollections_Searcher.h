@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDateTime>
+#include "library/scenes/SearchRepeatGuard.h"
+
 #include <QString>
 #include <QWidget>
-
-#include <functional>
 
 class My_button;
 class MyQLineEdit_B;
@@ -13,19 +12,19 @@ class QGridLayout;
 // The album keyword box of the album square and its top page (60 high): every
 // edit is passed on at once (signal_search_key_changed); the button or Return
 // asks for a search (signal_click_btn_ok), except for the same text (white
-// space simplified) again within 5 seconds of the last accepted search. The
-// guard starts at construction with an empty text, so an empty search right
-// after construction is refused too.
+// space simplified) again within 5 seconds of the last accepted search
+// (SearchRepeatGuard, which refuses an empty search right after construction
+// too).
 class TopPageIndexCollections_Searcher : public QWidget
 {
     Q_OBJECT
 
 public:
-    using Clock = std::function<QDateTime()>;
+    using Clock = SearchRepeatGuard::Clock;
 
     explicit TopPageIndexCollections_Searcher(QWidget *parent);
 
-    QString LastText() const { return m_lastText; }
+    QString LastText() const { return m_guard.LastText(); }
     // Into the box; no search.
     void SetText(QString text);
     void Clear();
@@ -39,8 +38,6 @@ public:
     My_button *Button() const { return m_button; }
     QGridLayout *OuterGrid() const { return m_outer; }
     QGridLayout *InnerGrid() const { return m_inner; }
-
-    static const int kRepeatGuardSeconds = 5;
 
 signals:
     void signal_click_btn_ok();
@@ -56,7 +53,5 @@ private:
     My_button *m_button = nullptr;
     MyQLineEdit_B *m_box = nullptr;
     QWidget *m_parent = nullptr;
-    QString m_lastText;
-    QDateTime m_lastTime;
-    Clock m_clock;
+    SearchRepeatGuard m_guard{"TopPageIndexCollections_Searcher"};
 };

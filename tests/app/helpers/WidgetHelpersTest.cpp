@@ -86,8 +86,9 @@ TEST_F(ImageHelpersTest, LoadingFailuresAndWrongExtensions)
     EXPECT_FALSE(ThisImageCommon::SetLabelPicture(&label, 10, 10, junk.fileName(), false, false, false, false));
 }
 
-// A JPEG is decoded at the smallest fraction that still covers the card;
-// other pictures, small ones and a JPEG under another extension load as before.
+// A picture is decoded at twice the card it covers: a JPEG at the smallest
+// fraction of its own that still covers that, another picture at that size;
+// small ones and a JPEG under another extension load as before.
 TEST_F(ImageHelpersTest, PictureToCoverIsDecodedNoLargerThanItNeeds)
 {
     struct Case
@@ -97,15 +98,16 @@ TEST_F(ImageHelpersTest, PictureToCoverIsDecodedNoLargerThanItNeeds)
         const char *format;
         QSize loaded;
     };
+    // Twice 173 x 138 is 346 x 276.
     const Case cases[] = {
-        {800, 600, "a.jpg", "JPG", {200, 150}},   // 1/4 covers 173 x 138, 1/8 would not
-        {701, 501, "b.jpg", "JPG", {350, 250}},   // 1/2, rounded down so the decoder's own half fits
-        {1391, 1111, "f.jpg", "JPG", {173, 138}}, // 1/8 covers it exactly
-        {1383, 1111, "g.jpg", "JPG", {345, 277}}, // 1/8 one pixel short: 1/4
-        {346, 276, "h.jpg", "JPG", {173, 138}},   // 1/2 exactly
-        {300, 200, "c.jpg", "JPG", {300, 200}},   // half would not cover
-        {800, 600, "d.png", "PNG", {800, 600}},   // not a JPEG: whole
-        {800, 600, "e.png", "JPG", {200, 150}},   // a JPEG by content
+        {800, 600, "a.jpg", "JPG", {400, 300}},   // 1/2 covers 346 x 276, 1/4 would not
+        {701, 501, "b.jpg", "JPG", {701, 501}},   // 1/2 would not: whole
+        {1391, 1111, "f.jpg", "JPG", {347, 277}}, // 1/4 covers it, rounded down so the decoder's own quarter fits
+        {1383, 1111, "g.jpg", "JPG", {691, 555}}, // 1/4 one pixel short: 1/2
+        {346, 276, "h.jpg", "JPG", {346, 276}},   // no larger than it: whole
+        {300, 200, "c.jpg", "JPG", {300, 200}},   // smaller: whole
+        {800, 600, "d.png", "PNG", {368, 276}},   // not a JPEG: scaled to cover it while read
+        {800, 600, "e.png", "JPG", {400, 300}},   // a JPEG by content
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,13 +122,17 @@ TEST_F(ImageHelpersTest, PictureToCoverIsDecodedNoLargerThanItNeeds)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QImage fromBytes;
-        ASSERT_TRUE(ThisImageCommon::LoadImageToCover(file.readAll(), 173, 138, fromBytes));
+        ASSERT_EQ(ThisImageCommon::ReadPicture(file.readAll(), ThisImageCommon::FittedReading(173, 138, false),
+                                               &fromBytes),
+                  ThisImageCommon::PictureRead::Decoded);
         EXPECT_EQ(fromBytes.convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
     }
     QImage image;
     EXPECT_FALSE(ThisImageCommon::LoadImageToCover(dir.path() + "/missing.jpg", 173, 138, image));
-    EXPECT_FALSE(ThisImageCommon::LoadImageToCover(QByteArray(), 173, 138, image));
-    EXPECT_FALSE(ThisImageCommon::LoadImageToCover(QByteArray("not a picture"), 173, 138, image));
+    const ThisImageCommon::Reading card = ThisImageCommon::FittedReading(173, 138, false);
+    EXPECT_EQ(ThisImageCommon::ReadPicture(QByteArray(), card, &image), ThisImageCommon::PictureRead::NotAPicture);
+    EXPECT_EQ(ThisImageCommon::ReadPicture(QByteArray("not a picture"), card, &image),
+              ThisImageCommon::PictureRead::NotAPicture);
     QFile junk(dir.path() + "/junk.jpg");
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");

@@ -106,24 +106,25 @@ const QString kArgument =
     "NO#patch.zip#http://h/p.zip#0123456789abcdef0123456789abcdef#setup.exe#http://h/s.exe#fedcba9876543210fedcba9876543210#v";
 
 // Runs `start` (the whole check or its hand-over) until the check tells its
-// end; whether it started the updater. The check never waits in a loop of its own.
-bool Ended(LogoLoad &check, const std::function<void()> &start)
+// end, at most boundMs; whether it started the updater. The check never waits
+// in a loop of its own.
+bool Ended(LogoLoad &check, const std::function<void()> &start, int boundMs = 30000)
 {
     std::vector<bool> ends;
     const QMetaObject::Connection c =
         QObject::connect(&check, &LogoLoad::updateChecked, [&](bool started) { ends.push_back(started); });
     NestedLoopProbe probe;
     start();
-    EXPECT_TRUE(WaitUntil([&] { return !ends.empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !ends.empty(); }, boundMs));
     QObject::disconnect(c);
     EXPECT_EQ(ends.size(), 1u);
     EXPECT_EQ(probe.Deepest(), 0);
     return !ends.empty() && ends.front();
 }
 
-bool CheckUpdateNow(LogoLoad &check)
+bool CheckUpdateNow(LogoLoad &check, int boundMs = 30000)
 {
-    return Ended(check, [&] { check.CheckUpdate(); });
+    return Ended(check, [&] { check.CheckUpdate(); }, boundMs);
 }
 
 bool LoadOver(LogoLoad &check)
@@ -438,7 +439,10 @@ TEST(LogoLoad, HostileRepliesStartNormally)
         RecordingStarter starter;
         LogoLoad check(false);
         check.SetStarter(starter.starter());
-        EXPECT_FALSE(CheckUpdateNow(check));
+        // A reply past 100 MB takes the stand-in, the transport and the
+        // reader seconds, many times that under the thread run on a busy
+        // machine: the bound only keeps a broken check from hanging.
+        EXPECT_FALSE(CheckUpdateNow(check, kOtherProcessBoundMs));
         EXPECT_TRUE(check.Packages().isEmpty());
         EXPECT_TRUE(starter.calls.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(UserDataDir + "v"));

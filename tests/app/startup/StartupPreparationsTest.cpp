@@ -5,6 +5,7 @@
 // goes on to listen, and the crash trigger.
 
 #include "app/AppPaths.h"
+#include "app/SettingsWriteQueue.h"
 #include "app/startup/StartupHousekeeping.h"
 #include "app/startup/StartupPreparations.h"
 #include "app/helpers/ThisStringCommon.h"
@@ -482,6 +483,12 @@ TEST(StartupPreparations, SecondCountAtLogOnLeavesSilently)
     EXPECT_TRUE(SecondCountFindsRunningCopy(true));  // no dialog with "/autoStart"
 }
 
+// The install path's records are written by the settings writer.
+bool SettingsWritten()
+{
+    return MMSCMibSingleton<SettingsWriteQueue>::instance()->Finish(kOtherProcessBoundMs);
+}
+
 TEST(StartupPreparations, InstallPathGoesToTheRegistryAndTheDocumentsIni)
 {
     TempHome home;
@@ -489,6 +496,7 @@ TEST(StartupPreparations, InstallPathGoesToTheRegistryAndTheDocumentsIni)
     FakeRegistry registry;
     Registry::SetCurrent(&registry);
     RecordInstallPath();
+    ASSERT_TRUE(SettingsWritten());
     EXPECT_EQ(InstallPathValue(), "/opt/voq/VOQVR");
     EXPECT_EQ(registry.GetValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VOQVR", "install_path").toString(),
               "/opt/voq/VOQVR");
@@ -500,6 +508,7 @@ TEST(StartupPreparations, InstallPathGoesToTheRegistryAndTheDocumentsIni)
     registry.SetReadOnly(true);
     AppDir = "/srv/voq/";
     RecordInstallPath();
+    ASSERT_TRUE(SettingsWritten());
     EXPECT_EQ(registry.GetValue(RegistryKeys::kVoqvrKey, "install_path").toString(), "/opt/voq/VOQVR");
     EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("install_path").toString(), "/srv/voq/VOQVR");
     Registry::SetCurrent(nullptr);
@@ -520,16 +529,20 @@ TEST(StartupPreparations, AnUnchangedInstallPathIsNotWrittenAgain)
     };
     AppDir = "/opt/voq/";
     RecordInstallPath();
+    ASSERT_TRUE(SettingsWritten());
     const ino_t registryBefore = inode(registryFile);
     const ino_t iniBefore = inode(ini);
     ASSERT_NE(registryBefore, ino_t(0));
     ASSERT_NE(iniBefore, ino_t(0));
     RecordInstallPath();
+    ASSERT_TRUE(SettingsWritten());
     EXPECT_EQ(inode(registryFile), registryBefore);  // a write replaces the file
     EXPECT_EQ(inode(ini), iniBefore);
 
     AppDir = "/srv/voq/";
     RecordInstallPath();
+    EXPECT_EQ(registry.GetValue(RegistryKeys::kVoqvrKey, "install_path").toString(), "/srv/voq/VOQVR");
+    ASSERT_TRUE(SettingsWritten());
     EXPECT_EQ(registry.GetValue(RegistryKeys::kVoqvrKey, "install_path").toString(), "/srv/voq/VOQVR");
     EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("install_path").toString(), "/srv/voq/VOQVR");
     EXPECT_NE(inode(registryFile), registryBefore);

@@ -9,6 +9,7 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "platform-sim/FileRoutes.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/PictureLoads.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "support/ProgramLog.h"
@@ -323,8 +324,12 @@ TEST_F(MaterialFilters, TagsAndTheirIcons)
     EXPECT_EQ(Sim().hits("/static/png/24x24/tag-new.png"), 0);
     EXPECT_EQ(Sim().hits("/static/png/24x24/tag-hot.png"), 1);
     EXPECT_EQ(ReadBytes(folder + "png/24x24/tag-new.png"), QByteArray("kept"));
-    // Everything is there now: nothing to start.
-    EXPECT_FALSE(driver->DownloadTagIcons());
+    // Everything is there now: looked for off the GUI thread, nothing fetched.
+    Sim().clearRequests();
+    EXPECT_TRUE(driver->DownloadTagIcons());
+    ASSERT_TRUE(SettlePictureLoads());
+    transfertest::Spin(50);
+    EXPECT_TRUE(Sim().requests().empty());
 
     // A later list keeps the entries of tags it no longer holds. An address
     // that would lead out of the tag folder is neither tested nor fetched.

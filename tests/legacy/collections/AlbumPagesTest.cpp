@@ -176,11 +176,16 @@ TEST_F(AlbumPages, AnAlbumCardShowsAndFetchesWhatItsJsonSays)
         }
         QWidget table;
         PageCollectionsIndex_RowItem card(&table);
+        auto fetches = [&] {
+            size_t count = 0;
+            for (const std::string name : {"cover1.png", "cover2.png", "cover3.png", "cover4.png", "banner.png"})
+                count += server->sim().requestsTo("/static/files/demo/" + name).size();
+            return count;
+        };
+        const size_t before = fetches();
         card.SetData(1, item);
         EXPECT_EQ(card.TitleLabel()->text(), QStringLiteral("一个名字很长很长的相册..."));
         EXPECT_EQ(card.CoverCount(), c.coverCount);
-        EXPECT_EQ(card.PendingPictures().size(), c.fetched);
-        EXPECT_EQ(card.HasPictureLoader(), c.fetched > 0);
         EXPECT_EQ(!card.TagsLink()->isHidden(), c.tagsLink);
         if (c.cover) {
             EXPECT_EQ(card.ModelCountLabel()->text(), QStringLiteral("7 个模型"));
@@ -189,6 +194,8 @@ TEST_F(AlbumPages, AnAlbumCardShowsAndFetchesWhatItsJsonSays)
         ASSERT_TRUE(WaitUntil([&] { return card.PendingPictures().isEmpty(); }));
         EXPECT_FALSE(card.HasPictureLoader());
         ASSERT_TRUE(SettlePictureLoads());
+        // The cached ones found by the worker that looked, the others fetched.
+        EXPECT_EQ(fetches() - before, size_t(c.fetched));
         const bool single = !card.SingleCover()->pixmap(Qt::ReturnByValue).isNull();
         EXPECT_EQ(!card.SingleCover()->isHidden() && single, c.single);
         int thumbs = 0;

@@ -171,7 +171,6 @@ TEST_F(AlbumCards, CachedCoversArriveAfterTheCardAnswered)
             transfertest::PoolHold hold;
             for (const QStringList &cover : c.covers)
                 card.SetItemData(album(cover));
-            EXPECT_TRUE(card.PendingPictures().isEmpty()) << "cached: nothing fetched";
             EXPECT_EQ(shown->pixmap(Qt::ReturnByValue).toImage(), before);
             if (c.thumbnails) {
                 EXPECT_FALSE(shown->isVisibleTo(&card));
@@ -180,6 +179,10 @@ TEST_F(AlbumCards, CachedCoversArriveAfterTheCardAnswered)
         ASSERT_TRUE(SettlePictureLoads());
         EXPECT_EQ(middle(shown), c.shown);
         EXPECT_TRUE(shown->isVisibleTo(&card));
+        // Cached: found by the worker that looked, nothing fetched.
+        EXPECT_TRUE(card.PendingPictures().isEmpty());
+        EXPECT_EQ(server->sim().requestsTo("/static/held/red.png").size(), 0u);
+        EXPECT_EQ(server->sim().requestsTo("/static/held/blue.png").size(), 0u);
     }
 }
 

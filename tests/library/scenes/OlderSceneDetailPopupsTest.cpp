@@ -151,6 +151,8 @@ TEST_F(OlderSceneDetailPopups, TheWideOneShowsACachedCoverAndNeverFetchesOne)
     QFile::remove(file);
     server->sim().clearRequests();
     wide->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
+    // Looked for off the GUI thread: not there, the default shows.
+    ASSERT_TRUE(SettlePictureLoads());
     EXPECT_EQ(wide->ShownPicture(), kDefaultAlbumPicture);
     EXPECT_EQ(wide->findChild<UtilityLoopDownloader *>(), nullptr);
     WaitUntil([] { return false; }, 200);
@@ -163,6 +165,7 @@ TEST_F(OlderSceneDetailPopups, TheWideOneShowsACachedCoverAndNeverFetchesOne)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     ASSERT_TRUE(picture.save(file, "PNG"));
     wide->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
+    ASSERT_TRUE(SettlePictureLoads());
     EXPECT_EQ(wide->ShownPicture(), file);
     // An address that leads out of the picture folder is no file of the cache.
     wide->Slot_ReloadThisUI("FormSceneItemDetail", With(47, "pic", "http://127.0.0.1/../../x.png"));

@@ -42,6 +42,8 @@ TEST_F(SceneGridTest, ACutOrUnreadableCachedPictureIsFetchedAgain)
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     PageVRSceneLibListView_RowItem *card = Card(41);
     ASSERT_TRUE(card);
+    // The worker's look in the cache has answered (the fetch under way), then the picture came.
+    ASSERT_TRUE(SettlePictureLoads());
     ASSERT_TRUE(WaitUntil([&] { return !card->HasPictureDownloader() && Shows(card); }));
     Json::Value scene;
     ASSERT_TRUE(ThisJsonCommon::Parse(card->Item().GetJson(), &scene));
@@ -70,6 +72,7 @@ TEST_F(SceneGridTest, ACutOrUnreadableCachedPictureIsFetchedAgain)
         ASSERT_TRUE(Load([&] { grid->Reload(); }));
         card = Card(41);
         ASSERT_TRUE(card);
+        ASSERT_TRUE(SettlePictureLoads());
         ASSERT_TRUE(WaitUntil([&] { return !card->HasPictureDownloader() && Shows(card); }));
         // Its file is read no more: a read of the file about to be spoilt
         // would discard it and fetch it once more.

@@ -15,6 +15,7 @@
 #include "platform-sim/UserCenterSceneRoutes.h"
 #include "platform/archives/SevenZipProgram.h"
 #include "shell/TopBar.h"
+#include "support/PictureLoads.h"
 #include "support/FailingSevenZip.h"
 #include "support/NoticeRecorder.h"
 #include "support/SevenZipRunner.h"
@@ -127,7 +128,9 @@ TEST_F(SceneGridTest, CardsShowTheirPictureNamePriceAndTag)
     }));
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     ASSERT_EQ(CardIds(), kPage1);
-    // Pictures arrive through the temporary folder into the picture cache.
+    // Pictures arrive through the temporary folder into the picture cache,
+    // fetched once the workers that looked found them not there.
+    ASSERT_TRUE(SettlePictureLoads());
     ASSERT_TRUE(WaitUntil([&] {
         for (PageVRSceneLibListView_RowItem *card : grid->View()->Cards()) {
             if (card->HasPictureDownloader())

@@ -11,6 +11,12 @@
 //                         loop runs and "result end=ran" from aboutToQuit
 //   early-signal          the same, with a SIGTERM to itself before the main
 //                         loop, while a local loop of start-up runs
+//   settings              a first start's settings (tmp.ini's open time), the
+//                         folder a file dialog opened (settings.ini) and the
+//                         install path's records (the registry's ini, the
+//                         Documents folder's) set as the program sets them,
+//                         "result set=yes" printed, then main returns at once
+//                         through the program's end of the settings writer
 //
 // It prints "result key=value" lines. Run with HOME set to a folder of the
 // test's: the log goes below it.
@@ -19,8 +25,10 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/startup/CrashHandling.h"
 #include "app/startup/ProgramEnd.h"
+#include "app/startup/StartupPreparations.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -45,7 +53,7 @@ void Print(const char *key, const QString &value)
 int Usage()
 {
     std::fprintf(stderr, "usage: program_end_child lines COUNT THREADS | crash COUNT abort|segv | signals | "
-                         "early-signal\n");
+                         "early-signal | settings\n");
     return 2;
 }
 
@@ -82,6 +90,17 @@ QByteArray LogNow()
     MMSCMibSingleton<FileLogger>::instance()->Flush();
     QFile file(UserDataDir + "LOG_TEXT/test_log.pk");
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int SetSettingsAndEnd()
+{
+    qAddPostRoutine(&AppPaths::FinishWritesAtProgramEnd);
+    AppDir = QDir::homePath() + QStringLiteral("/program/");
+    AppPaths *paths = MMSCMibSingleton<AppPaths>::instance();
+    paths->SetLastDialogDir(QDir::homePath() + QStringLiteral("/pictures/wall.png"));
+    RecordInstallPath();
+    Print("set", "yes");
+    return 0;
 }
 
 int RunUntilSignalled(QCoreApplication &app, bool early)
@@ -129,5 +148,7 @@ int main(int argc, char **argv)
         return RunUntilSignalled(app, false);
     if (mode == "early-signal" && args.size() == 1)
         return RunUntilSignalled(app, true);
+    if (mode == "settings" && args.size() == 1)
+        return SetSettingsAndEnd();
     return Usage();
 }

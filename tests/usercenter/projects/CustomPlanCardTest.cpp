@@ -127,7 +127,8 @@ TEST_F(CustomPlanCardTest, APlanNameLeadingOutOfTheCacheWritesNothing)
 TEST_F(CustomPlanCardTest, TheCardPictureComesFromThePictureCacheOrTheDefault)
 {
     auto cover = Make(611);
-    EXPECT_TRUE(cover->HasPictureLoader());
+    // Not in the cache, as the worker that looked found: fetched.
+    EXPECT_TRUE(WaitUntil([&] { return cover->HasPictureLoader(); }));
     ASSERT_TRUE(WaitUntil([&] { return !cover->HasPictureLoader(); }));
     EXPECT_TRUE(WaitUntil([&] { return !ShownCard(cover->PictureLabel()).isNull(); }));
     EXPECT_NE(ShownCard(cover->PictureLabel()), DefaultPicture());

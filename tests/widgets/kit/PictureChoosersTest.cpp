@@ -290,7 +290,8 @@ TEST_F(AvatarChooserTest, SizeLimits)
 }
 
 // What the one check of a chosen picture looks at, in order: the bytes, the
-// sides in the header, then whether it decodes, read at the size it is shown at.
+// sides in the header, then whether it decodes, read at the size it is shown at
+// (twice its box).
 TEST_F(AvatarChooserTest, CheckLooksBeforeItDecodesAndReadsAtTheShownSize)
 {
     const QString dir = home.path() + "/chosen/";
@@ -324,8 +325,9 @@ TEST_F(AvatarChooserTest, CheckLooksBeforeItDecodesAndReadsAtTheShownSize)
         {"huge.png", shown, P::TooLarge, QSize(20000, 10000), QSize(), false},
         {"wide.png", shown, P::TooLarge, QSize(5001, 10), QSize(), false},
         {"heavy.png", shown, P::TooLarge, QSize(), QSize(), true},
-        {"good.png", shown, P::Accepted, QSize(600, 400), QSize(402, 268), false},
-        {"good.png", square, P::Accepted, QSize(600, 400), QSize(169, 113), false},
+        // Read at twice the box, for a high-density screen; never enlarged.
+        {"good.png", shown, P::Accepted, QSize(600, 400), QSize(600, 400), false},
+        {"good.png", square, P::Accepted, QSize(600, 400), QSize(339, 226), false},
         {"good.png", whole, P::Accepted, QSize(600, 400), QSize(600, 400), false},
         {"missing.png", shown, P::NotAPicture, QSize(), QSize(), false},
     };

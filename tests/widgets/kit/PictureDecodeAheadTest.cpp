@@ -5,6 +5,7 @@
 
 #include "app/UserConfig.h"
 #include "data/transfers/TransferTestSupport.h"
+#include "data/transfers/base/DownloadThread.h"
 #include "platform-sim/FileRoutes.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "support/DataDirTest.h"
@@ -12,6 +13,8 @@
 #include "support/WaitUntil.h"
 #include "widgets/kit/KitTestSupport.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
+#include "data/transfers/pictures/MyPicAdministrator.h"
+#include "drivers/models/SkItem_DataDriver.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -69,7 +72,8 @@ TEST_F(PictureDecodeAhead, APictureIsReadyBeforeItsDownloadersEndReachesTheWindo
     QLabel label;
     const QString path = Fetch("green.png", sim::makePng(120, 96, 0x22aa44), card, label);
     ASSERT_FALSE(path.isEmpty());
-    ASSERT_TRUE(card.loader);
+    // Not in the cache, as the worker that looked for it found: fetched.
+    ASSERT_TRUE(WaitUntil([&] { return !card.loader.isNull(); }));
     // This thread runs no event loop here: the downloader's end cannot reach
     // it, and the decoded picture comes all the same.
     ASSERT_TRUE(WaitWithoutEvents([&] {
@@ -137,13 +141,21 @@ TEST_F(PictureDecodeAhead, LabelsThatGoWhileTheirPicturesDecodeAreLeftAlone)
         std::vector<std::unique_ptr<PictureCard>> cards;
         std::vector<QPointer<QLabel>> labels;
         QStringList paths;
-        transfertest::PoolHold hold;
+        // The downloads wait until the pool is held: the looks in the cache
+        // (on the pool) found nothing and started them.
+        std::unique_ptr<transfertest::ThreadBlock> downloads =
+            std::make_unique<transfertest::ThreadBlock>(DownloadThread::Get());
         for (int i = 0; i < count; ++i) {
             cards.push_back(std::make_unique<PictureCard>());
             labels.emplace_back(new QLabel());
             const std::string name = "gone_" + std::to_string(round) + "_" + std::to_string(i) + ".png";
             paths << Fetch(name, sim::makePng(120, 96, 0x102030 + i), *cards.back(), *labels.back());
         }
+        ASSERT_TRUE(WaitUntil([&] {
+            return std::all_of(cards.begin(), cards.end(), [](const auto &card) { return !card->loader.isNull(); });
+        }));
+        transfertest::PoolHold hold;
+        downloads.reset();
         ASSERT_TRUE(WaitUntil([&] {
             return std::all_of(cards.begin(), cards.end(), [](const auto &card) { return card->loaded.size() == 1; });
         }));
@@ -174,9 +186,9 @@ TEST_F(PictureDecodeAhead, LabelsThatGoWhileTheirPicturesDecodeAreLeftAlone)
     }
 }
 
-// A cache file that does not decode is removed on the pool thread, not the
-// GUI thread, and only then fetched again; a label given another picture
-// while its decode ran keeps that one.
+// A cache file that does not decode is removed through the picture record,
+// off the GUI thread, and only then fetched again; a label given another
+// picture while its decode ran keeps that one.
 TEST_F(PictureDecodeAhead, AnUndecodableCacheFileIsRemovedOffTheGuiThreadThenFetchedAgain)
 {
     const std::string served = "/static/files/ahead/again.png";
@@ -215,6 +227,55 @@ TEST_F(PictureDecodeAhead, AnUndecodableCacheFileIsRemovedOffTheGuiThreadThenFet
     }
     ASSERT_TRUE(SettlePictureLoads());
     EXPECT_EQ(Middle(other), QRgb(0x22aa44));
+}
+
+// A cached picture that declares more pixels than the bound is never
+// decoded: one the picture record names is removed through the record at its
+// first read and not fetched again (the card keeps its placeholder); one the
+// record does not name is the user's, refused and left where it is.
+TEST_F(PictureDecodeAhead, ACachedPictureThatDeclaresTooManyPixelsLeavesTheCacheThroughItsRecord)
+{
+    PicAdministrator *janitor = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetPicAdministrator();
+    ASSERT_NE(janitor, nullptr);
+    const std::string bomb = sim::makeBombPng(30000, 30000);
+    struct Case
+    {
+        const char *name;
+        std::string served;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"named by the record", "/static/files/ahead/recorded-bomb.png", true},
+        {"not named by it", "/static/files/ahead/unrecorded-bomb.png", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::putStaticFile(server->sim(), c.served, bomb);
+        const QString url = QString::fromStdString(server->origin() + c.served);
+        const QString path = PictureCacheFile::LocalPath(url);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bomb.data(), qint64(bomb.size())), qint64(bomb.size()));
+        file.close();
+        if (c.recorded) {
+            // As a download of an earlier run left it.
+            janitor->Slot_Thumb_Finishedloading(path);
+            ASSERT_TRUE(WaitUntil([&] { return janitor->IsSettled() && janitor->RecordedSize(path) >= 0; }));
+        }
+        PictureCard card;
+        QLabel label;
+        EXPECT_EQ(PictureCacheFile::ShowOrFetch(&card, card.loader, url, &label, kWidth, kHeight,
+                                                &PictureCard::Loaded),
+                  path);
+        ASSERT_TRUE(SettlePictureLoads());
+        ASSERT_TRUE(WaitUntil([&] { return janitor->IsSettled(); }));
+        EXPECT_TRUE(Shown(&label).isNull());
+        EXPECT_EQ(QFileInfo::exists(path), !c.recorded);
+        EXPECT_LT(janitor->RecordedSize(path), 0);
+        EXPECT_FALSE(card.loader) << "not fetched again";
+        EXPECT_EQ(server->sim().requestsTo(c.served).size(), 0u);
+    }
 }
 
 } // namespace

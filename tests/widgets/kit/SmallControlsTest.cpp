@@ -230,12 +230,13 @@ TEST_F(HttpPictureTest, ACachedPictureShowsWithoutDownloadReadOffTheGuiThread)
     {
         transfertest::PoolHold hold;
         label.setUrl(Url("/static/files/scenes/1_1.png"));
-        ASSERT_EQ(loaded.count(), 1);
-        EXPECT_EQ(loaded.at(0).at(0).toString(), file);
         EXPECT_FALSE(label.hasDownloader());
         EXPECT_TRUE(Shown(&label).isNull());
     }
     ASSERT_TRUE(SettlePictureLoads());
+    ASSERT_EQ(loaded.count(), 1);
+    EXPECT_EQ(loaded.at(0).at(0).toString(), file);
+    EXPECT_FALSE(label.hasDownloader());
     EXPECT_EQ(Shown(&label).size(), QSize(50, 40)) << "covers the box, cut to its centre";
     EXPECT_EQ(server->sim().hits("/static/files/scenes/1_1.png"), 0);
 }
@@ -246,7 +247,8 @@ TEST_F(HttpPictureTest, OnlyThePictureOfTheLatestAddressIsShown)
     label.resize(60, 48);
     QSignalSpy loaded(&label, &MyHttpPicQlabel::signal_http_pic_loaded);
     label.setUrl(Url("/static/files/scenes/1_1.png"));
-    EXPECT_TRUE(label.hasDownloader());
+    // Not in the cache, as the worker that looked finds: fetched.
+    ASSERT_TRUE(WaitUntil([&] { return label.hasDownloader(); }));
     label.setUrl(Url("/static/files/scenes/2_1.png"));
     const QString second = CacheFile("files/scenes/2_1.png");
     EXPECT_EQ(label.localPath(), second);

@@ -10,7 +10,6 @@
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/LabelPictureLoader.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -69,7 +68,8 @@ void UI_UserAvatar::showMask()
 
 QString UI_UserAvatar::LocalFileOf(const QString &url)
 {
-    return TransferPaths::JoinInside(AvatarFolder(), ThisUrlCommon::ToRelativePath(url));
+    // Judged on the text: the disk's half is the downloader's, which writes it.
+    return TransferPaths::JoinInsideAsText(AvatarFolder(), ThisUrlCommon::ToRelativePath(url));
 }
 
 void UI_UserAvatar::resetAvatar()
@@ -85,13 +85,16 @@ void UI_UserAvatar::ShowDefaultPicture()
     ThisWidgetCommon::SetBackgroundPixmap(m_picture, m_defaultPicture, 0, true);
 }
 
-void UI_UserAvatar::ShowFile(const QString &file)
+void UI_UserAvatar::ShowFile(const QString &file, std::function<void()> missing)
 {
     // Read and decoded off the GUI thread; the label takes the picture's size.
     LabelPictureLoader::Show(m_picture, m_width, m_height, file, LabelPictureLoader::Fitted(false, false, false),
-                             [this, file](bool shown) {
-                                 if (!shown)
+                             [this, file, missing](bool shown) {
+                                 if (!shown) {
+                                     if (missing)
+                                         missing();
                                      return;
+                                 }
                                  m_picture->setFixedSize(m_picture->pixmap(Qt::ReturnByValue).size());
                                  m_shownFile = file;
                              });
@@ -111,15 +114,19 @@ void UI_UserAvatar::setAvatarUrl(QString url)
         ShowDefaultPicture();
         return;
     }
-    if (QFileInfo(file).isFile()) {
-        ShowFile(file);
-        return;
-    }
+    // Whether the file is there, the worker that reads it finds out; the
+    // default shows while one that is not is fetched.
+    ShowFile(file, [this, url] { Fetch(url); });
+}
+
+void UI_UserAvatar::Fetch(const QString &url)
+{
     ShowDefaultPicture();
     // One download at a time: a newer address replaces a running one.
     if (m_loader)
         m_loader->deleteLater();
     m_loader = new UtilityLoopDownloader(AvatarFolder() + "tmp/", AvatarFolder(), true, 1, 130);
+    m_loader->SetPicturesOnly(true);
     connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
             &UI_UserAvatar::Slot_head_pic_loaded);
     if (m_loader->AddUrl(1, url, true))

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class My_button;
 class QGridLayout;
 class QLabel;
@@ -56,7 +58,10 @@ public slots:
 protected:
     void setupUi();
     void ShowDefaultPicture();
-    void ShowFile(const QString &file);
+    // The file's picture; `missing` runs when it is not there or no picture.
+    void ShowFile(const QString &file, std::function<void()> missing = {});
+    // The default picture while the address's picture is fetched.
+    void Fetch(const QString &url);
 
     QWidget *m_parent = nullptr;
     int m_width = 67;

@@ -1,5 +1,6 @@
 #include "widgets/kit/buttons/C_Button_Text.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "widgets/kit/buttons/My_button.h"
 
 #include <QGridLayout>
@@ -18,10 +19,9 @@ C_Button_Text::C_Button_Text(int frameCount, const QString &imagePath, const QSt
     m_grid->setRowStretch(1, 0);
     m_grid->setRowMinimumHeight(1, 10);
 
-    QPixmap picture(136, 28);
-    const bool loaded = picture.load(imagePath);
+    const QPixmap picture = ThisImageCommon::PixmapOf(imagePath);
     m_image = NewImageButton(frameCount);
-    if (loaded)
+    if (!picture.isNull())
         m_image->setPixmapStrip(picture);
 
     m_caption = new QLabel(caption);
@@ -47,8 +47,8 @@ void C_Button_Text::slot_imageclick()
 
 bool C_Button_Text::setImage(const QString &path, int frameCount)
 {
-    QPixmap picture(136, 28);
-    if (!picture.load(path))
+    const QPixmap picture = ThisImageCommon::PixmapOf(path);
+    if (picture.isNull())
         return false;
     if (m_image) {
         m_image->disconnect();

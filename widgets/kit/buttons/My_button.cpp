@@ -1,5 +1,7 @@
 #include "widgets/kit/buttons/My_button.h"
 
+#include "app/helpers/ThisImageCommon.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -54,7 +56,7 @@ My_button::My_button(int frameCount, QWidget *parent) : QLabel(parent, Qt::Windo
 
 void My_button::setImage(const QString &path)
 {
-    setPixmapStrip(QPixmap(path));
+    setPixmapStrip(ThisImageCommon::PixmapOf(path));
 }
 
 void My_button::setPixmapStrip(const QPixmap &strip)

@@ -1,9 +1,11 @@
 #include "widgets/kit/controls/CoverPictureLoader.h"
 
+#include "app/OffThreadJob.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QFileInfo>
+#include <QMetaMethod>
 
 CoverPictureLoader::CoverPictureLoader(QObject *receiver, const char *slot)
     : m_receiver(receiver)
@@ -24,21 +26,46 @@ CoverPictureLoader::Outcome CoverPictureLoader::Request(int key, const QString &
         *path = local;
     if (local.isEmpty())
         return Refused;
-    if (QFileInfo(local).isFile())
-        return Cached;
+    m_pending.insert(local, key);
+    OffThreadJob::Run(
+        m_receiver, [local] { return QFileInfo(local).isFile(); },
+        [this, key, url, first, local](bool cached) {
+            // Forgotten meanwhile (the card shows another item): nothing.
+            if (!m_pending.contains(local, key))
+                return;
+            if (cached)
+                Deliver(local, key);
+            else
+                Fetch(key, url, first);
+        });
+    return Queued;
+}
+
+void CoverPictureLoader::Fetch(int key, const QString &url, bool first)
+{
     if (!m_downloader) {
         m_downloader = PictureCacheFile::NewDownloader(m_receiver);
         QObject::connect(m_downloader.data(), SIGNAL(Signal_one_pic_download_finished(QString)), m_receiver, m_slot);
     }
-    m_pending.insert(local, key);
     if (m_downloader->AddUrl(key + 1, url, first))
         m_downloader->Wake();
-    return Queued;
+}
+
+void CoverPictureLoader::Deliver(const QString &path, int key)
+{
+    m_delivering = key;
+    // The slot in the SLOT() form: a code character, then its signature.
+    const QByteArray signature = QMetaObject::normalizedSignature(m_slot + 1);
+    const int index = m_receiver->metaObject()->indexOfSlot(signature.constData());
+    if (index >= 0)
+        m_receiver->metaObject()->method(index).invoke(m_receiver, Qt::DirectConnection, Q_ARG(QString, path));
+    m_delivering = -1;
 }
 
 bool CoverPictureLoader::Take(const QString &path, int *key)
 {
-    auto it = m_pending.find(path);
+    // A cached file delivered for one key goes to that key.
+    auto it = m_delivering >= 0 ? m_pending.find(path, m_delivering) : m_pending.find(path);
     if (it == m_pending.end())
         return false;
     if (key)

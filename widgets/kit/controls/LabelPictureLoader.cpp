@@ -2,6 +2,7 @@
 
 #include "app/OffThreadJob.h"
 #include "app/helpers/ThisImageCommon.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -14,6 +15,12 @@ bool IsCompiledIn(const QString &path)
 {
     return path.startsWith(QLatin1Char(':'));
 }
+
+struct Read
+{
+    QImage picture;
+    ThisImageCommon::PictureRead result = ThisImageCommon::PictureRead::NotAPicture;
+};
 
 } // namespace
 
@@ -33,15 +40,24 @@ void LabelPictureLoader::Load(QLabel *label, int width, int height, const QStrin
     }
     // The watcher is the label's child: gone with the label, it hands nothing.
     OffThreadJob::Run(
-        label, [path, width, height, fit] { return PicturesDecodedAhead::DecodeFitted(path, width, height, fit); },
-        [label, request, take = std::move(take)](const QImage &fitted) {
+        label,
+        [path, width, height, fit] {
+            Read read;
+            read.picture = PicturesDecodedAhead::DecodeFitted(path, width, height, fit, &read.result);
+            return read;
+        },
+        [label, request, path, take = std::move(take)](const Read &read) {
+            // A picture of the cache refused for its pixels leaves the cache
+            // (through its record), whoever asked for it.
+            if (read.result == ThisImageCommon::PictureRead::TooLarge && PictureCacheFile::IsCacheFile(path))
+                PictureCacheFile::DiscardThen(label, path, {});
             if (ThisImageCommon::IsNewestPictureRequest(label, request))
-                take(fitted);
+                take(read.picture);
         });
 }
 
-void LabelPictureLoader::LoadMade(QLabel *label, const QString &path, std::function<QImage(const QImage &)> make,
-                                  std::function<void(const QImage &)> take)
+void LabelPictureLoader::LoadMade(QLabel *label, const QString &path, const QSize &shownIn,
+                                  std::function<QImage(const QImage &)> make, std::function<void(const QImage &)> take)
 {
     if (!label)
         return;
@@ -52,11 +68,13 @@ void LabelPictureLoader::LoadMade(QLabel *label, const QString &path, std::funct
     }
     OffThreadJob::Run(
         label,
-        [path, make = std::move(make)] {
-            QImage whole;
-            if (!ThisImageCommon::LoadImage(path, whole) || whole.isNull())
+        [path, shownIn, make = std::move(make)] {
+            QImage read;
+            const ThisImageCommon::Reading reading =
+                ThisImageCommon::FittedReading(shownIn.width(), shownIn.height(), true);
+            if (ThisImageCommon::ReadPicture(path, reading, &read) != ThisImageCommon::PictureRead::Decoded)
                 return QImage();
-            return make(whole);
+            return make(read);
         },
         [label, request, take = std::move(take)](const QImage &made) {
             if (ThisImageCommon::IsNewestPictureRequest(label, request))

@@ -3,6 +3,7 @@
 #include "data/transfers/pictures/PicturesDecodedAhead.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -34,10 +35,11 @@ public:
     static void Load(QLabel *label, int width, int height, const QString &path, Fit fit,
                      std::function<void(const QImage &)> take);
 
-    // The picture `make` makes of the file's whole picture (on the pool
-    // thread; it gets a decoded, non-null picture), handed to `take`.
-    static void LoadMade(QLabel *label, const QString &path, std::function<QImage(const QImage &)> make,
-                         std::function<void(const QImage &)> take);
+    // The picture `make` makes of the file's picture, read to fit inside
+    // shownIn (on the pool thread; it gets a decoded, non-null picture),
+    // handed to `take`.
+    static void LoadMade(QLabel *label, const QString &path, const QSize &shownIn,
+                         std::function<QImage(const QImage &)> make, std::function<void(const QImage &)> take);
     // A picture at its own size (an icon; one larger than 4096 pixels a
     // side is scaled to fit inside that).
     static void LoadAsIs(QLabel *label, const QString &path, std::function<void(const QImage &)> take)

@@ -6,7 +6,6 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 MyHttpPicQlabel::MyHttpPicQlabel(QWidget *parent) : Clickable_QLabel(parent)
 {
@@ -34,11 +33,20 @@ void MyHttpPicQlabel::setUrl(QString url)
     m_localPath = PictureCacheFile::LocalPath(url);
     if (m_localPath.isEmpty())
         return;
-    if (QFileInfo(m_localPath).isFile()) {
-        showFile(m_localPath);
-        emit signal_http_pic_loaded(m_localPath);
-        return;
-    }
+    // Whether the cache holds it, the worker that reads it finds out; one
+    // that is not there is fetched.
+    const QString path = m_localPath;
+    PictureCacheFile::ShowFitted(
+        this, width(), height(), path, LabelPictureLoader::Fitted(true, false, true), [this, url] { Fetch(url); },
+        [this, path] {
+            if (isHidden())
+                show();
+            emit signal_http_pic_loaded(path);
+        });
+}
+
+void MyHttpPicQlabel::Fetch(const QString &url)
+{
     if (!m_loader) {
         m_loader = PictureCacheFile::NewDownloader(this);
         connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,

@@ -33,6 +33,8 @@ public slots:
 private:
     // Covers the label's box, cut to its centre; shows a hidden label.
     void showFile(const QString &path);
+    // Fetches the address's picture into the cache.
+    void Fetch(const QString &url);
 
     QPointer<UtilityLoopDownloader> m_loader;
     QString m_localPath;

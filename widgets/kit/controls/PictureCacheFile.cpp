@@ -21,13 +21,74 @@
 #include <memory>
 #include <utility>
 
+namespace {
+
+PicAdministrator *Janitor()
+{
+    return MMSCMibSingleton<SkItem_DataDriver>::instance()->GetPicAdministrator();
+}
+
+// What the worker found of a cache file.
+enum class Found { Shown, Missing, Cut, NotAPicture, TooLarge, Outside };
+
+struct Look
+{
+    Found found = Found::Missing;
+    QImage fitted;
+};
+
+// On a pool thread: the file judged on the disk, looked at and decoded.
+Look LookAt(const QString &folder, const QString &path, qint64 recorded, int width, int height,
+            const PictureCacheFile::Fit &fit)
+{
+    Look look;
+    if (TransferPaths::IsInside(folder, path) && !TransferPaths::StaysInsideOnDisk(folder, path)) {
+        look.found = Found::Outside;
+        return look;
+    }
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        look.found = Found::Missing;
+        return look;
+    }
+    // As long as its download saved it, when the record knows: else cut.
+    if (recorded >= 0 && info.size() != recorded) {
+        look.found = Found::Cut;
+        return look;
+    }
+    ThisImageCommon::PictureRead read = ThisImageCommon::PictureRead::NotAPicture;
+    look.fitted = PicturesDecodedAhead::DecodeFitted(path, width, height, fit, &read);
+    switch (read) {
+    case ThisImageCommon::PictureRead::Decoded:
+        look.found = Found::Shown;
+        break;
+    case ThisImageCommon::PictureRead::Unreadable:
+        look.found = Found::Missing;
+        break;
+    case ThisImageCommon::PictureRead::TooLarge:
+        look.found = Found::TooLarge;
+        break;
+    case ThisImageCommon::PictureRead::NotAPicture:
+        look.found = Found::NotAPicture;
+        break;
+    }
+    return look;
+}
+
+} // namespace
+
 QString PictureCacheFile::LocalPath(const QString &url)
 {
     const UserConfig config;
-    const QString path = TransferPaths::JoinInside(config.imagesDir, ThisUrlCommon::ToRelativePath(url));
+    const QString path = TransferPaths::JoinInsideAsText(config.imagesDir, ThisUrlCommon::ToRelativePath(url));
     if (path.isEmpty())
         LogWarn("PictureCacheFile::LocalPath:refused a picture address outside the picture folder");
     return path;
+}
+
+bool PictureCacheFile::IsCacheFile(const QString &path)
+{
+    return TransferPaths::IsInside(UserConfig().imagesDir, path);
 }
 
 UtilityLoopDownloader *PictureCacheFile::NewDownloader(QObject *owner)
@@ -38,9 +99,11 @@ UtilityLoopDownloader *PictureCacheFile::NewDownloader(QObject *owner)
     // A cache picture is renamed into place without a sync: one cut by a
     // crash is found by its size or its decoding and fetched again.
     downloader->SetSyncsFiles(false);
+    // Pictures from outside: bounded in bytes and pixels before they are kept.
+    downloader->SetPicturesOnly(true);
     // The pictures it saves are thumbnails of the cache: the picture janitor
     // keeps their number bounded (and deletes nothing it was not told of).
-    if (PicAdministrator *janitor = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetPicAdministrator())
+    if (PicAdministrator *janitor = Janitor())
         QObject::connect(downloader, &UtilityLoopDownloader::Signal_one_pic_download_finished, janitor,
                          &PicAdministrator::Slot_Thumb_Finishedloading, Qt::QueuedConnection);
     return downloader;
@@ -63,43 +126,20 @@ void PictureCacheFile::Release(QPointer<UtilityLoopDownloader> &loader)
     loader = nullptr;
 }
 
-bool PictureCacheFile::IsWhole(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    const PicAdministrator *janitor = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetPicAdministrator();
-    const qint64 recorded = janitor ? janitor->RecordedSize(path) : -1;
-    return recorded < 0 || recorded == info.size();
-}
-
-void PictureCacheFile::Discard(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink())
-        return;
-    if (QFile::remove(path))
-        LogWarn(QStringLiteral("PictureCacheFile::Discard:a cut or unreadable picture is fetched again: %1").arg(path));
-}
-
 void PictureCacheFile::DiscardThen(QObject *context, const QString &path, std::function<void()> then)
 {
-    OffThreadJob::Run(
-        context,
-        [path] {
-            Discard(path);
-            return true;
-        },
-        [then](bool) {
-            if (then)
-                then();
-        });
+    if (PicAdministrator *janitor = Janitor()) {
+        janitor->Discard(path, context, std::move(then));
+        return;
+    }
+    if (then)
+        then();
 }
 
 void PictureCacheFile::ShowCovering(QLabel *label, int width, int height, const QString &path,
-                                    std::function<void()> undecodable)
+                                    std::function<void()> missing)
 {
-    ShowFitted(label, width, height, path, Fit(), std::move(undecodable));
+    ShowFitted(label, width, height, path, Fit(), std::move(missing));
 }
 
 void PictureCacheFile::DecodeWhenSaved(UtilityLoopDownloader *downloader, const QString &url, const QString &path,
@@ -151,7 +191,19 @@ void PictureCacheFile::WhenDecodedAhead(QObject *owner, int width, int height, c
 }
 
 void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QString &path, Fit fit,
-                                  std::function<void()> undecodable)
+                                  std::function<void()> missing, std::function<void()> shown)
+{
+    Show(label, width, height, path, fit, std::move(missing), std::move(shown), false);
+}
+
+void PictureCacheFile::ShowWholeOrElse(QLabel *label, int width, int height, const QString &path, Fit fit,
+                                       std::function<void()> missing)
+{
+    Show(label, width, height, path, fit, std::move(missing), {}, true);
+}
+
+void PictureCacheFile::Show(QLabel *label, int width, int height, const QString &path, Fit fit,
+                            std::function<void()> missing, std::function<void()> shown, bool whole)
 {
     if (!label || width <= 0 || height <= 0 || path.isEmpty())
         return;
@@ -159,24 +211,27 @@ void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QS
     // Still decoding: the result is posted to the application object, on the
     // GUI thread, which alone reads the label's guard (labels are deleted
     // there); the pool thread only hands the guard on.
-    auto shown = std::make_shared<const QPointer<QLabel>>(label);
+    auto guard = std::make_shared<const QPointer<QLabel>>(label);
     QImage ahead;
     const PicturesDecodedAhead::Taken taken = PicturesDecodedAhead::Take(
         path, width, height, fit, &ahead,
-        [shown, request, width, height, path, fit, undecodable](const QImage &fitted) {
+        [guard, request, width, height, path, fit, missing, shown](const QImage &fitted) {
             QCoreApplication *app = QCoreApplication::instance();
             if (!app)
                 return;
             QMetaObject::invokeMethod(
                 app,
-                [shown, request, fitted, width, height, path, fit, undecodable] {
-                    QLabel *target = shown->data();
+                [guard, request, fitted, width, height, path, fit, missing, shown] {
+                    QLabel *target = guard->data();
                     if (!target || !ThisImageCommon::IsNewestPictureRequest(target, request))
                         return;
-                    if (fitted.isNull())
-                        ShowFitted(target, width, height, path, fit, undecodable);
-                    else
-                        target->setPixmap(QPixmap::fromImage(fitted));
+                    if (fitted.isNull()) {
+                        Show(target, width, height, path, fit, missing, shown, false);
+                        return;
+                    }
+                    target->setPixmap(QPixmap::fromImage(fitted));
+                    if (shown)
+                        shown();
                 },
                 Qt::QueuedConnection);
         });
@@ -184,25 +239,42 @@ void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QS
         return;
     if (taken == PicturesDecodedAhead::Taken::Decoded && !ahead.isNull()) {
         label->setPixmap(QPixmap::fromImage(ahead));
+        if (shown)
+            shown();
         return;
     }
+    // What the record knows is read here, in memory; the disk is the worker's.
+    // (Right after a download the record may not know the new size yet.)
+    const PicAdministrator *janitor = whole ? Janitor() : nullptr;
+    const qint64 recorded = janitor ? janitor->RecordedSize(path) : -1;
+    const QString folder = UserConfig().imagesDir;
     OffThreadJob::Run(
         label,
-        [path, width, height, fit] {
-            const QImage fitted = PicturesDecodedAhead::DecodeFitted(path, width, height, fit);
-            // One that does not decode goes here, before it is fetched again.
-            if (fitted.isNull())
-                Discard(path);
-            return fitted;
-        },
-        [label, request, undecodable](const QImage &fitted) {
-            if (!ThisImageCommon::IsNewestPictureRequest(label, request))
-                return;
-            if (fitted.isNull()) {
-                if (undecodable)
-                    undecodable();
+        [folder, path, recorded, width, height, fit] { return LookAt(folder, path, recorded, width, height, fit); },
+        [label, request, path, missing, shown](const Look &look) {
+            const bool newest = ThisImageCommon::IsNewestPictureRequest(label, request);
+            if (look.found == Found::Shown) {
+                if (!newest)
+                    return;
+                label->setPixmap(QPixmap::fromImage(look.fitted));
+                if (shown)
+                    shown();
                 return;
             }
-            label->setPixmap(QPixmap::fromImage(fitted));
+            if (look.found == Found::Outside)
+                return;
+            // Fetched again only while it is still the label's newest request;
+            // one refused for its pixels is not fetched again.
+            auto fetch = [label, request, missing, refused = look.found == Found::TooLarge] {
+                if (!refused && missing && ThisImageCommon::IsNewestPictureRequest(label, request))
+                    missing();
+            };
+            if (look.found == Found::Missing) {
+                fetch();
+                return;
+            }
+            LogWarn(QStringLiteral("PictureCacheFile: a cut, undecodable or refused picture leaves the cache: %1")
+                        .arg(path));
+            DiscardThen(label, path, fetch);
         });
 }

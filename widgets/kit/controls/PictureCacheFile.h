@@ -3,7 +3,6 @@
 #include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "data/transfers/pictures/PicturesDecodedAhead.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QString>
 
@@ -17,6 +16,14 @@ class QLabel;
 // picture folder ("Images/" of the user data folder) joined with the server
 // path of the address; an address whose path would lead out of that folder
 // has no file and is not fetched.
+//
+// The GUI thread never looks at the disk here: the path is judged on its
+// text, and the worker that reads the file (or the downloader that writes
+// it) judges it on the disk, finds whether it is there and whole (as long as
+// the picture record says its download saved it), and decodes it. A cached
+// file that is cut, no picture, or refused for the pixels it declares is
+// removed through the picture record (PicAdministrator: only a file the
+// record names) before anything else; a refused one is not fetched again.
 class PictureCacheFile
 {
 public:
@@ -24,40 +31,42 @@ public:
     // picture enlarged, the centre cut out.
     using Fit = PicturesDecodedAhead::Fit;
 
-    // The cache file of the address; empty when the address escapes the folder.
+    // The cache file of the address, judged on its text; empty when the
+    // address escapes the folder.
     static QString LocalPath(const QString &url);
+    // Whether the path lies in the picture folder (judged on its text).
+    static bool IsCacheFile(const QString &path);
     // A one-worker picture downloader from the temporary picture folder into
-    // the picture folder, server paths kept, 130 s per picture, whose saved
+    // the picture folder, server paths kept, 130 s per picture, bounded as
+    // pictures are (PicLoopDownLoader::SetPicturesOnly), whose saved
     // pictures are reported to the picture janitor. A child of owner: it goes
     // with its owner at the latest, its workers' buffers with it.
     static UtilityLoopDownloader *NewDownloader(QObject *owner);
     // Queues the address under id 1 at the front and wakes the downloader.
     static bool Fetch(UtilityLoopDownloader *downloader, const QString &url);
 
-    // Whether the cache file is there and whole: as long as when its download
-    // saved it (when that is known).
-    static bool IsWhole(const QString &path);
-    // Deletes a cache file that is cut or does not decode, so it is fetched
-    // again. It touches the disk: a pool thread's call.
-    static void Discard(const QString &path);
-    // The same on a pool thread; `then` runs on the GUI thread afterwards
-    // while context lives.
+    // Removes a cache file through the picture record (only one it names),
+    // on the janitor's worker after its earlier jobs; `then` runs on the GUI
+    // thread afterwards while context lives.
     static void DiscardThen(QObject *context, const QString &path, std::function<void()> then);
     // Decodes the picture on a pool thread, scaled to cover width x height
     // (a smaller picture enlarged, the centre cut out), and shows it in the
     // label when it comes back; nothing when the label is gone by then, or
-    // has been given another picture meanwhile. A file that does not decode
-    // is discarded (on the pool thread) and `undecodable` runs.
+    // has been given another picture meanwhile. `missing` runs when the file
+    // is not there, cut, or no picture (the last two discarded first): the
+    // caller fetches it. A picture refused for its pixels is discarded, and
+    // `missing` does not run.
     static void ShowCovering(QLabel *label, int width, int height, const QString &path,
-                             std::function<void()> undecodable = {});
-    // The same, fitted as given.
+                             std::function<void()> missing = {});
+    // The same, fitted as given; `shown` runs once the label shows it.
     static void ShowFitted(QLabel *label, int width, int height, const QString &path, Fit fit,
-                           std::function<void()> undecodable = {});
+                           std::function<void()> missing = {}, std::function<void()> shown = {});
 
     // A card's picture: shown (decoded off the GUI thread, fitted as
     // given) when the cache holds it whole, else fetched by the card's own
     // downloader (made at the first need, a child of the card) whose finished
-    // picture reaches the card's loaded slot. A cached picture that turns out
+    // picture reaches the card's loaded slot; which of the two, the worker
+    // that reads the file finds out. A cached picture that turns out cut or
     // not to decode is fetched again the same way.
     // Answers the cache file (empty when the address has none).
     template <class Card>
@@ -78,17 +87,14 @@ public:
             DecodeWhenSaved(*slot, url, path, width, height, fit);
             Fetch(*slot, url);
         };
-        if (IsWhole(path)) {
-            ShowFitted(label, width, height, path, fit, fetch);
-            return path;
-        }
-        // Not there: fetched at once. Cut: removed first, off the GUI thread.
-        if (!QFileInfo(path).isFile())
-            fetch();
-        else
-            DiscardThen(card, path, fetch);
+        ShowWholeOrElse(label, width, height, path, fit, fetch);
         return path;
     }
+    // ShowFitted of a file that must also be as long as the picture record
+    // says its download saved it: one that is not is cut, discarded and
+    // fetched (`missing`).
+    static void ShowWholeOrElse(QLabel *label, int width, int height, const QString &path, Fit fit,
+                                std::function<void()> missing);
     // Shows the picture DecodeWhenSaved decoded from the cache file's
     // download when it is ready now (before the downloader has told of its
     // end); false when it is not.
@@ -108,4 +114,9 @@ public:
 
     // Lets a card's downloader go once its picture has come.
     static void Release(QPointer<UtilityLoopDownloader> &loader);
+
+private:
+    // ShowFitted; with whole, the file's length judged against the record too.
+    static void Show(QLabel *label, int width, int height, const QString &path, Fit fit,
+                     std::function<void()> missing, std::function<void()> shown, bool whole);
 };

@@ -1,5 +1,6 @@
 #include "widgets/kit/frames/QDialogtopbar.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/frames/FrameBody.h"
@@ -13,7 +14,7 @@ namespace {
 My_button *PictureButton(int frames, const QString &picture, const QString &hint)
 {
     auto *button = new My_button(frames, nullptr);
-    button->setPixmapStrip(QPixmap(picture));
+    button->setPixmapStrip(ThisImageCommon::PixmapOf(picture));
     button->setHintText(hint);
     return button;
 }

@@ -1,5 +1,6 @@
 #include "widgets/kit/frames/QDialogtopbar_A.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/frames/FrameBody.h"
@@ -14,11 +15,11 @@ QDialogtopbar_A::QDialogtopbar_A(PK_From_A *owner) : DragHandle(owner)
     FrameBody::MakeTransparent(this);
     m_left = new QLabel();
     m_close = new My_button(2, nullptr);
-    m_close->setPixmapStrip(QPixmap(":/images/dialog_button_min.png"));
+    m_close->setPixmapStrip(ThisImageCommon::PixmapOf(QStringLiteral(":/images/dialog_button_min.png")));
     m_close->setHintText(QString::fromUtf8("关闭"));
     m_logo = new My_button(1, nullptr);
     m_logo->setClickable(false);
-    m_logo->setPixmapStrip(QPixmap(":/images/logo_text.png"));
+    m_logo->setPixmapStrip(ThisImageCommon::PixmapOf(QStringLiteral(":/images/logo_text.png")));
 
     m_layout = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_layout);

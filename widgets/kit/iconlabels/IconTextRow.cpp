@@ -1,5 +1,7 @@
 #include "widgets/kit/iconlabels/IconTextRow.h"
 
+#include "app/helpers/ThisImageCommon.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -26,7 +28,5 @@ IconTextRow::IconTextRow(QWidget *host, int iconSide, int iconColumn, const QStr
 
 void IconTextRow::setIcon(const QString &path)
 {
-    QPixmap picture;
-    picture.load(path);
-    m_icon->setPixmap(picture);
+    m_icon->setPixmap(ThisImageCommon::PixmapOf(path));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/helpers/ThisImageCommon.h"
+
 #include <QBrush>
 #include <QPalette>
 #include <QPixmap>
@@ -11,8 +13,7 @@
 // gives an empty brush texture; nothing is reported.
 inline void SetPaletteBackground(QWidget *widget, const QString &path)
 {
-    QPixmap picture;
-    picture.load(path);
+    const QPixmap picture = ThisImageCommon::PixmapOf(path);
     QPalette palette = widget->palette();
     palette.setBrush(widget->backgroundRole(), QBrush(picture));
     widget->setPalette(palette);

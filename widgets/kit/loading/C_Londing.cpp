@@ -1,5 +1,7 @@
 #include "widgets/kit/loading/C_Londing.h"
 
+#include "app/helpers/ThisImageCommon.h"
+
 #include <QBrush>
 #include <QGridLayout>
 #include <QLabel>
@@ -23,7 +25,7 @@ C_Londing::C_Londing(QWidget *parent) : QWidget(parent)
     hide();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setBrush(backgroundRole(), QBrush(QPixmap(QStringLiteral(":/images/loading_bg.png"))));
+    palette.setBrush(backgroundRole(), QBrush(ThisImageCommon::PixmapOf(QStringLiteral(":/images/loading_bg.png"))));
     setPalette(palette);
 
     m_message = new QLabel(this);

@@ -1,5 +1,6 @@
 #include "widgets/kit/loading/SyncFolder_ViewTable_ItemRow_Mask.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
 
@@ -25,7 +26,7 @@ void SyncFolder_ViewTable_ItemRow_Mask::setupUi()
     ThisWidgetCommon::ZeroGridLayout(m_layout);
     m_circle = new My_button(5, nullptr);
     m_circle->setClickable(false);
-    m_circle->setPixmapStrip(QPixmap(":/images/sys_circle.png"));
+    m_circle->setPixmapStrip(ThisImageCommon::PixmapOf(QStringLiteral(":/images/sys_circle.png")));
     m_layout->addWidget(m_circle, 0, 0, Qt::AlignCenter);
     m_timerId = startTimer(TickMs);
 }

@@ -1,5 +1,6 @@
 #include "widgets/kit/pictures/CustomAvatar.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "widgets/kit/pictures/PicturePicker.h"
 #include "widgets/kit/pictures/PreviewWidget.h"
 #include "widgets/kit/pictures/ShowPhotoDialog.h"
@@ -61,7 +62,7 @@ void CustomAvatar::ShowFullPicture()
 
 void CustomAvatar::showDefaultPicture()
 {
-    m_full = QPixmap(":images/voqvr/other/bg_no_pic.png");
+    m_full = ThisImageCommon::PixmapOf(QStringLiteral(":images/voqvr/other/bg_no_pic.png"));
     m_fullSize = m_full.size();
     ShowFullPicture();
 }

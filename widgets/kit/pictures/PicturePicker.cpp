@@ -5,10 +5,10 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/OffThreadJob.h"
 #include "app/helpers/MessageAsker.h"
+#include "app/helpers/ThisImageCommon.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QWidget>
 
 #include <algorithm>
@@ -45,19 +45,19 @@ PicturePicker::Checked PicturePicker::Check(const QString &path, const Reading &
         return Refused(checked, TooLarge, QStringLiteral("%1 bytes").arg(checked.bytes));
 
     // The header alone: nothing is decoded yet.
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    checked.size = reader.size();
-    if (!checked.size.isValid() || checked.size.isEmpty())
-        return Refused(checked, NotAPicture, QStringLiteral("no picture header: %1").arg(reader.errorString()));
-    if (std::max(checked.size.width(), checked.size.height()) > limits.side)
+    const ThisImageCommon::PictureRead measured = ThisImageCommon::MeasurePicture(path, &checked.size);
+    if (measured != ThisImageCommon::PictureRead::Decoded && measured != ThisImageCommon::PictureRead::TooLarge)
+        return Refused(checked, NotAPicture, QStringLiteral("no picture header"));
+    if (measured == ThisImageCommon::PictureRead::TooLarge
+        || std::max(checked.size.width(), checked.size.height()) > limits.side)
         return Refused(checked, TooLarge,
                        QStringLiteral("%1 x %2 pixels").arg(checked.size.width()).arg(checked.size.height()));
 
-    if (reading.box.isValid() && !reading.box.isEmpty())
-        reader.setScaledSize(checked.size.scaled(reading.box, reading.mode).expandedTo(QSize(1, 1)));
-    if (!reader.read(&checked.picture) || checked.picture.isNull())
-        return Refused(checked, NotAPicture, QStringLiteral("does not decode: %1").arg(reader.errorString()));
+    ThisImageCommon::Reading shown;
+    shown.box = reading.box;
+    shown.mode = reading.mode;
+    if (ThisImageCommon::ReadPicture(path, shown, &checked.picture) != ThisImageCommon::PictureRead::Decoded)
+        return Refused(checked, NotAPicture, QStringLiteral("does not decode"));
     checked.verdict = Accepted;
     return checked;
 }

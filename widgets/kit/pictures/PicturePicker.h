@@ -36,8 +36,9 @@ public:
         int side;
     };
 
-    // How a picture that passed is decoded: scaled while it is read into box
-    // (larger or smaller, the aspect ratio as mode says), or whole without a box.
+    // How a picture that passed is decoded (ThisImageCommon::ReadPicture):
+    // at the size it is shown in box as mode says, never enlarged, or whole
+    // without a box.
     struct Reading
     {
         Reading(const QSize &into = QSize(), Qt::AspectRatioMode aspect = Qt::KeepAspectRatio)

@@ -1,5 +1,7 @@
 #include "widgets/kit/pictures/PreviewWidget.h"
 
+#include "app/helpers/ThisImageCommon.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -33,7 +35,8 @@ void PreviewWidget::circleCut(const QPixmap &source, QPixmap &out, QSize size)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    p.drawPixmap(QRect(QPoint(0, 0), size), QPixmap(":images/control_common/defult_mask.png"));
+    p.drawPixmap(QRect(QPoint(0, 0), size),
+                 ThisImageCommon::PixmapOf(QStringLiteral(":images/control_common/defult_mask.png")));
     // Source-out keeps the source only where the mask left the image clear:
     // inside the circle.
     p.setCompositionMode(QPainter::CompositionMode_SourceOut);

@@ -9,7 +9,6 @@
 #include "widgets/kit/pictures/ShowPhotoDialog.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -39,7 +38,8 @@ SelectUploadPic_Custom::SelectUploadPic_Custom(QWidget *parent) : QWidget(parent
 
     m_frame = new QWidget(this);
     m_frame->setGeometry(24, 74, kBoxWidth, kBoxHeight);
-    ThisWidgetCommon::SetBackgroundBrush(m_frame, QPixmap(":images/voqvr/item/v1_160707/bg_image.png"));
+    ThisWidgetCommon::SetBackgroundBrush(
+        m_frame, ThisImageCommon::PixmapOf(QStringLiteral(":images/voqvr/item/v1_160707/bg_image.png")));
     m_frameGrid = new QGridLayout(m_frame);
     ThisWidgetCommon::ZeroGridLayout(m_frameGrid);
 
@@ -133,12 +133,13 @@ SelectUploadPic_Custom::CropResult SelectUploadPic_Custom::CutAndSave(const Crop
     CropResult result;
     // Only the framed part of the full-size pixels, read from the file
     // checked before; a file that changed size since is not read.
-    QImageReader reader(order.source);
-    reader.setDecideFormatFromContent(true);
-    if (reader.size() != order.fullSize)
+    QSize now;
+    if (ThisImageCommon::MeasurePicture(order.source, &now) != ThisImageCommon::PictureRead::Decoded
+        || now != order.fullSize)
         return result;
-    reader.setClipRect(order.part);
-    if (!reader.read(&result.crop) || result.crop.isNull())
+    ThisImageCommon::Reading part;
+    part.clip = order.part;
+    if (ThisImageCommon::ReadPicture(order.source, part, &result.crop) != ThisImageCommon::PictureRead::Decoded)
         return result;
     result.saved = result.crop.save(order.target, nullptr, 100);
     return result;

@@ -1,5 +1,6 @@
 #include "widgets/kit/tables/C_IconText.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/tables/PK_Label.h"
 
@@ -188,7 +189,7 @@ void C_IconText::setIcon(const QIcon *icon)
 
 void C_IconText::setIconFile(const QString &path)
 {
-    ShowIcon(QPixmap(path));
+    ShowIcon(ThisImageCommon::PixmapOf(path));
 }
 
 void C_IconText::setDetailImage(const QString &path, int width, int height)

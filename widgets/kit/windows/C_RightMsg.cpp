@@ -1,5 +1,7 @@
 #include "widgets/kit/windows/C_RightMsg.h"
 
+#include "app/helpers/ThisImageCommon.h"
+
 #include <QBrush>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,11 +14,11 @@ C_RightMsg::C_RightMsg(QWidget *parent) : QWidget(parent)
     hide();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setBrush(backgroundRole(), QBrush(QPixmap(QStringLiteral(":/images/sys_bg_null.png"))));
+    palette.setBrush(backgroundRole(), QBrush(ThisImageCommon::PixmapOf(QStringLiteral(":/images/sys_bg_null.png"))));
     setPalette(palette);
 
     m_picture = new QLabel(this);
-    m_picture->setPixmap(QPixmap(QStringLiteral(":/images/sys_RightMsg.png")));
+    m_picture->setPixmap(ThisImageCommon::PixmapOf(QStringLiteral(":/images/sys_RightMsg.png")));
 
     m_grid = new QGridLayout(this);
     m_grid->setHorizontalSpacing(0);

@@ -1,10 +1,11 @@
-// The store's writer thread: the jobs the GUI thread hands off run in
-// order on a thread of their own, and whoever reads what they wrote sees it.
+// The store's writer thread (a SerialExecutor): the jobs the GUI thread hands
+// off run in order on a thread of their own, whoever reads what they wrote
+// sees it, and the driver never goes while they run.
 #include "app/AppPaths.h"
 #include "data/records/TransferDataModel.h"
 #include "store/LocalStoreDataDriver.h"
-#include "store/StoreWriteQueue.h"
 #include "support/DataDirTest.h"
+#include "support/ProcessSingletons.h"
 #include "support/ProgramLog.h"
 #include "support/WaitUntil.h"
 
@@ -22,130 +23,6 @@
 #include <vector>
 
 namespace {
-
-TEST(StoreWriteQueue, JobsRunInTheOrderPostedOnOneThreadOfTheirOwn)
-{
-    std::mutex mutex;
-    std::vector<int> order;
-    std::vector<std::thread::id> threads;
-    StoreWriteQueue queue;
-    for (int i = 0; i < 50; ++i) {
-        queue.Post([&, i] {
-            std::lock_guard<std::mutex> lock(mutex);
-            order.push_back(i);
-            threads.push_back(std::this_thread::get_id());
-        });
-    }
-    queue.WaitForPostedJobs();
-    EXPECT_EQ(queue.PendingJobs(), 0);
-    std::lock_guard<std::mutex> lock(mutex);
-    ASSERT_EQ(order.size(), 50u);
-    for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(order[size_t(i)], i);
-    for (const std::thread::id &id : threads) {
-        EXPECT_EQ(id, threads.front());
-        EXPECT_NE(id, std::this_thread::get_id());
-    }
-}
-
-TEST(StoreWriteQueue, WaitingReturnsOnlyOnceTheJobsPostedBeforeHaveRun)
-{
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> ran{false};
-    StoreWriteQueue queue;
-    queue.Post([released] { released.wait(); });
-    queue.Post([&ran] { ran = true; });
-    EXPECT_EQ(queue.PendingJobs(), 2);
-    std::thread releaser([&release] { release.set_value(); });
-    queue.WaitForPostedJobs();
-    EXPECT_TRUE(ran.load());
-    releaser.join();
-}
-
-TEST(StoreWriteQueue, AJobThatWaitsForTheQueueOnItsOwnThreadGoesOn)
-{
-    StoreWriteQueue queue;
-    bool onQueueThread = false;
-    int later = 0;
-    queue.Post([&] {
-        onQueueThread = queue.IsQueueThread();
-        queue.WaitForPostedJobs();  // would wait for itself
-    });
-    queue.Post([&later] { later = 1; });
-    queue.WaitForPostedJobs();
-    EXPECT_TRUE(onQueueThread);
-    EXPECT_FALSE(queue.IsQueueThread());
-    EXPECT_EQ(later, 1);
-}
-
-TEST(StoreWriteQueue, AJobThatThrowsDoesNotStopTheOnesAfterIt)
-{
-    StoreWriteQueue queue;
-    int after = 0;
-    queue.Post([] { throw std::runtime_error("broken job"); });
-    queue.Post([] { throw 7; });
-    queue.Post([&after] { after = 1; });
-    queue.WaitForPostedJobs();
-    EXPECT_EQ(after, 1);
-}
-
-TEST(StoreWriteQueue, ItsEndRunsTheJobsStillWaiting)
-{
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> ran{0};
-    {
-        StoreWriteQueue queue;
-        queue.Post([released] { released.wait(); });
-        for (int i = 0; i < 5; ++i)
-            queue.Post([&ran] { ++ran; });
-        release.set_value();
-    }
-    EXPECT_EQ(ran.load(), 5);
-}
-
-// The program's end waits its bound for a job the disk holds and no longer:
-// it counts what is not done (the job under way and those behind it), drops
-// the ones not begun and every later one, and nothing waits for the queue
-// any more. The job under way still ends as it ends.
-TEST(StoreWriteQueue, TheEndWaitsItsBoundThenDropsWhatIsLeft)
-{
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> holding{false};
-    std::atomic<bool> heldJobEnded{false};
-    std::atomic<int> ran{0};
-    {
-        StoreWriteQueue queue;
-        queue.Post([&ran] { ++ran; });
-        queue.Post([&, released] {
-            holding = true;
-            released.wait();
-            heldJobEnded = true;
-        });
-        for (int i = 0; i < 3; ++i)
-            queue.Post([&ran] { ++ran; });
-        ASSERT_TRUE(WaitUntil([&holding] { return holding.load(); }));
-
-        auto ending = std::async(std::launch::async, [&queue] { return queue.EndWithin(20); });
-        if (ending.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-            release.set_value();
-            FAIL() << "the end waited for the held job";
-        }
-        EXPECT_EQ(ending.get(), 4);
-        EXPECT_EQ(queue.EndWithin(20), 0) << "once only";
-
-        queue.Post([&ran] { ++ran; });
-        EXPECT_EQ(queue.DroppedAfterEnd(), 1);
-        queue.WaitForPostedJobs();  // at once: nothing runs any more
-        EXPECT_FALSE(queue.WaitForPostedJobs(0));
-        EXPECT_EQ(queue.PendingJobs(), 1) << "the job under way";
-        release.set_value();
-    }
-    EXPECT_TRUE(heldJobEnded.load());
-    EXPECT_EQ(ran.load(), 1);
-}
 
 // The store driver's side: jobs get the driver, reads of the tables they
 // write wait for them, and a read's answer comes back on the caller's thread.
@@ -248,6 +125,33 @@ TEST_F(StoreJobsTest, TheProgramsEndLogsTheWritesItCouldNotWaitFor)
     QList<int> ids;
     ASSERT_TRUE(store->GetDownloadingSceneIds(66, ids, true));
     EXPECT_TRUE(ids.isEmpty());
+}
+
+// A driver that ends (a test's reset) ends only after its jobs, the ones they
+// post while it ends among them: a job that uses the driver's queue (a removal
+// set aside that posts its record's end, a history write) never finds it gone.
+TEST_F(StoreJobsTest, TheDriverEndsOnlyAfterItsJobsAndTheJobsTheyPost)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> holding{false};
+    store->PostJob([&holding, released](LocalStoreDataDriver *s) {
+        holding = true;
+        released.wait();
+        s->WaitForPostedJobs();
+        s->PostJob([](LocalStoreDataDriver *later) { later->SaveTransferHistoryData(Download(1, 71, 0, 10), 55); });
+    });
+    ASSERT_TRUE(WaitUntil([&holding] { return holding.load(); }));
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release.set_value();
+    });
+    EXPECT_TRUE(ResetSingleton<LocalStoreDataDriver>());
+    releaser.join();
+    store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    QList<int> ids;
+    ASSERT_TRUE(store->GetDownloadingSceneIds(55, ids, true));
+    EXPECT_EQ(ids, QList<int>{71});
 }
 
 TEST_F(StoreJobsTest, NoAnswerReachesAContextThatIsGone)

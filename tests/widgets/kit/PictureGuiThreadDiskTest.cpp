@@ -1,0 +1,181 @@
+// The picture path looks at no file's metadata on the GUI thread: a copy of
+// this program runs it (cached, missing and refused pictures of the cache,
+// a picture label, a picture address label, an avatar, a tag icon's path)
+// with the slow disk (bench/support/SlowDisk.c) delaying every stat, access,
+// mkdir and readlink under its folders, and counts those the GUI thread made
+// once the disk was let loose.
+
+#include "app/AppPaths.h"
+#include "data/transfers/pictures/MyPicAdministrator.h"
+#include "drivers/models/SkItem_DataDriver.h"
+#include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "platform-sim/FileRoutes.h"
+#include "support/DataDirTest.h"
+#include "support/PictureLoads.h"
+#include "support/SlowDiskPreload.h"
+#include "support/WaitUntil.h"
+#include "widgets/kit/avatars/UI_UserAvatar.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
+#include "widgets/kit/controls/MyHttpPicQlabel.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+
+namespace {
+
+const char kChild[] = "VOQ_PICTURE_DISK_CHILD";
+// The slow disk's kinds (SlowDisk.c): stat, access, mkdir, readlink.
+const int kMetadataCalls = 32 | 64 | 128 | 256;
+
+void Print(const char *key, const QString &value)
+{
+    std::printf("result %s=%s\n", key, value.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class Card : public QObject
+{
+public:
+    void Loaded(QString path) { loaded << path; }
+    QPointer<UtilityLoopDownloader> loader;
+    QStringList loaded;
+};
+
+bool Shows(const QLabel &label)
+{
+    return !label.pixmap(Qt::ReturnByValue).isNull();
+}
+
+// ----- the copy's side -----
+
+class PictureGuiThreadChild : public DemoPlatformTest
+{
+};
+
+TEST_F(PictureGuiThreadChild, Runs)
+{
+    if (qEnvironmentVariableIsEmpty(kChild))
+        GTEST_SKIP() << "run by PictureGuiThreadDisk, in a copy with the slow disk";
+    auto hold = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
+    auto delayed = reinterpret_cast<long (*)(int, int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_delayed"));
+    auto recorded = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_recorded"));
+    auto record = reinterpret_cast<int (*)(long, int *, double *, char *, int, void **, int)>(
+        dlsym(RTLD_DEFAULT, "voq_slow_disk_record"));
+    ASSERT_TRUE(hold && delayed && recorded && record) << "the slow disk is not loaded";
+
+    // While the disk is fast: a picture in the cache, the stand-in's others,
+    // the picture janitor with its record.
+    const QString origin = QString::fromStdString(server->origin());
+    auto served = [&](const std::string &path, const std::string &bytes) {
+        sim::putStaticFile(server->sim(), path, bytes);
+        return origin + QString::fromStdString(path);
+    };
+    const QString cached = served("/static/files/disk/cached.png", sim::makePng(120, 96, 0x22aa44));
+    const QString missing = served("/static/files/disk/missing.png", sim::makePng(120, 96, 0x2244cc));
+    const QString bomb = served("/static/files/disk/bomb.png", sim::makeBombPng(30000, 30000));
+    const QString addressed = served("/static/files/disk/addressed.png", sim::makePng(80, 60, 0xcc4422));
+    const QString avatar = served("/static/avatar/disk.png", sim::makePng(64, 64, 0x8844cc));
+    const QString cachedFile = PictureCacheFile::LocalPath(cached);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cachedFile).path()));
+    ASSERT_TRUE(QImage(120, 96, QImage::Format_RGB32).save(cachedFile, "PNG"));
+    PicAdministrator *janitor = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetPicAdministrator();
+    ASSERT_TRUE(janitor);
+    ASSERT_TRUE(WaitUntil([&] { return janitor->IsSettled(); }));
+    Card shown, fetched, refused;
+    QLabel shownLabel, fetchedLabel, refusedLabel, fileLabel;
+    MyHttpPicQlabel addressLabel(nullptr);
+    addressLabel.resize(40, 30);
+    UI_UserAvatar head(nullptr);
+
+    // From here on the GUI thread's calls are counted.
+    hold(0);
+    PictureCacheFile::ShowOrFetch(&shown, shown.loader, cached, &shownLabel, 60, 48, &Card::Loaded);
+    PictureCacheFile::ShowOrFetch(&fetched, fetched.loader, missing, &fetchedLabel, 60, 48, &Card::Loaded);
+    PictureCacheFile::ShowOrFetch(&refused, refused.loader, bomb, &refusedLabel, 60, 48, &Card::Loaded);
+    LabelPictureLoader::Show(&fileLabel, 50, 40, cachedFile, LabelPictureLoader::Fitted(true, false, true));
+    addressLabel.setUrl(addressed);
+    head.setAvatarUrl(avatar);
+    const QString icon = Voq_VR_DataDriver::TagIconPath(origin + "/static/png/24x24/tag.png");
+    const bool ended = WaitUntil([&] {
+        if (!fetched.loaded.isEmpty())
+            PictureCacheFile::ShowCovering(&fetchedLabel, 60, 48, fetched.loaded.takeFirst());
+        return Shows(shownLabel) && Shows(fetchedLabel) && Shows(fileLabel) && Shows(addressLabel)
+               && !head.shownFile().isEmpty() && server->sim().hits("/static/files/disk/bomb.png") == 1
+               && (refused.loader.isNull() || !refused.loader->HasBusyWorker());
+    });
+    const bool settled = SettlePictureLoads();
+    hold(1);
+
+    Print("ended", ended && settled && !icon.isEmpty() ? "yes" : "no");
+    Print("gui_calls", QString::number(delayed(kMetadataCalls, 1)));
+    Print("other_calls", QString::number(delayed(kMetadataCalls, 0) - delayed(kMetadataCalls, 1)));
+    Print("bomb_kept", QFileInfo::exists(PictureCacheFile::LocalPath(bomb)) ? "yes" : "no");
+    QStringList calls;
+    for (long i = 0; i < recorded(); ++i) {
+        int kind = 0;
+        double at = 0;
+        char path[512];
+        void *frames[1];
+        if (record(i, &kind, &at, path, int(sizeof path), frames, 0) >= 0)
+            calls << QString("%1 %2").arg(kind).arg(QString::fromLocal8Bit(path));
+    }
+    Print("gui_call_paths", calls.join(" | "));
+}
+
+// ----- the test's side -----
+
+TEST(PictureGuiThreadDisk, ThePicturePathLooksAtNoMetadataOnTheGuiThread)
+{
+#ifndef VOQ_SLOW_DISK_LIBRARY
+    GTEST_SKIP() << "the slow disk is not built";
+#else
+    // Every folder the copy makes lies below this one, and its every stat,
+    // access, mkdir and readlink there waits.
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString folder = QFileInfo(scratch.path()).canonicalFilePath();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChild, "1");
+    env.insert("TMPDIR", folder);
+    env.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
+    env.insert("VOQ_SLOW_DISK_HELD", "1");
+    env.insert("VOQ_SLOW_DISK_CALLS", "stat,access,mkdir,readlink");
+    env.insert("VOQ_SLOW_DISK_MS", "3");
+    env.insert("VOQ_SLOW_DISK_UNDER", folder);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PictureGuiThreadChild.Runs"});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    ASSERT_TRUE(child.waitForFinished(180000)) << "the copy did not end";
+    const QString output = QString::fromUtf8(child.readAll());
+    auto value = [&](const QString &key) {
+        const QRegularExpressionMatch match =
+            QRegularExpression("^result " + key + "=(.*)$", QRegularExpression::MultilineOption).match(output);
+        return match.hasMatch() ? match.captured(1) : QString();
+    };
+    ASSERT_EQ(child.exitCode(), 0) << output.right(4000).toStdString();
+    ASSERT_EQ(value("ended"), "yes") << output.right(4000).toStdString();
+    // The slow disk saw the workers' looks (so it sees such calls at all)...
+    EXPECT_GT(value("other_calls").toLong(), 0);
+    // ... and none of the GUI thread's.
+    EXPECT_EQ(value("gui_calls"), "0") << value("gui_call_paths").toStdString();
+    EXPECT_EQ(value("bomb_kept"), "no");
+#endif
+}
+
+} // namespace
