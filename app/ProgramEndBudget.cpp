@@ -11,8 +11,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The end's first moment in the clock's ticks; 0 until it began. A plain
-// atomic, so the post routines and the exit handlers read it without locks.
+// atomic, so the post routines, the exit handlers and a signal's handler
+// read and set it without locks.
 std::atomic<Clock::rep> g_begun{0};
+static_assert(std::atomic<Clock::rep>::is_always_lock_free, "set from a signal's handler");
+std::atomic<BeginHook> g_beginHook{nullptr};
+static_assert(std::atomic<BeginHook>::is_always_lock_free, "read in a signal's handler");
 
 Clock::rep Now()
 {
@@ -25,14 +29,30 @@ Clock::rep Now()
 void Begin()
 {
     Clock::rep unset = 0;
-    g_begun.compare_exchange_strong(unset, Now());
+    if (!g_begun.compare_exchange_strong(unset, Now()))
+        return;
+    if (const BeginHook hook = g_beginHook.load())
+        hook();
+}
+
+void SetBeginHook(BeginHook hook)
+{
+    g_beginHook.store(hook);
+}
+
+long long SpentMs()
+{
+    const Clock::rep begun = g_begun.load();
+    if (begun == 0)
+        return -1;
+    const Clock::duration spent(Now() - begun);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(spent).count();
 }
 
 int Left(int shareMs)
 {
     Begin();
-    const Clock::duration spent(Now() - g_begun.load());
-    return LeftAfter(shareMs, std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
+    return LeftAfter(shareMs, SpentMs());
 }
 
 int LeftAfter(int shareMs, long long spentMs)

@@ -31,8 +31,17 @@ static_assert(kStoreMs + kDownloadsMs + kFileMovesMs + kJobPoolMs + kSettingsMs 
               "the shares make up the whole");
 
 // The end's first moment: the clock of the whole starts at the first call,
-// from any thread; later calls leave it running.
+// from any thread or from a signal handler (async-signal-safe); later calls
+// leave it running.
 void Begin();
+// Runs once, in the first Begin, on whatever began the end (a thread, or a
+// signal's handler while the threads are where the signal found them): so
+// async-signal-safe work only. The program's watchdog is armed this way
+// (ProgramEndWatchdog).
+using BeginHook = void (*)();
+void SetBeginHook(BeginHook hook);
+// How long the end has run, in ms; -1 while it has not begun.
+long long SpentMs();
 // What a part may wait now: shareMs, cut to what is left of the whole (0 when
 // nothing is). Starts the clock when no part started it before.
 int Left(int shareMs);

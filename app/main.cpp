@@ -1,6 +1,7 @@
 #include "app/AppPaths.h"
 #include "app/startup/AppStartup.h"
 #include "app/startup/ProgramEnd.h"
+#include "app/startup/ProgramEndWatchdog.h"
 #include "app/ServerConfig.h"
 #include "app/startup/StartupHousekeeping.h"
 #include "app/startup/StartupAfterPaint.h"
@@ -8,6 +9,7 @@
 #include "app/startup/StartupWarmUp.h"
 #include "app/startup/WindowStartup.h"
 #include "app/MMSCMibSingleton.h"
+#include "app/helpers/EarlyPictures.h"
 #include "drivers/settings/QSS_DataDriver.h"
 
 #include <QApplication>
@@ -21,25 +23,39 @@
 
 void VoqInitResources();
 
-int main(int argc, char **argv)
+namespace {
+
+// Start-up ends before the windows (a second copy, an end signal): what it
+// started on workers for them ends first, before the application object.
+int EndBeforeTheWindows(int status)
 {
-    // Before anything is written: a console or reader that went away must
-    // not end the program.
-    AppStartup::IgnoreBrokenPipes();
-    // SIGTERM, SIGHUP and SIGINT are caught from the first instant: making
-    // the application object takes a while (the display, the plugins).
-    ProgramEnd::CatchSignals();
+    EarlyPictures::Settle();
+    return status;
+}
+
+// Everything but the end's last step; returns main's status.
+int RunProgram(int argc, char **argv)
+{
 #ifdef VOQ_TEST_HOOKS
     StopBeforeApplicationIfTestAsks();
 #endif
+    // No shader cache on disk, synced on the GUI thread at a first paint.
+    AppStartup::SetApplicationAttributes();
     // The application object. The OpenGL context the web engine's pages
     // share is made with the engine's load (WebEngine), after the first
     // paint, which does not wait for a context it does not draw with.
     QApplication app(argc, argv);
+    // However main leaves, the application object's end comes next: the
+    // end's own thread says so, should it be held there.
+    struct ApplicationEndMark
+    {
+        ~ApplicationEndMark() { ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::ApplicationEnd); }
+    } applicationEnd;
     // The signals end the program as the tray's quit does, once the event
-    // loop below runs; one that came already ends it here, with 0: nothing
-    // of the user's is open yet, and a whole start-up only to end it would
-    // keep the asker waiting (and might stop at a box).
+    // loop below runs (start-up's questions closed with their safe answers,
+    // it ends at start-up's next step); one that came already ends it here,
+    // with 0: nothing of the user's is open yet, and a whole start-up only to
+    // end it would keep the asker waiting (and might stop at a box).
     ProgramEnd::EndOnSignals(QuitAsTheTrayDoes, true);
     if (ProgramEnd::EndedBeforeStart())
         return 0;
@@ -51,6 +67,7 @@ int main(int argc, char **argv)
 #ifdef VOQ_TEST_HOOKS
     ApplyTestExecutableName();
     AnswerBoxesIfTestAsks();
+    HoldGuiThreadIfTestAsks();
 #endif
 
     // The open time goes into tmp.ini after the first paint (see below).
@@ -87,6 +104,8 @@ int main(int argc, char **argv)
     //    the program folder when the folder is new.
     MigrateUserDataFolder();
     AppStartup::SetUserDataDir();
+    // The log has its file now: the lines that waited for it go in.
+    ProgramEnd::LogHeldLines();
 
     // Server addresses: the defaults, or servers.ini beside the program and
     // the file named by VOQVR_SERVERS_INI. Read before anything talks to a server.
@@ -110,11 +129,16 @@ int main(int argc, char **argv)
     AddStartupFirewallExceptions(args.value(0));
     // Qt translation.
     InstallQtTranslation(app);
-    // Second count of running copies: the already-running dialog, then 1.
+    // Second count of running copies: the already-running dialog, then 1
+    // (0 when a signal closed it: the program ends as on every signal).
     if (SecondCountFindsRunningCopy(startedByAutoStart))
-        return 1;
+        return EndBeforeTheWindows(ProgramEnd::EndsDuringStartUp() ? 0 : 1);
     // A copy that runs without the named mutex is told so.
     TellOfMissingProgramMutex();
+    // A signal closes start-up's boxes with their safe answers: the program
+    // ends here, before it makes anything more.
+    if (ProgramEnd::EndsDuringStartUp())
+        return EndBeforeTheWindows(0);
 
     // Application style sheet; the program keeps running without windows.
     AppStartup::ApplyStyleSheet(app);
@@ -125,6 +149,8 @@ int main(int argc, char **argv)
     // wait runs can reach the store. Its look waits for the warm-up's SQL
     // step, which is done by then.
     CheckLocalStoreFile();
+    if (ProgramEnd::EndsDuringStartUp())
+        return EndBeforeTheWindows(0);
 
     // After the first window's first paint (StartupAfterPaint): the
     // install path records and the open time in tmp.ini, the update
@@ -149,4 +175,23 @@ int main(int argc, char **argv)
     // The event loop.
     ProgramEnd::MainLoopRuns();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Before anything is written: a console or reader that went away must
+    // not end the program.
+    AppStartup::IgnoreBrokenPipes();
+    // The end's bound is kept by a thread of its own, whatever the GUI
+    // thread and the disk are doing; it waits for the end's first moment.
+    ProgramEndWatchdog::Start();
+    // SIGTERM, SIGHUP and SIGINT are caught from the first instant: making
+    // the application object takes a while (the display, the plugins).
+    ProgramEnd::CatchSignals();
+    const int status = RunProgram(argc, argv);
+    ProgramEnd::LogHeldLines();
+    ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::Exit);
+    return status;
 }

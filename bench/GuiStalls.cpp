@@ -920,7 +920,7 @@ private:
         const bool opened = Step(
             "the scene opened from its card's 打开: the player started, its hello, the scene loaded",
             [&] { return m_program.Click(card->OperationButton()); },
-            [&] { return caller->IsUE4ReadyToCommunicate() && !caller->IsCallingUE4Now() && settled(); }, 240000);
+            [&] { return caller->IsUE4ReadyToCommunicate() && !caller->IsOpening() && settled(); }, 240000);
         std::printf("    (the player got %d message(s))\n", int(playersim::ReadDatagrams(m_playerLog).size()));
         m_players->TerminateAll();
         return opened;

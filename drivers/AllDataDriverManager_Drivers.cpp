@@ -6,6 +6,7 @@
 #include "data/session/CommonDataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
+#include "data/session/UiHub.h"
 #include "data/transfers/paths/ModelDownloadFolder.h"
 #include "drivers/models/SkItem_DataDriver.h"
 #include "drivers/models/SkRecord_DataDriver.h"
@@ -39,11 +40,13 @@ bool GetScenesByIds(const QStringList &ids, std::string *reply)
 }
 
 // The downloaders and the scene cache stand below the drivers and never name
-// them: they get the model download folder and the scene lookups from here,
-// handed in as the program (or a test program) starts, before anything can
-// download or sign in. Every program that holds the driver manager holds this.
+// them: they get the model download folder, the scene lookups and the road
+// of a scene's files' removal from here, handed in as the program (or a test
+// program) starts, before anything can download or sign in. Every program
+// that holds the driver manager holds this.
 [[maybe_unused]] const bool kHandedToDataLayer = (ModelDownloadFolder::SetSource(&ModelDownloadDir),
                                                   Cache_DataDriver::SetSceneSource(&TakeWaitingSceneIds, &GetScenesByIds),
+                                                  UiHub::SetPackageRemover(&UE4_Caller::RemoveScenePackageFiles),
                                                   true);
 
 } // namespace

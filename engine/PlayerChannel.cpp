@@ -84,18 +84,21 @@ void PlayerChannel::SendOrKeep(const QByteArray &datagram, const QString &planId
     m_outbox.Store(planId, account, Decode(datagram));
 }
 
-bool PlayerChannel::StartPlayer(const std::function<bool()> &ready, const std::function<void()> &start,
-                                const std::function<void(int)> &wait, const std::function<void()> &whenUp)
+void PlayerChannel::StartPlayer(PlayerReadiness::ReadyCheck ready, std::function<void()> start,
+                                PlayerReadiness::Pause pause, std::function<void()> whenUp,
+                                std::function<void(bool up)> done)
 {
-    if (ready()) {
-        if (whenUp)
-            whenUp();
-        isUE4ReadyToCommunicate = true;
-    } else {
-        start();
-        ResetState();
-    }
-    return PlayerReadiness::PollUntilUp(ready, wait);
+    ready([this, ready, start, pause, whenUp, done](bool up) {
+        if (up) {
+            if (whenUp)
+                whenUp();
+            isUE4ReadyToCommunicate = true;
+        } else {
+            start();
+            ResetState();
+        }
+        PlayerReadiness::PollUntilUp(ready, pause, done);
+    });
 }
 
 void PlayerChannel::ReadPending(const DatagramHandler &handle)

@@ -2,6 +2,7 @@
 
 #include "engine/PlayerDatagramTrust.h"
 #include "engine/PlayerOutbox.h"
+#include "engine/PlayerReadiness.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -78,12 +79,14 @@ public:
 
     // ----- The player program -----
 
-    // Starts the player with start() unless ready() finds it up already
-    // (then whenUp(), when given, and the player counts as listening; else
-    // the state is reset after the start), then polls ready() with wait()
-    // between the checks until it is up (PlayerReadiness::PollUntilUp).
-    bool StartPlayer(const std::function<bool()> &ready, const std::function<void()> &start,
-                     const std::function<void(int)> &wait, const std::function<void()> &whenUp = {});
+    // Starts the player with start() unless ready's answer finds it up
+    // already (then whenUp(), when given, and the player counts as
+    // listening; else the state is reset after the start), then polls
+    // ready with pause() between the checks until it is up
+    // (PlayerReadiness::PollUntilUp); done(up) ends it. Returns at once: the
+    // answers go on with it.
+    void StartPlayer(PlayerReadiness::ReadyCheck ready, std::function<void()> start, PlayerReadiness::Pause pause,
+                     std::function<void()> whenUp, std::function<void(bool up)> done);
 
     // Reads every pending datagram of the receiving socket (GBK, up to its
     // first zero byte) and hands each text with its sender's address and port on.

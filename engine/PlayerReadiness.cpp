@@ -7,7 +7,6 @@
 #include "data/session/UiHub.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QRunnable>
 
 namespace {
@@ -49,26 +48,43 @@ bool PlayerReadiness::Report(bool running, WindowFinder::Handle window, bool toF
     return true;
 }
 
-PlayerReadiness::Look PlayerReadiness::LookWhileWaiting(const QString &processName,
-                                                        const std::function<WindowFinder::Handle()> &findWindow)
+void PlayerReadiness::LookOffThread(QObject *context, const QString &processName,
+                                    std::function<WindowFinder::Handle()> findWindow,
+                                    std::function<void(const Look &)> done)
 {
-    QEventLoop loop;
-    Look look;
     OffThreadJob::RunThrough(
-        [](auto work) { Pool()->start(QRunnable::create(std::move(work))); }, &loop,
-        [processName, findWindow] {
+        [](auto work) { Pool()->start(QRunnable::create(std::move(work))); }, context,
+        [processName, findWindow = std::move(findWindow)] {
             Look seen;
             seen.window = findWindow();
             seen.running = IsRunning(processName, seen.window);
-            seen.made = true;
             return seen;
         },
-        [&loop, &look](const Look &seen) {
-            look = seen;
-            loop.quit();
-        });
-    loop.exec();
-    return look;
+        std::move(done));
+}
+
+PlayerReadiness::ReadyCheck PlayerReadiness::CheckOffThread(QObject *context, const QString &processName,
+                                                            const char *title, const char *otherTitle, bool toFront,
+                                                            std::function<bool()> wanted,
+                                                            std::function<void(const Look &)> seen,
+                                                            std::function<void()> up)
+{
+    return [=](std::function<void(bool)> answer) {
+        LookOffThread(
+            context, processName, [title, otherTitle] { return FindWindow(title, otherTitle); },
+            [=](const Look &look) {
+                if (!wanted())
+                    return;
+                if (seen)
+                    seen(look);
+                if (!Report(look.running, look.window, toFront)) {
+                    answer(false);
+                    return;
+                }
+                up();
+                answer(true);
+            });
+    };
 }
 
 QThreadPool *PlayerReadiness::Pool()
@@ -97,14 +113,31 @@ void PlayerReadiness::RunTraced(const QString &program, const QStringList &argum
     qDebug() << "Call ue4 done";
 }
 
-bool PlayerReadiness::PollUntilUp(const std::function<bool()> &check, const std::function<void(int)> &wait)
+namespace {
+
+void Poll(int poll, const PlayerReadiness::ReadyCheck &check, const PlayerReadiness::Pause &pause,
+          const std::function<void(bool)> &done)
 {
-    for (int poll = 0; poll < kStartPolls; ++poll) {
-        if (check())
-            return true;
-        wait(kPollWaitMs);
-    }
-    UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败::Error 10000"), true);
-    LogWarn(QStringLiteral("启动场景失败:Error 10000"));
-    return false;
+    check([poll, check, pause, done](bool up) {
+        if (up) {
+            done(true);
+            return;
+        }
+        pause(PlayerReadiness::kPollWaitMs, [poll, check, pause, done] {
+            if (poll + 1 < PlayerReadiness::kStartPolls) {
+                Poll(poll + 1, check, pause, done);
+                return;
+            }
+            UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败::Error 10000"), true);
+            LogWarn(QStringLiteral("启动场景失败:Error 10000"));
+            done(false);
+        });
+    });
+}
+
+} // namespace
+
+void PlayerReadiness::PollUntilUp(ReadyCheck check, Pause pause, std::function<void(bool up)> done)
+{
+    Poll(0, check, pause, done);
 }

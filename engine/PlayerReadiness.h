@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QObject;
+
 // What the two player bridges (the scene player's and the sibling tool's)
 // share about their player program: whether it is up (its process and its
 // window), bringing it to the front, starting it, and the wait for it.
@@ -26,17 +28,17 @@ public:
     // The same without texts or front.
     static bool IsRunning(const QString &processName, WindowFinder::Handle window);
     // Check's look: the process list scanned, the window asked of the X
-    // server (findWindow runs there). made is false when the program's end
-    // stopped the wait for it.
+    // server (findWindow runs there).
     struct Look
     {
-        bool made = false;
         bool running = false;
         WindowFinder::Handle window = 0;
     };
-    // The look made by a worker while the window's events are handled, as
-    // in the waits between polls; its tray text and front are Report's.
-    static Look LookWhileWaiting(const QString &processName, const std::function<WindowFinder::Handle()> &findWindow);
+    // The look made by a worker; its answer comes to done on the context's
+    // thread, queued (not at all once the context is gone), so the window's
+    // events go on meanwhile. Its tray text and front are Report's.
+    static void LookOffThread(QObject *context, const QString &processName,
+                              std::function<WindowFinder::Handle()> findWindow, std::function<void(const Look &)> done);
     // Starts the program detached on a worker (a start forks this process
     // and waits for the child's exec); a start that fails is logged there
     // under who. The polls that follow find the program once it is up.
@@ -47,10 +49,23 @@ public:
     static QThreadPool *Pool();
     // Starts the program detached with the arguments, with the traces of a start.
     static void RunTraced(const QString &program, const QStringList &arguments);
-    // Up to kStartPolls checks, a 300 ms wait apart; false (silent tray text
-    // and the warning "启动场景失败:Error 10000") when none succeeded.
-    static bool PollUntilUp(const std::function<bool()> &check, const std::function<void(int)> &wait);
-
+    // A pause of the player's start and of an opening: then() runs once ms
+    // have passed, from the event loop (never inside the call).
+    using Pause = std::function<void(int ms, std::function<void()> then)>;
+    // One readiness check whose answer (up or not) may come later.
+    using ReadyCheck = std::function<void(std::function<void(bool up)> answer)>;
+    // A bridge's readiness check: the look of its player (the window with
+    // either title) by a worker; its answer, while wanted() still holds,
+    // goes to seen() (when given), then to Report (toFront), and when the
+    // player is up to up() before the check answers.
+    static ReadyCheck CheckOffThread(QObject *context, const QString &processName, const char *title,
+                                     const char *otherTitle, bool toFront, std::function<bool()> wanted,
+                                     std::function<void(const Look &)> seen, std::function<void()> up);
+    // Up to kStartPolls checks, a kPollWaitMs pause apart: done(true) at the
+    // first that finds the player up; after the last that does not, the
+    // silent tray text and the warning "启动场景失败:Error 10000", and
+    // done(false). Each answer goes on with the polls; no call waits.
+    static void PollUntilUp(ReadyCheck check, Pause pause, std::function<void(bool up)> done);
     static constexpr int kStartPolls = 201;
     static constexpr int kPollWaitMs = 300;
 };

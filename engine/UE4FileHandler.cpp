@@ -1,6 +1,7 @@
 #include "engine/UE4FileHandler.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
@@ -14,6 +15,7 @@
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "engine/UE4_Caller.h"
 #include "platform/archives/Format7zHandler.h"
 #include "store/LocalStoreDataDriver.h"
 
@@ -56,6 +58,11 @@ const int kSetAsideNameLength = 12;
 const int kSetAsideTokenLength = 32;
 const char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 const char kTokenCharacters[] = "0123456789abcdef";
+
+int SessionUserId()
+{
+    return MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
+}
 
 QString RandomText(int length, const char *characters)
 {
@@ -220,14 +227,6 @@ bool WriteArchiveSignature(const QString &filePath)
     return written;
 }
 
-// What writing the signature came to, taken on the thread that wrote it.
-struct SignatureWritten
-{
-    bool written = false;
-    int error = 0;        // errno when not written
-    bool isFile = false;  // the package was there
-};
-
 } // namespace
 
 bool IsScenePackageInstalled(const QString &url)
@@ -242,52 +241,127 @@ UE4FileHandler::UE4FileHandler(QObject *owner, int sceneId) : QObject(owner), m_
         connect(this, SIGNAL(Signal_FinishSceneInstall(int, bool)), m_owner, SLOT(Slot_SceneFinishedInstall(int, bool)));
 }
 
-QString UE4FileHandler::DownloadedPackagePath(const QString &url) const
+namespace {
+
+// What the worker made ready for an install, taken on its thread: the
+// player package already there, or the package's signature written back and
+// the scene folder made (with the 7-Zip program to run), or the player
+// package moved into place; else why not.
+struct InstallPrepared
 {
-    // The file name comes from the scene's record (or, for an older one, the
-    // server's address): it must name a file inside the download folder.
-    return ScenePackageFiles::OwnPath(m_sceneId, url);
+    bool installed = false;    // the scene folder holds the player package already
+    bool ready = false;        // an archive ready to unpack, or a player package moved
+    int error = 0;             // errno when not ready
+    bool packageIsFile = false;
+    QString package;           // the downloaded package's path
+    QString pak;               // the player package's path in the scene folder
+    QString program;           // the 7-Zip program to run
+};
+
+// The 7-Zip program shipped beside the client; a worker looks for it on the
+// disk (Format7zHandler::ResolveProgram), else the configured one is run.
+QString ShippedUnpacker()
+{
+    QString program = ProgramDir() + QString::fromStdString(EXT_TOOLS_DIR) + QString::fromStdString(SCENE_7Z_EXE_NAME);
+    program.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return program;
 }
+
+} // namespace
 
 void UE4FileHandler::InstallScenePackage(const QString &url)
 {
     m_url = url;
-    if (!m_replacesInstalled && IsScenePackageInstalled(url)) {
-        qDebug() << "已经下载过了";
-        Report(true);
-        return;
-    }
-    if (IsPakAddress(url)) {
-        CopyPakPackage(url);
-        return;
-    }
-    const QString path = DownloadedPackagePath(url);
-    if (path.isEmpty()) {
+    m_userId = SessionUserId();
+    UiHub *hub = UiHub::Instance();
+    m_downloadFolder = hub->GetModelDownloadDir();
+    m_sceneFolder = hub->GetUE4SceneDirInEngineDir();
+    m_packageName = ScenePackageFiles::OwnName(m_sceneId, url);
+    // As text here; the worker checks it against the disk.
+    const QString pak = TransferPaths::JoinInsideAsText(ScenePlayerPaths::SceneFolder(m_downloadFolder),
+                                                        ScenePackagePaths::PakName(url));
+    if (pak.isEmpty() || (!IsPakAddress(url) && m_packageName.isEmpty())) {
         LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage found no package of its own for scene %1").arg(m_sceneId));
         Fail(InstallFailure(InstallFailure::NoPackage));
         return;
     }
-    // The package is opened for its signature on a pool thread: it may sit
-    // on a slow disk, and the window does not wait for that.
-    OffThreadJob::Run(
-        this,
-        [path] {
-            SignatureWritten result;
-            errno = 0;
-            result.written = WriteArchiveSignature(path);
-            result.error = result.written ? 0 : errno;
-            result.isFile = result.written || QFileInfo(path).isFile();
-            return result;
-        },
-        [this, path](const SignatureWritten &result) {
-            if (!result.written) {
-                LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage found no package of scene %1 at %2")
-                            .arg(m_sceneId)
-                            .arg(path));
-                Fail(result.isFile ? InstallFailure::OfFile(result.error) : InstallFailure(InstallFailure::NoPackage));
+    // The record comes before the first file: the install is recorded under
+    // way by the store's writer, and the worker makes its files only in that
+    // answer (a sign-in finishes or undoes an install the program's end cut).
+    // Nothing waits for the store here; an install it could not record makes
+    // no file.
+    const LocalStoreDataDriver::InstallUnderWayRow row{m_sceneId, m_userId, pak};
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this, [row](LocalStoreDataDriver *store) { return store->RecordInstallBegins(row); },
+        [this](bool recorded) {
+            if (!recorded) {
+                LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage: the install of scene %1 could not be "
+                                       "recorded; nothing installed")
+                            .arg(m_sceneId));
+                Fail(InstallFailure(InstallFailure::Other));
                 return;
             }
-            ExtractScenePackage(path);
+            Prepare();
+        });
+}
+
+void UE4FileHandler::Prepare()
+{
+    // Every look at the disk and every file made is a pool worker's: the
+    // package may sit on a slow disk, and the window does not wait for it.
+    const bool isPak = IsPakAddress(m_url);
+    const bool replaces = m_replacesInstalled;
+    const QString folder = m_downloadFolder;
+    const QString name = m_packageName;
+    const QString sceneDir = m_sceneFolder;
+    const QString url = m_url;
+    const QString shipped = isPak ? QString() : ShippedUnpacker();
+    OffThreadJob::Run(
+        this,
+        [isPak, replaces, folder, name, sceneDir, url, shipped] {
+            InstallPrepared result;
+            result.pak = ScenePlayerPaths::InstalledPackage(folder, url);
+            if (!replaces && !result.pak.isEmpty() && QFileInfo(result.pak).isFile()) {
+                result.installed = true;
+                return result;
+            }
+            result.package = name.isEmpty() || folder.isEmpty() ? QString() : TransferPaths::JoinInside(folder, name);
+            errno = 0;
+            if (isPak) {
+                // One step: the player never sees a half-copied package, and
+                // the downloaded file goes only once the package is in place.
+                // On another file system the move copies the whole package.
+                MakeFolderPath(sceneDir);
+                result.ready = !result.package.isEmpty() && !result.pak.isEmpty()
+                               && TransferPaths::MoveReplacing(result.package, result.pak);
+            } else {
+                result.ready = !result.package.isEmpty() && !result.pak.isEmpty() && WriteArchiveSignature(result.package)
+                               && (MakeFolderPath(sceneDir) || QFileInfo(sceneDir).isDir());
+                result.program = Format7zHandler::ResolveProgram(shipped);
+            }
+            result.error = result.ready ? 0 : errno;
+            result.packageIsFile = !result.package.isEmpty() && QFileInfo(result.package).isFile();
+            return result;
+        },
+        [this, isPak](const InstallPrepared &result) {
+            if (result.installed) {
+                qDebug() << "已经下载过了";
+                Report(true);
+                return;
+            }
+            if (!result.ready) {
+                LogWarn(QStringLiteral("UE4FileHandler::InstallScenePackage cannot install the package of scene %1 (%2)")
+                            .arg(m_sceneId)
+                            .arg(result.package));
+                Fail(result.packageIsFile ? InstallFailure::OfFile(result.error) : InstallFailure(InstallFailure::NoPackage));
+                return;
+            }
+            if (isPak) {
+                Report(true);
+                return;
+            }
+            m_pakOfRunningUnpack = result.pak;
+            ExtractScenePackage(result.package, result.program);
         });
 }
 
@@ -296,67 +370,15 @@ bool UE4FileHandler::RestoreArchiveSignature(const QString &filePath)
     return WriteArchiveSignature(filePath);
 }
 
-void UE4FileHandler::ExtractScenePackage(const QString &filePath)
+void UE4FileHandler::ExtractScenePackage(const QString &filePath, const QString &program)
 {
-    const QString target = UiHub::Instance()->GetUE4SceneDirInEngineDir();
-    MakeFolderPath(target);
     // The archive holds the player package under the address's name, also
-    // when it was downloaded as "name (1).voqvr".
-    QString pakName = m_url.isEmpty() ? QFileInfo(filePath).fileName() : ScenePackagePaths::PakName(m_url);
-    pakName.replace(QString::fromStdString(SCENE_PACKAGE_EXT), QLatin1String(kPakSuffix), Qt::CaseInsensitive);
-    m_pakOfRunningUnpack = pakName.isEmpty() ? QString() : TransferPaths::JoinInside(target, pakName);
-
-    // The shipped program's name; the wrapper falls back to the configured
-    // 7-Zip program when there is none beside the client.
-    QString program = ProgramDir() + QString::fromStdString(EXT_TOOLS_DIR) + QString::fromStdString(SCENE_7Z_EXE_NAME);
-    program.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // when it was downloaded as "name (1).voqvr" (m_pakOfRunningUnpack).
+    const QString target = m_sceneFolder;
     auto *unpacker = new Format7zHandler(program, QString::fromStdString(ServerConfig::ScenePackagePassphrase()), this);
+    unpacker->SetProgramResolved(true);
     connect(unpacker, &Format7zHandler::Signal_return_back_handle_result, this, &UE4FileHandler::slot_ExtractFinished);
     unpacker->Call7zWithArgs(false, filePath, target);
-}
-
-namespace {
-
-// What moving a player package into the scene folder came to, taken on the
-// thread that moved it.
-struct PakMoved
-{
-    bool moved = false;
-    int error = 0;            // errno when not moved
-    bool sourceIsFile = false;
-};
-
-} // namespace
-
-void UE4FileHandler::CopyPakPackage(const QString &url)
-{
-    const QString source = DownloadedPackagePath(url);
-    const QString sceneDir = UiHub::Instance()->GetUE4SceneDirInEngineDir();
-    const QString target =
-        source.isEmpty() ? QString() : ScenePlayerPaths::InstalledPackage(UiHub::Instance()->GetModelDownloadDir(), url);
-    // One step: the player never sees a half-copied package, and the
-    // downloaded file goes only once the package is in place. A pool worker
-    // takes it: on another file system the move copies the whole package,
-    // and even a rename may wait on a slow disk.
-    OffThreadJob::Run(
-        this,
-        [source, sceneDir, target] {
-            PakMoved result;
-            MakeFolderPath(sceneDir);
-            errno = 0;
-            result.moved = !target.isEmpty() && TransferPaths::MoveReplacing(source, target);
-            result.error = result.moved ? 0 : errno;
-            result.sourceIsFile = !source.isEmpty() && QFileInfo(source).isFile();
-            return result;
-        },
-        [this](const PakMoved &result) {
-            if (!result.moved) {
-                LogWarn(QStringLiteral("UE4FileHandler::CopyPakPackage cannot install the package of scene %1").arg(m_sceneId));
-                Fail(result.sourceIsFile ? InstallFailure::OfFile(result.error) : InstallFailure(InstallFailure::NoPackage));
-                return;
-            }
-            Report(true);
-        });
 }
 
 void UE4FileHandler::slot_CalledProcessLog(QString _outLog)
@@ -405,19 +427,6 @@ void UE4FileHandler::Report(bool ok)
     if (!ok && !m_failure.IsFailure())
         m_failure = InstallFailure(InstallFailure::Other);
     emit Signal_FinishSceneInstall(m_sceneId, ok);
-}
-
-void UE4FileHandler::RemoveOffThread(const QString &package)
-{
-    // Freeing a package's gigabyte takes the file system a while, and
-    // renaming on a slow disk may too: neither is the window's to wait for.
-    // The record no longer names the package by the time the worker runs, so
-    // no new download takes it up meanwhile.
-    if (package.isEmpty())
-        return;
-    OffThreadJob::Pool()->start(QRunnable::create([package] {
-        ThisSystemCommon::RunCaught("UE4FileHandler::RemoveOffThread", [&] { RemovePackage(package); });
-    }));
 }
 
 UE4FileHandler::Removal UE4FileHandler::RemovePackage(const QString &package)
@@ -570,25 +579,40 @@ QString UE4FileHandler::CachedPackageUrl(int sceneId)
 }
 
 void UE4FileHandler::AfterInstall(int sceneId, const QString &url, bool ok, const InstallFailure &failure,
-                                  const QString &trace)
+                                  const QString &trace, int userId, bool recordsLoaded)
 {
     UiHub *hub = UiHub::Instance();
     const InstallFailure cause = ok ? InstallFailure() : failure.IsFailure() ? failure : InstallFailure(InstallFailure::Other);
     hub->ShowAppTrayMessage(ok ? QStringLiteral("场景文件安装完毕") : cause.NoticeText(), true);
     // The package goes once installed, or when another try could not do
-    // better with it; only the scene's own package is ever removed.
+    // better with it; only the scene's own package is ever removed (a worker
+    // looks at the disk).
     const bool kept = !ok && cause.KeepsPackage();
-    const QString package = sceneId > 0 && !url.isEmpty() ? ScenePackageFiles::OwnPath(sceneId, url) : QString();
-    const bool removed = !kept && !package.isEmpty() && QFileInfo(package).isFile();
-    if (removed) {
-        RemoveOffThread(package);
-        qDebug().noquote() << trace + ",delete=" + package;
-    }
+    const QString name = sceneId > 0 && !url.isEmpty() ? ScenePackageFiles::OwnName(sceneId, url) : QString();
+    const QString package = kept || name.isEmpty() ? QString() : TransferPaths::JoinInsideAsText(hub->GetModelDownloadDir(), name);
     // Recorded after the transfer's own end, which was posted before this
-    // install could end.
+    // install could end: the outcome, the downloaded scene, then the end of
+    // the install's record, each after the one before on the store's writer.
+    // The package goes only once they are written, so an end that drops them
+    // leaves it for the next sign-in (which installs it again) rather than a
+    // player package no record owns.
     TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
     QMetaObject::invokeMethod(
-        history, [history, sceneId, cause, kept] { history->SetSceneInstallOutcome(sceneId, cause.Code(), kept); },
+        history,
+        [history, sceneId, cause, kept, ok, recordsLoaded, userId, package, trace] {
+            history->SetSceneInstallOutcome(sceneId, cause.Code(), kept);
+            if (ok && recordsLoaded)
+                MMSCMibSingleton<Cache_DataDriver>::instance()->AddLoadedScene(sceneId);
+            UE4_Caller *bridge = MMSCMibSingleton<UE4_Caller>::instance();
+            MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+                bridge, [sceneId, userId](LocalStoreDataDriver *store) { return store->RecordInstallEnds(sceneId, userId); },
+                [bridge, sceneId, package, trace](bool) {
+                    if (package.isEmpty())
+                        return;
+                    qDebug().noquote() << trace + ",delete=" + package;
+                    bridge->RemoveSceneFilesAside(sceneId, QString(), package);
+                });
+        },
         Qt::QueuedConnection);
 }
 

@@ -19,11 +19,16 @@
 // user's held the address's name: a file the program did not write is never
 // written into (the signature), installed from or removed.
 //
-// A bridge creates one handler per finished download, as its Qt child; the
-// handler reports exactly once with Signal_FinishSceneInstall: at once for an
-// installed package, once a pool worker has moved it for a ".pak", once the
-// 7-Zip program has ended for an archive. A failed unpacking leaves no ".pak" of the scene behind, so the
-// scene does not count as installed, and GetFailure says why.
+// A bridge creates one handler per finished download, as its Qt child. The
+// install is recorded under way in the store (RecordInstallBegins) before it
+// makes its first file, and AfterInstall forgets that record once the end is
+// recorded; nothing of it looks at the disk on the handler's thread. The
+// handler reports exactly once with Signal_FinishSceneInstall: at once for
+// an address that names no package of the program's own, once a pool worker
+// has found the player package there or moved it for a ".pak", once the
+// 7-Zip program has ended for an archive. A failed unpacking leaves no ".pak"
+// of the scene behind, so the scene does not count as installed, and
+// GetFailure says why.
 class UE4FileHandler : public QObject
 {
     Q_OBJECT
@@ -40,29 +45,27 @@ public:
     // such file (none is created) or it cannot be opened for writing. Any
     // thread: InstallScenePackage has it done on a pool thread.
     bool RestoreArchiveSignature(const QString &filePath);
-    // Starts unpacking the archive into the scene folder.
-    void ExtractScenePackage(const QString &filePath);
-    // Moves the downloaded ".pak" of the address into the scene folder on a
-    // pool thread and reports when it has; a failed move keeps the
-    // downloaded file and reports failure.
-    void CopyPakPackage(const QString &url);
 
     int GetSceneId() const { return m_sceneId; }
+    // The user the install was recorded for: the session's when it started.
+    int GetUserId() const { return m_userId; }
 
     // What the player bridges do around an installation: the package address
     // of a cached scene ("ue4Uri"; "" when there is none), and after the end
-    // the silent tray text ("场景文件安装失败：" with the cause), the removal of
-    // the downloaded package (traced with the caller's name) and the record of
-    // the outcome. An installed package goes; so does a broken or missing one
-    // (InstallFailure::KeepsPackage), while one that failed for room, rights
-    // or the program stays for another install. The record follows through
-    // the event loop, after the transfer's own end has been recorded.
+    // the silent tray text ("场景文件安装失败：" with the cause), the record of
+    // the outcome and the removal of the downloaded package (traced with the
+    // caller's name). An installed package goes; so does a broken or missing
+    // one (InstallFailure::KeepsPackage), while one that failed for room,
+    // rights or the program stays for another install. The records follow
+    // through the event loop, after the transfer's own end has been recorded:
+    // the outcome, the downloaded scene, the end of the install's record under
+    // way, each after the one before on the store's writer; the package goes
+    // in that last one's answer (UE4_Caller::RemoveSceneFilesAside).
     static QString CachedPackageUrl(int sceneId);
+    // userId: the user the install was recorded for (GetUserId);
+    // recordsLoaded: a success makes the scene a downloaded one.
     static void AfterInstall(int sceneId, const QString &url, bool ok, const InstallFailure &failure,
-                             const QString &trace);
-    // Removes a downloaded package on a pool thread (RemovePackage); this
-    // thread touches no file for it.
-    static void RemoveOffThread(const QString &package);
+                             const QString &trace, int userId, bool recordsLoaded);
 
     // ----- Removal by setting aside (a worker's; never the GUI thread's) -----
     //
@@ -129,13 +132,23 @@ private:
     static SetAside MakeSetAsideFolderFor(const QString &folder, const QString &fileName, bool removedNow);
     // The scene's own downloaded package (ScenePackageFiles::OwnPath), or ""
     // when the program wrote none.
-    QString DownloadedPackagePath(const QString &url) const;
+    // The install is recorded under way: a pool worker looks at the disk and
+    // makes the install's files (the signature and the scene folder, or the
+    // player package moved into place), then the unpacking starts.
+    void Prepare();
+    // Starts unpacking the archive into the scene folder with program (a
+    // worker found it).
+    void ExtractScenePackage(const QString &filePath, const QString &program);
     void Report(bool ok);
     void Fail(const InstallFailure &failure);
 
     QObject *m_owner = nullptr;
     int m_sceneId = 0;
     QString m_url;                // the package address being installed
+    QString m_downloadFolder;     // taken when the install starts
+    QString m_sceneFolder;
+    QString m_packageName;        // the scene's own downloaded package (ScenePackageFiles::OwnName)
+    int m_userId = 0;
     QString m_pakOfRunningUnpack; // removed again when the unpacking fails
     InstallFailure m_failure;
     bool m_reported = false;

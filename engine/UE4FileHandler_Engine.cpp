@@ -9,6 +9,7 @@
 #include "app/OffThreadJob.h"
 #include "app/ToolConstants.h"
 #include "app/helpers/ThisSystemCommon.h"
+#include "data/records/InstallFailure.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
@@ -92,6 +93,7 @@ struct PackageOnDisk
 {
     QString name;
     std::shared_ptr<const HeldFile> held;
+    qint64 size = 0;
 };
 using PackagesOnDisk = QList<PackageOnDisk>;
 
@@ -112,7 +114,7 @@ PackagesOnDisk ListPackages(const QString &root)
         auto held = std::make_shared<const HeldFile>(fd);
         struct stat info;
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-            found.append(PackageOnDisk{entry.fileName(), held});
+            found.append(PackageOnDisk{entry.fileName(), held, qint64(info.st_size)});
     }
     return found;
 }
@@ -144,6 +146,11 @@ struct SceneDownloadRecords
     bool read = false;
     QList<QPair<TransferDataModel, QString>> records;
     QMap<int, int> notInstalled;
+    // Installs the program's end cut (of every user), the scenes other
+    // users than the signed-in one have downloaded, and the cached scenes.
+    QList<LocalStoreDataDriver::InstallUnderWayRow> underWay;
+    QSet<int> loadedByOthers;
+    QMap<int, ItemDataModel> cachedScenes;
 };
 
 // Of the records, the package names a finished or removed download names as
@@ -153,13 +160,16 @@ struct SceneDownloadRecords
 // one: the install is still to read it; those records go to awaiting. False,
 // with nothing, when the file of an unfinished download cannot be told.
 bool UnusedPackageNames(const QList<QPair<TransferDataModel, QString>> &records, const QMap<int, int> &notInstalled,
-                        QMultiMap<QString, TransferDataModel> *unused, QList<TransferDataModel> *awaiting)
+                        const QSet<QString> &installing, QMultiMap<QString, TransferDataModel> *unused,
+                        QList<TransferDataModel> *awaiting)
 {
     // Names compare without case for what an unfinished download (of any
     // user) still writes, as on the file system the packages were named for;
     // a file goes only when a record names it as the program's own, by its
     // own name. A package of the user's, named by no record, stays.
     QSet<QString> keep;
+    for (const QString &name : installing)
+        keep.insert(name.toLower());
     QMultiMap<QString, TransferDataModel> named;
     for (const auto &record : records) {
         const TransferDataModel &download = record.first;
@@ -197,11 +207,35 @@ bool UnusedPackageNames(const QList<QPair<TransferDataModel, QString>> &records,
     return true;
 }
 
+// The package address of a scene the records read: its newest record's
+// join with the stored scene, else the stored scene itself, else the scene
+// in memory.
+QString PackageUrlOf(const SceneDownloadRecords &read, int sceneId, int recordId)
+{
+    for (const auto &record : read.records) {
+        if (record.first.Get_RecordId() == recordId && record.first.Get_Id() == sceneId && !record.second.isEmpty())
+            return record.second;
+    }
+    Json::Value scene;
+    ThisJsonCommon::Parse(read.cachedScenes.value(sceneId).Get_ExpandJson(), &scene);
+    const QString stored = ThisJsonCommon::GetString(scene, "ue4Uri");
+    return stored.isEmpty() ? UE4FileHandler::CachedPackageUrl(sceneId) : stored;
+}
+
+// The scene's item as the install asks for it (its package address): the
+// store's cached scene when the sign-in's load has not put it in memory yet.
+void CacheSceneFromStore(const SceneDownloadRecords &read, int sceneId)
+{
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    if (cache->GetItem(sceneId).Get_Id() == 0 && read.cachedScenes.contains(sceneId))
+        cache->CacheItem(read.cachedScenes.value(sceneId));
+}
+
 // A finished download whose install never finished (the program ended
 // first) keeps its package, and the signed-in user's is installed again,
 // once the clean-up has ended: the package is the user's download until
 // its install has run. Each is logged.
-void InstallAwaitingPackages(const QList<TransferDataModel> &awaiting, const QMap<int, int> &notInstalled,
+void InstallAwaitingPackages(const QList<TransferDataModel> &awaiting, const SceneDownloadRecords &read,
                              int sessionUser, const QStringList &onDisk, UE4_Caller *bridge)
 {
     TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
@@ -209,7 +243,7 @@ void InstallAwaitingPackages(const QList<TransferDataModel> &awaiting, const QMa
         const int sceneId = record.Get_Id();
         const QString name = record.Get_PackageFile();
         TransferDataModel newest;
-        const bool ownNewest = notInstalled.value(record.Get_RecordId()) == sessionUser
+        const bool ownNewest = read.notInstalled.value(record.Get_RecordId()) == sessionUser
                                && history->GetNewestDownload(sceneId, &newest)
                                && newest.Get_RecordId() == record.Get_RecordId();
         if (!ownNewest || !onDisk.contains(name)) {
@@ -225,7 +259,121 @@ void InstallAwaitingPackages(const QList<TransferDataModel> &awaiting, const QMa
                                "installed; kept and installed now")
                     .arg(name)
                     .arg(sceneId));
+        CacheSceneFromStore(read, sceneId);
         bridge->InstallDownloadedPackage(sceneId, true);
+    }
+}
+
+// An install of the signed-in user that the program's end cut (its record
+// under way is still there): the scene, its address, the player package it
+// made and the package it installs from.
+struct CutInstall
+{
+    int sceneId = 0;
+    QString url;
+    QString pak;
+    QString packageName;
+    bool packageOnDisk = false;
+};
+
+QList<CutInstall> CutInstallsOf(const SceneDownloadRecords &read, int sessionUser, const QStringList &onDisk)
+{
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    QList<CutInstall> cut;
+    for (const LocalStoreDataDriver::InstallUnderWayRow &row : read.underWay) {
+        if (row.userId != sessionUser)
+            continue;  // another user's: taken up at that user's sign-in
+        CutInstall install;
+        install.sceneId = row.sceneId;
+        TransferDataModel newest;
+        const bool recorded = history->GetNewestDownload(row.sceneId, &newest);
+        install.url = PackageUrlOf(read, row.sceneId, recorded ? newest.Get_RecordId() : 0);
+        // The row is read back from a file: only the player package the
+        // address gives in today's scene folder is taken from it.
+        const QString pak = TransferPaths::JoinInsideAsText(ScenePlayerPaths::SceneFolder(UiHub::Instance()->GetModelDownloadDir()),
+                                                            ScenePackagePaths::PakName(install.url));
+        install.pak = !pak.isEmpty() && pak == row.pak ? pak : QString();
+        install.packageName = recorded ? ScenePackageFiles::OwnName(row.sceneId, install.url) : QString();
+        install.packageOnDisk = !install.packageName.isEmpty() && onDisk.contains(install.packageName);
+        cut.append(install);
+    }
+    return cut;
+}
+
+// Finishes or undoes each install the program's end cut, once the clean-up
+// has ended: from its package when that is still there (installed again);
+// a player package moved into place is taken as it is (the move is one
+// step); else what the install made is removed (unless another user has the
+// scene downloaded) and the record reads failed with the package missing.
+// Each is logged.
+void FinishCutInstalls(const QList<CutInstall> &cut, const SceneDownloadRecords &read, int sessionUser,
+                       UE4_Caller *bridge)
+{
+    for (const CutInstall &install : cut) {
+        if (bridge->IsSceneInstalling(install.sceneId))
+            continue;
+        if (install.url.isEmpty()) {
+            LogWarn(QStringLiteral("DeleteUnusedScenePackages: the install of scene %1 was cut by the program's end; "
+                                   "its package address is not known, so it is left for a later sign-in")
+                        .arg(install.sceneId));
+            continue;
+        }
+        CacheSceneFromStore(read, install.sceneId);
+        if (install.packageOnDisk || install.url.endsWith(QLatin1String(".pak"), Qt::CaseInsensitive)) {
+            LogInfo(QStringLiteral("DeleteUnusedScenePackages: the install of scene %1 was cut by the program's end; "
+                                   "installed again from %2")
+                        .arg(install.sceneId)
+                        .arg(install.packageOnDisk ? install.packageName : install.pak));
+            bridge->InstallDownloadedPackage(install.sceneId, install.packageOnDisk, install.url);
+            continue;
+        }
+        const bool othersHaveIt = read.loadedByOthers.contains(install.sceneId);
+        LogInfo(QStringLiteral("DeleteUnusedScenePackages: the install of scene %1 was cut by the program's end and "
+                               "its package is gone; %2")
+                    .arg(install.sceneId)
+                    .arg(othersHaveIt          ? QStringLiteral("its player package stays for another user's scene")
+                         : install.pak.isEmpty() ? QStringLiteral("its record names no player package of this folder")
+                                                 : QStringLiteral("its player package %1 is removed").arg(install.pak)));
+        MMSCMibSingleton<TransferHistory_DataDriver>::instance()->SetSceneInstallOutcome(
+            install.sceneId, InstallFailure::NoPackage, false);
+        if (MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(install.sceneId))
+            MMSCMibSingleton<Cache_DataDriver>::instance()->RemoveLoadedScene(install.sceneId);
+        if (!othersHaveIt)
+            bridge->RemoveSceneFilesAside(install.sceneId, install.pak, QString());
+        const int sceneId = install.sceneId;
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostJob(
+            [sceneId, sessionUser](LocalStoreDataDriver *store) { store->RecordInstallEnds(sceneId, sessionUser); });
+    }
+}
+
+// A download of the signed-in user that was left unfinished (the program
+// ended between its last byte and its record) while its file holds every
+// byte the record names: finished now and installed as a finished download
+// is. Each is logged.
+void FinishWholeDownloads(const SceneDownloadRecords &read, const QMap<QString, qint64> &sizes, UE4_Caller *bridge)
+{
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    QMap<int, TransferDataModel> records;
+    history->GetTransferRecords(&records);
+    for (const TransferDataModel &record : qAsConst(records)) {
+        const int sceneId = record.Get_Id();
+        TransferDataModel newest;
+        // One whose install failed keeps its package for the user's 安装.
+        if (!ScenePackageFiles::IsUnfinishedDownload(record) || record.Get_TotalSize() <= 0 || record.Get_InstallFailure() != 0
+            || !history->GetNewestDownload(sceneId, &newest) || newest.Get_RecordId() != record.Get_RecordId()
+            || bridge->IsSceneInstalling(sceneId) || MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(sceneId))
+            continue;
+        const QString name = ScenePackageFiles::OwnName(sceneId, PackageUrlOf(read, sceneId, record.Get_RecordId()));
+        if (name.isEmpty() || sizes.value(name, -1) != record.Get_TotalSize())
+            continue;
+        LogInfo(QStringLiteral("DeleteUnusedScenePackages: %1 of scene %2 holds all %3 bytes of its download; "
+                               "the download is finished and installed")
+                    .arg(name)
+                    .arg(sceneId)
+                    .arg(record.Get_TotalSize()));
+        CacheSceneFromStore(read, sceneId);
+        history->FinishWholeDownload(sceneId);
+        UiHub::Instance()->Slot_SkpFile_Finishedloading(sceneId, true);
     }
 }
 
@@ -319,17 +467,15 @@ void DeleteUnusedScenePackages(std::function<void()> ended)
     // The folder is listed first, then the records read (after every write
     // handed off before), then the chosen files removed: all by workers.
     const auto listed = [root, context, end, sessionUser](const PackagesOnDisk &found) {
-        if (found.isEmpty()) {
-            end();
-            return;
-        }
         MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
             context,
-            [](LocalStoreDataDriver *store) {
+            [sessionUser](LocalStoreDataDriver *store) {
                 SceneDownloadRecords read;
                 QList<QPair<int, int>> notInstalled;
                 read.read = store->GetSceneDownloadRecords(read.records)
-                            && store->GetUninstalledFinishedDownloads(notInstalled);
+                            && store->GetUninstalledFinishedDownloads(notInstalled)
+                            && store->GetInstallsUnderWay(read.underWay) && store->GetCacheScenes(read.cachedScenes)
+                            && store->GetScenesLoadedByOthers(sessionUser, read.loadedByOthers);
                 for (const auto &entry : qAsConst(notInstalled))
                     read.notInstalled.insert(entry.first, entry.second);
                 return read;
@@ -340,17 +486,30 @@ void DeleteUnusedScenePackages(std::function<void()> ended)
                     end();
                     return;
                 }
+                QStringList onDisk;
+                QMap<QString, qint64> sizes;
+                for (const PackageOnDisk &package : found) {
+                    onDisk << package.name;
+                    sizes.insert(package.name, package.size);
+                }
+                // The package of an install the program's end cut stays for
+                // it, whatever its record says of the download.
+                const QList<CutInstall> cut = CutInstallsOf(read, sessionUser, onDisk);
+                QSet<QString> installing;
+                for (const CutInstall &install : cut) {
+                    if (install.packageOnDisk)
+                        installing.insert(install.packageName);
+                }
                 QMultiMap<QString, TransferDataModel> unused;
                 QList<TransferDataModel> awaiting;
-                if (!UnusedPackageNames(read.records, read.notInstalled, &unused, &awaiting)) {
+                if (!UnusedPackageNames(read.records, read.notInstalled, installing, &unused, &awaiting)) {
                     end();
                     return;
                 }
-                QStringList onDisk;
-                for (const PackageOnDisk &package : found)
-                    onDisk << package.name;
                 // Asked now, they start once the clean-up has ended.
-                InstallAwaitingPackages(awaiting, read.notInstalled, sessionUser, onDisk, context);
+                FinishCutInstalls(cut, read, sessionUser, context);
+                FinishWholeDownloads(read, sizes, context);
+                InstallAwaitingPackages(awaiting, read, sessionUser, onDisk, context);
                 PackagesOnDisk chosen;
                 for (const PackageOnDisk &package : found) {
                     if (package.name.endsWith(Text(SCENE_PACKAGE_EXT), Qt::CaseInsensitive)

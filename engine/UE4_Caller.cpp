@@ -5,7 +5,6 @@
 #include "app/ServerConfig.h"
 #include "app/ToolConstants.h"
 #include "app/helpers/ThisStringCommon.h"
-#include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/DataDriver.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
@@ -13,6 +12,7 @@
 #include "data/session/Login_DataDriver.h"
 #include "data/session/SessionSecrets.h"
 #include "data/session/UiHub.h"
+#include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
@@ -26,11 +26,13 @@
 #include "platform/ProcessStarter.h"
 #include "data/records/InstallFailure.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QTimer>
 
 #include <climits>
 
@@ -92,6 +94,9 @@ UE4_Caller::UE4_Caller()
         if (m_openAfterEngineCopy)
             TellOpeningWaits();
     });
+    // An opening still under way at the program's end sends nothing more.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &UE4_Caller::DropOpening);
 }
 
 UE4_Caller::~UE4_Caller()
@@ -257,8 +262,9 @@ void UE4_Caller::Slot_RequestUE4ToLogin()
 
 void UE4_Caller::Slot_RequestUE4ToLogout()
 {
-    // An opening still waiting for its plan files is the session's.
-    ++m_openings;
+    // An opening still waiting (for its plan files, the player or its hello)
+    // is the session's.
+    DropOpening();
     Json::Value body(Json::objectValue);
     body["account"] = Local(MMSCMibSingleton<Login_DataDriver>::instance()->GetUserName());
     Send(3, body);
@@ -401,15 +407,27 @@ void UE4_Caller::ResetState()
     channel->ResetState();
 }
 
-void UE4_Caller::Wait(int ms)
+void UE4_Caller::Pause(int ms, std::function<void()> then)
 {
-    if (m_wait)
-        m_wait(ms);
+    const quint64 opening = m_openings;
+    std::function<void()> goOn = [this, opening, then = std::move(then)] {
+        if (opening == m_openings)
+            then();
+    };
+    if (m_pause)
+        m_pause(ms, std::move(goOn));
     else
-        ThisWidgetCommon::WaitMs(ms);
+        QTimer::singleShot(ms, this, std::move(goOn));
 }
 
-bool UE4_Caller::StartUE4Client(const QString &program, bool toFront)
+void UE4_Caller::DropOpening()
+{
+    ++m_openings;
+    m_openingRuns = false;
+    channel->isCallingUE4Now = false;
+}
+
+void UE4_Caller::StartUE4Client(const QString &program, bool toFront, std::function<void(bool up)> answer)
 {
     // Running since an earlier run of the client: the port it announced then.
     const auto restorePort = [this] {
@@ -421,17 +439,15 @@ bool UE4_Caller::StartUE4Client(const QString &program, bool toFront)
         const uint port = stored.toUInt(&ok);
         channel->SetPlayerPort(ok && port >= 1 && port <= 65535 ? int(port) : 0);
     };
-    // Each poll's look (the process list, the X server) is a worker's.
-    const auto ready = [this, toFront] {
-        const PlayerReadiness::Look look = PlayerReadiness::LookWhileWaiting(
-            GetUE4ProcessName(), [] { return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4); });
-        if (!look.made || !PlayerReadiness::Report(look.running, look.window, toFront))
-            return false;
-        channel->isUE4ClientRunningNow = true;
-        return true;
-    };
-    return channel->StartPlayer(ready, [this, program] { RunUE4ClientByShell(program); }, [this](int ms) { Wait(ms); },
-                                restorePort);
+    // Each poll's look (the process list, the X server) is a worker's; its
+    // answer goes on with the polls unless the opening was dropped meanwhile.
+    const quint64 opening = m_openings;
+    const PlayerReadiness::ReadyCheck ready = PlayerReadiness::CheckOffThread(
+        this, GetUE4ProcessName(), kWindowTitleSM5, kWindowTitleSM4, toFront,
+        [this, opening] { return opening == m_openings; }, {}, [this] { channel->isUE4ClientRunningNow = true; });
+    channel->StartPlayer(
+        ready, [this, program] { RunUE4ClientByShell(program); },
+        [this](int ms, std::function<void()> then) { Pause(ms, std::move(then)); }, restorePort, std::move(answer));
 }
 
 int UE4_Caller::KillUE4Client()
@@ -465,9 +481,9 @@ void UE4_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok
     StartInstall(_id, url);
 }
 
-bool UE4_Caller::InstallDownloadedPackage(int sceneId, bool replacesInstalled)
+bool UE4_Caller::InstallDownloadedPackage(int sceneId, bool replacesInstalled, const QString &knownUrl)
 {
-    const QString url = UE4FileHandler::CachedPackageUrl(sceneId);
+    const QString url = knownUrl.isEmpty() ? UE4FileHandler::CachedPackageUrl(sceneId) : knownUrl;
     if (url.isEmpty()) {
         LogWarn(QStringLiteral("UE4_Caller::InstallDownloadedPackage: scene %1 has no package address").arg(sceneId));
         return false;
@@ -500,7 +516,9 @@ bool UE4_Caller::InstallWaits(const QString &url) const
         return true;
     if (m_removingPaks.isEmpty())
         return false;
-    return IsPakBeingRemoved(ScenePlayerPaths::InstalledPackage(UiHub::Instance()->GetModelDownloadDir(), url));
+    // As text: the removal names the player package by the same path.
+    return IsPakBeingRemoved(TransferPaths::JoinInsideAsText(
+        ScenePlayerPaths::SceneFolder(UiHub::Instance()->GetModelDownloadDir()), ScenePackagePaths::PakName(url)));
 }
 
 void UE4_Caller::StartWaitingInstalls()
@@ -566,12 +584,14 @@ void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
 {
     // The handler has reported once and for all.
     InstallFailure failure;
+    int userId = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
     if (auto *handler = qobject_cast<UE4FileHandler *>(sender())) {
         failure = handler->GetFailure();
+        userId = handler->GetUserId();
         handler->deleteLater();
     }
     UE4FileHandler::AfterInstall(_id, installingScenes.take(_id), _is_result_ok, failure,
-                                 QStringLiteral("UE4_Caller::Slot_SceneFinishedInstall"));
+                                 QStringLiteral("UE4_Caller::Slot_SceneFinishedInstall"), userId, true);
     // After the outcome is recorded (AfterInstall posted it): the cards then
     // find a kept package to offer installing again.
     QMetaObject::invokeMethod(this, [this, _id, _is_result_ok, failure] { FinishInstall(_id, _is_result_ok, failure); },
@@ -580,12 +600,11 @@ void UE4_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
 
 void UE4_Caller::FinishInstall(int sceneId, bool ok, const InstallFailure &failure)
 {
-    // A scene counts as loaded once its package is installed, and only then:
-    // a failed install leaves it to be installed or downloaded again.
+    // A scene counts as loaded once its package is installed, and only then
+    // (AfterInstall recorded it): a failed install leaves it to be installed
+    // or downloaded again.
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    if (ok)
-        cache->AddLoadedScene(sceneId);
-    else
+    if (!ok)
         UiHub::Instance()->Slot_show_msg_notice(
             (failure.IsFailure() ? failure : InstallFailure(InstallFailure::Other)).NoticeText(), false);
     cache->UpdateSceneCounts();

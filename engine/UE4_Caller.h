@@ -2,6 +2,7 @@
 
 #include "app/MMSCMibSingleton.h"
 #include "engine/PlayerChannel.h"
+#include "engine/PlayerReadiness.h"
 #include "engine/SceneOpenRequest.h"
 #include "engine/ScenePlanFiles.h"
 #include "platform/WindowFinder.h"
@@ -47,8 +48,12 @@ class UtilityLoopDownloader;
 // store) and go out, one a second, after the next opening.
 //
 // One instance, created at start-up by the task queue's Init, so the port is
-// bound from then on; GUI thread only. Every wait processes events, so the
-// hello is handled while an operation waits for it.
+// bound from then on; GUI thread only. No call waits: the player's start and
+// an opening go on from the answers of their looks and the ends of their
+// pauses, so the hello, a log-out, a quit or another opening is handled by
+// the event loop meanwhile, never inside an opening. An opening goes on only
+// while it is the one asked last: another opening, a log-out or the
+// program's end drops it.
 class UE4_Caller : public QObject, public MMSCMibSingleton<UE4_Caller>
 {
     Q_OBJECT
@@ -58,9 +63,9 @@ public:
     static const char *const kWindowClass;
     static const char *const kWindowTitleSM5;
     static const char *const kWindowTitleSM4;
-    // StartUE4Client polls this many times, each a 300 ms wait apart.
+    // StartUE4Client polls this many times, each a 300 ms pause apart.
     static constexpr int kStartPolls = 201;
-    // An opening waits this many times 300 ms for the hello after the start.
+    // An opening pauses this many times 300 ms for the hello after the start.
     static constexpr int kReadyWaits = 101;
     // The outbox sends one message per tick of this many milliseconds.
     static constexpr int kOutboxTickMs = 1000;
@@ -104,9 +109,11 @@ public:
     // ----- The player program -----
 
     // Starts the player unless it runs already and polls up to 201 times, a
-    // 300 ms wait apart, until its process and window are there. False (with
-    // the warning "启动场景失败:Error 10000") when they never are.
-    bool StartUE4Client(const QString &program, bool toFront);
+    // 300 ms pause apart, until its process and window are there; each poll's
+    // look is a worker's. Returns at once; answer(true) once they are there,
+    // answer(false) (after the warning "启动场景失败:Error 10000") when they
+    // never are. No answer when an opening or a log-out came meanwhile.
+    void StartUE4Client(const QString &program, bool toFront, std::function<void(bool up)> answer);
     // One readiness check: the player's process runs and its window exists;
     // then it is brought to the front when asked and IsUE4ClientRunningNow() holds.
     bool CheckUE4ClientReady(bool toFront);
@@ -135,9 +142,10 @@ public:
     // are checked against its material list when that is on hand; else a
     // worker reads its plan files and the opening goes on (the same checks
     // and steps) when they arrive, unless another opening was asked or the
-    // user logged out meanwhile. False when refused, when the player never
-    // got ready, or when the opening waits (for the plan files or the engine
-    // copy).
+    // user logged out meanwhile. False when refused or when the opening
+    // waits (for the plan files or the engine copy); true when it goes on
+    // (the player's start, its hello, the login and the load follow after
+    // the call; IsOpening() until they are done, failed or dropped).
     bool OpenScene(const SceneOpenRequest &request);
     // The same from the records' JSON texts (the plan's for openType 2).
     bool OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int openType, QString userProjectName);
@@ -198,7 +206,9 @@ public:
     // the end arrives at Slot_SceneFinishedInstall. False when the scene has
     // no package address. replacesInstalled: the install of a finished
     // download that never got installed (UE4FileHandler::SetReplacesInstalled).
-    bool InstallDownloadedPackage(int sceneId, bool replacesInstalled = false);
+    // knownUrl: the address when the caller has it (a sign-in's clean-up,
+    // which may come before the scene is cached), else the cached one's.
+    bool InstallDownloadedPackage(int sceneId, bool replacesInstalled = false, const QString &knownUrl = QString());
     // A removal of an installed player package (its path in the scene folder)
     // tells its start and the moment the file is off its name: an install
     // that would put a package there waits for that (the scene counts as
@@ -207,18 +217,37 @@ public:
     void BeginPakRemoval(const QString &pak);
     void EndPakRemoval(const QString &pak);
     bool IsPakBeingRemoved(const QString &pak) const { return m_removingPaks.contains(pak); }
+    // The one road of a removal of a scene's files, whatever asked for it (a
+    // delete, a package the server replaced, with or without the windows): a
+    // worker moves the player package (pak, in the scene folder) and the
+    // scene's own downloaded package off their names, an install of the pak's
+    // name waiting meanwhile (BeginPakRemoval); the record forgets the package
+    // once it is off its name; another worker then removes what was moved,
+    // and only that. Either path may be "".
+    void RemoveSceneFilesAside(int sceneId, const QString &pak, const QString &package);
+    // The same for the scene's player package of url and the downloaded
+    // package its record names as the program's own; nothing for an address
+    // whose file name is refused. Any program: the data layer's hub calls it.
+    static void RemoveScenePackageFiles(int sceneId, const QString &url);
     bool IsScenePackageInstalled(const QString &packageUrl) const;
 
     bool IsCallingUE4Now() const { return channel->isCallingUE4Now; }
+    // An opening's steps go on: from the player's start to the load's last
+    // pause, until they failed or the opening was dropped (the busy flag
+    // above is cleared by a fresh start of the player already).
+    bool IsOpening() const { return m_openingRuns; }
+    // Drops the opening under way (its looks and pauses go on no further; a
+    // log-out and the program's end do it) and frees the bridge for the next.
+    void DropOpening();
     bool IsUE4ClientRunningNow() const { return channel->isUE4ClientRunningNow; }
     bool IsUE4ReadyToCommunicate() const { return channel->isUE4ReadyToCommunicate; }
     bool IsLoginNeeded() const { return channel->isLoginNeeded; }
     QString GetCurrentScenePath() const { return channel->currentScenePath; }
 
-    // Every wait of the bridge (the 300 ms polls) goes through this; it must
-    // process events. Empty: ThisWidgetCommon::WaitMs.
-    using WaitFunction = std::function<void(int ms)>;
-    void SetWaitFunction(WaitFunction wait) { m_wait = std::move(wait); }
+    // Every pause of the bridge (the 300 ms between polls, the steps of an
+    // opening) goes through this; it must run then() later, from the event
+    // loop. Empty: a timer of the bridge's.
+    void SetPauseFunction(PlayerReadiness::Pause pause) { m_pause = std::move(pause); }
 
 signals:
     // Declared; nothing emits it.
@@ -270,7 +299,9 @@ private:
     void Send(int cmd, const Json::Value &body);
     // The player runs and said it listens.
     bool PlayerTakesMessages();
-    void Wait(int ms);
+    // then() after ms, unless another opening, a log-out or the program's
+    // end came meanwhile.
+    void Pause(int ms, std::function<void()> then);
 
     // The commands' bodies from parsed records (the slots parse their texts
     // and come here; an opening hands its request's records).
@@ -294,16 +325,18 @@ private:
     // (refused with the notice) when a file is missing.
     bool CheckStandardSceneFiles(const ScenePlanFiles::Texts &plans);
     bool CheckSceneMatList(const Json::Value &list);
-    // Waits until the player said hello; false (with the Error 10001 texts)
-    // after kReadyWaits waits.
-    bool WaitUntilReady(bool silentTray);
-    // The login when needed, then the load command 300 ms later.
-    void LoginIfNeeded();
-    // The 3000 ms after a load, then the outbox.
-    void AfterLoad(const char *trace);
+    // The steps of an opening once its checks passed: the player started
+    // when needed, the hello, the login when needed, load() 300 ms later,
+    // the 3000 ms after it, then the outbox; the Error 10001 texts (the tray
+    // silent or not) when the hello never came. The opening ends after.
+    void RunOpening(const QString &program, bool silentTray, std::function<void()> load, const char *trace);
+    // then() once the player said hello and was seen; after kReadyWaits
+    // pauses without, the Error 10001 texts and the opening's end.
+    void WaitUntilReady(bool silentTray, int pauses, std::function<void()> then);
+    // The end of an opening, whatever way: the bridge is free.
+    void EndOpening();
     // The package and the engine of a sibling-tool project, then the player
-    // and the load (CMD 7); false when one is missing (silently) or the
-    // player never got ready.
+    // and the load (CMD 7); false when one is missing (silently).
     bool OpenToolProject(Json::Value &project, qint64 projectId, const QString &projectName, const char *trace);
     // The saved plan as the sibling-tool project object; false when its
     // "frdlPath" has no project and plan parts.
@@ -336,9 +369,11 @@ private:
     QMap<int, QString> installingScenes;
     LocalEngineCopy *m_engineCopy = nullptr;
     std::function<void()> m_openAfterEngineCopy;
-    // Counts the openings asked and the log-outs: a plan-file read whose
-    // count has moved on answers an opening nobody wants now.
+    // Counts the openings asked, the log-outs and the program's end: a
+    // plan-file read, a look or a pause whose count has moved on belongs to
+    // an opening nobody wants now.
     quint64 m_openings = 0;
+    bool m_openingRuns = false;
     // The installs waiting for the engine copy or the package clean-up, in
     // the order asked.
     QList<int> m_waitingInstalls;
@@ -351,5 +386,5 @@ private:
     UtilityLoopDownloader *frConfigDownloader = nullptr;
     UtilityLoopDownloader *nbConfigDownloader = nullptr;
     int outboxTickMs = kOutboxTickMs;
-    WaitFunction m_wait;
+    PlayerReadiness::Pause m_pause;
 };

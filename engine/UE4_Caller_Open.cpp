@@ -1,6 +1,8 @@
-// Opening scenes, plans and sibling-tool projects in the scene player: one
-// blocking operation each on the GUI thread, whose waits process events (the
-// player's hello arrives during them). A standard scene's plan files are read
+// Opening scenes, plans and sibling-tool projects in the scene player: the
+// checks at once, then steps that go on from the answers of the player's
+// looks and the ends of their pauses, so the event loop handles the hello,
+// and a person's log-out, quit or next opening, meanwhile (another opening or
+// a log-out drops the one under way). A standard scene's plan files are read
 // by a worker first when its material list is not on hand.
 #include "engine/UE4_Caller.h"
 
@@ -66,13 +68,13 @@ void UE4_Caller::TellOpeningWaits()
 
 void UE4_Caller::RefuseWithTray(const QString &text, bool silent)
 {
-    channel->isCallingUE4Now = false;
+    EndOpening();
     UiHub::Instance()->ShowAppTrayMessage(text, silent);
 }
 
 void UE4_Caller::RefuseWithNotice(const QString &text, bool stateOk)
 {
-    channel->isCallingUE4Now = false;
+    EndOpening();
     UiHub::Instance()->Slot_show_msg_notice(text, stateOk);
 }
 
@@ -145,37 +147,55 @@ void UE4_Caller::OpenAfterPlanFilesRead(const SceneOpenRequest &request)
         });
 }
 
-bool UE4_Caller::WaitUntilReady(bool silentTray)
+void UE4_Caller::EndOpening()
 {
-    int count = 0;
-    while (!(channel->isUE4ReadyToCommunicate && channel->isUE4ClientRunningNow)) {
-        Wait(kOpenStepWaitMs);
-        if (++count >= kReadyWaits) {
-            channel->isCallingUE4Now = false;
-            UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败:Error 10001"), silentTray);
-            LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
-                        .arg(channel->isUE4ReadyToCommunicate ? 1 : 0)
-                        .arg(channel->isUE4ClientRunningNow ? 1 : 0));
-            return false;
+    channel->isCallingUE4Now = false;
+    m_openingRuns = false;
+}
+
+void UE4_Caller::RunOpening(const QString &program, bool silentTray, std::function<void()> load, const char *trace)
+{
+    m_openingRuns = true;
+    StartUE4Client(program, true, [this, silentTray, load, trace](bool up) {
+        // A player that cannot be started was reported by the start.
+        if (!up) {
+            EndOpening();
+            return;
         }
-    }
-    return true;
+        WaitUntilReady(silentTray, 0, [this, load, trace] {
+            if (channel->isLoginNeeded) {
+                Slot_RequestUE4ToLogin();
+                channel->isLoginNeeded = false;
+            }
+            Pause(kOpenStepWaitMs, [this, load, trace] {
+                load();
+                qDebug() << trace;
+                Pause(kAfterLoadWaitMs, [this] {
+                    StartLoopHandleMsg();
+                    EndOpening();
+                });
+            });
+        });
+    });
 }
 
-void UE4_Caller::LoginIfNeeded()
+void UE4_Caller::WaitUntilReady(bool silentTray, int pauses, std::function<void()> then)
 {
-    if (channel->isLoginNeeded) {
-        Slot_RequestUE4ToLogin();
-        channel->isLoginNeeded = false;
+    if (channel->isUE4ReadyToCommunicate && channel->isUE4ClientRunningNow) {
+        then();
+        return;
     }
-    Wait(kOpenStepWaitMs);
-}
-
-void UE4_Caller::AfterLoad(const char *trace)
-{
-    qDebug() << trace;
-    Wait(kAfterLoadWaitMs);
-    StartLoopHandleMsg();
+    Pause(kOpenStepWaitMs, [this, silentTray, pauses, then] {
+        if (pauses + 1 < kReadyWaits) {
+            WaitUntilReady(silentTray, pauses + 1, then);
+            return;
+        }
+        UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败:Error 10001"), silentTray);
+        LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
+                    .arg(channel->isUE4ReadyToCommunicate ? 1 : 0)
+                    .arg(channel->isUE4ClientRunningNow ? 1 : 0));
+        EndOpening();
+    });
 }
 
 bool UE4_Caller::OpenScene(int sceneId, QString fileUrl, QString sceneInfo, int openType, QString userProjectName)
@@ -189,7 +209,8 @@ bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    ++m_openings;
+    // The opening asked last is the one that goes on.
+    DropOpening();
     // The player and the scene folder are the engine copy's until it ends.
     if (OpenAfterEngineCopy([this, request] { OpenScene(request); }))
         return false;
@@ -237,20 +258,18 @@ bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const ScenePl
         }
     }
 
-    if (StartUE4Client(program, true)) {
-        if (!WaitUntilReady(false))
-            return false;
-        LoginIfNeeded();
-        switch (openType) {
-        case 1: LoadScene(request.scene, package); break;
-        case 2: LoadProject(request.scene, request.plan); break;
-        case 3: LoadSceneOfFR(request.scene, package); break;
-        case 4: LoadSceneOfNBProject(request.scene, package); break;
-        default: break;
-        }
-        AfterLoad("go=UE4_Caller::OpenScene");
-    }
-    channel->isCallingUE4Now = false;
+    RunOpening(
+        program, false,
+        [this, request, package, openType] {
+            switch (openType) {
+            case 1: LoadScene(request.scene, package); break;
+            case 2: LoadProject(request.scene, request.plan); break;
+            case 3: LoadSceneOfFR(request.scene, package); break;
+            case 4: LoadSceneOfNBProject(request.scene, package); break;
+            default: break;
+            }
+        },
+        "go=UE4_Caller::OpenScene");
     return true;
 }
 
@@ -260,7 +279,8 @@ bool UE4_Caller::OpenFRScene(Json::Value project)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    ++m_openings;
+    // The opening asked last is the one that goes on.
+    DropOpening();
     if (OpenAfterEngineCopy([this, project] { OpenFRScene(project); }))
         return false;
     channel->isCallingUE4Now = true;
@@ -313,7 +333,8 @@ bool UE4_Caller::OpenMyProjectScene(int unused, QString planJson)
         qDebug() << "UE4_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
-    ++m_openings;
+    // The opening asked last is the one that goes on.
+    DropOpening();
     if (OpenAfterEngineCopy([this, unused, planJson] { OpenMyProjectScene(unused, planJson); }))
         return false;
     channel->isCallingUE4Now = true;
@@ -344,13 +365,6 @@ bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const Q
         RefuseWithTray(kToolEngineMissing, true);
         return false;
     }
-    if (StartUE4Client(program, true)) {
-        if (!WaitUntilReady(true))
-            return false;
-        LoginIfNeeded();
-        Slot_RequestUE4ToLoadFRProject(project);
-        AfterLoad(trace);
-    }
-    channel->isCallingUE4Now = false;
+    RunOpening(program, true, [this, project] { Slot_RequestUE4ToLoadFRProject(project); }, trace);
     return true;
 }

@@ -82,6 +82,11 @@ VRFrandle_Caller::VRFrandle_Caller()
     connect(this, &VRFrandle_Caller::signalInstalledFR, UiHub::Instance(), &UiHub::Slot_AfterCheckedInstalledVRFrandle,
             Qt::QueuedConnection);
     BindListenPort();
+    // An opening or a hello's login still under way belongs to the session,
+    // and to the program's run.
+    connect(UiHub::Instance(), &UiHub::signal_LogOut, this, &VRFrandle_Caller::DropOpening);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &VRFrandle_Caller::DropOpening);
 }
 
 VRFrandle_Caller::~VRFrandle_Caller()

@@ -3,6 +3,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "data/net/StringMap.h"
 #include "engine/PlayerChannel.h"
+#include "engine/PlayerReadiness.h"
 #include "platform/WindowFinder.h"
 
 #include <QMap>
@@ -45,7 +46,10 @@ class QProgressBar;
 // plan, .../<plan name>/<plan name>.json. Names come from the tool's server;
 // one that would lead out of the cache folder names no file.
 //
-// One instance, created on first use; GUI thread only.
+// One instance, created on first use; GUI thread only. The player's start, its
+// hello and an opening wait in no call: they go on from the answers of their
+// looks and the ends of their pauses, and another opening, a log-out or the
+// program's end drops the one under way.
 class VRFrandle_Caller : public QObject, public MMSCMibSingleton<VRFrandle_Caller>
 {
     Q_OBJECT
@@ -110,6 +114,10 @@ public:
     // events). Empty: ThisWidgetCommon::WaitMs.
     using WaitFunction = std::function<void(int ms)>;
     void SetWaitFunction(WaitFunction wait) { m_wait = std::move(wait); }
+    // Every pause of the player's start, its hello and an opening goes
+    // through this; it must run then() later, from the event loop. Empty: a
+    // timer of the bridge's.
+    void SetPauseFunction(PlayerReadiness::Pause pause) { m_pause = std::move(pause); }
 
     // ----- The tool's player (VRFrandle_Caller_Player.cpp) -----
 
@@ -129,10 +137,13 @@ public:
     // Opens a plan ("proId" its project, "id" the plan) in the tool's player:
     // false when another opening runs, the tool is not installed or the
     // project is not known; silent refusals (true) while the package installs,
-    // without package or player program; else starts the player, waits for
-    // its window, logs in when needed, tests the channel and loads the plan.
+    // without package or player program; else (true) starts the player, waits
+    // for its window, logs in when needed, tests the channel and loads the
+    // plan, all after the call has returned (IsOpening() meanwhile).
     bool OpenScene(int id, Json::Value sceneInfo);
-    bool StartUE4Client(const QString &program, bool toFront);
+    // As the scene player's start (UE4_Caller::StartUE4Client): returns at
+    // once, answer(up) when the polls are done, none once dropped.
+    void StartUE4Client(const QString &program, bool toFront, std::function<void(bool up)> answer);
     bool CheckUE4ClientReady(bool toFront);
     bool IsUE4ClientRunning();
     // Starts the player with "-VRClient=<listen port> -VRFrandleUE4=<player port>".
@@ -146,6 +157,10 @@ public:
 
     bool IsSceneInstalling(int id) const { return installingScenes.contains(id); }
     bool IsCallingUE4Now() const { return channel->isCallingUE4Now; }
+    bool IsOpening() const { return m_openingRuns; }
+    // Drops the opening under way, and a hello's login still to come (a
+    // log-out and the program's end do it); frees the bridge for the next.
+    void DropOpening();
     bool IsUE4ClientRunningNow() const { return channel->isUE4ClientRunningNow; }
     bool IsUE4ReadyToCommunicate() const { return channel->isUE4ReadyToCommunicate; }
     bool IsLoginNeeded() const { return channel->isLoginNeeded; }
@@ -211,6 +226,14 @@ private:
     void OnHello(const Json::Value &body);
     // Opening: clears the busy flag and says why, silently.
     bool Refuse(const QString &text, bool result);
+    // The opening's steps once the player was seen: the login when needed,
+    // the test 800 ms later, the load 800 ms after it.
+    void LoadWhenSeen(const Json::Value &sceneInfo, int pauses);
+    // then() after ms (through the pause function when set).
+    void Later(int ms, std::function<void()> then);
+    // The same, unless another opening, a log-out or the program's end came
+    // meanwhile.
+    void Pause(int ms, std::function<void()> then);
     // Whether the file's SHA-256 is the published one.
     static bool IsPublishedSetup(const QString &setupPath);
     void Wait(int ms);
@@ -220,4 +243,10 @@ private:
     QMap<int, QString> installingScenes;
     QProgressBar *setupProgressBar = nullptr;
     WaitFunction m_wait;
+    PlayerReadiness::Pause m_pause;
+    // Counts the openings, the log-outs and the program's end (see Pause);
+    // the log-outs and the program's end alone (the hello's login).
+    quint64 m_openings = 0;
+    quint64 m_sessionEnds = 0;
+    bool m_openingRuns = false;
 };

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QTimer>
 
 using namespace ThisJsonCommon;
 
@@ -94,9 +95,15 @@ void VRFrandle_Caller::OnHello(const Json::Value &body)
     const Json::Value &info = Member(body, "info");
     if (!info.isString() || info.asString() != "ok")
         return;
-    Wait(kHelloWaitMs);
-    Slot_RequestUE4ToLogin();
-    channel->isUE4ReadyToCommunicate = true;
+    // The login after the pause, unless the session or the program ended
+    // meanwhile (an opening asked meanwhile needs it all the same).
+    const quint64 ends = m_sessionEnds;
+    Later(kHelloWaitMs, [this, ends] {
+        if (ends != m_sessionEnds)
+            return;
+        Slot_RequestUE4ToLogin();
+        channel->isUE4ReadyToCommunicate = true;
+    });
 }
 
 void VRFrandle_Caller::Send(int cmd, const Json::Value &body)
@@ -232,22 +239,47 @@ void VRFrandle_Caller::RunUE4Client(const QString &program)
     PlayerReadiness::RunTraced(program, {QStringLiteral("-voqport=%1").arg(GetListenPort())});
 }
 
-bool VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront)
+void VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront, std::function<void(bool up)> answer)
 {
-    // Each poll's look (the process list, the X server) is a worker's.
-    const auto ready = [this, toFront] {
-        const PlayerReadiness::Look look = PlayerReadiness::LookWhileWaiting(
-            GetUE4ProcessName(), [] { return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4); });
-        if (!look.made)
-            return false;
-        UiHub::Instance()->ShowAppTrayMessage(
-            look.window ? QStringLiteral("已经找到窗口...") : QStringLiteral("还未找到窗口..."), false);
-        if (!PlayerReadiness::Report(look.running, look.window, toFront))
-            return false;
-        channel->isUE4ClientRunningNow = true;
-        return true;
-    };
-    return channel->StartPlayer(ready, [this, program] { RunUE4ClientByShell(program); }, [this](int ms) { Wait(ms); });
+    // Each poll's look (the process list, the X server) is a worker's; its
+    // answer goes on with the polls unless the opening was dropped meanwhile.
+    const quint64 opening = m_openings;
+    const PlayerReadiness::ReadyCheck ready = PlayerReadiness::CheckOffThread(
+        this, GetUE4ProcessName(), kWindowTitleSM5, kWindowTitleSM4, toFront,
+        [this, opening] { return opening == m_openings; },
+        [](const PlayerReadiness::Look &look) {
+            UiHub::Instance()->ShowAppTrayMessage(
+                look.window ? QStringLiteral("已经找到窗口...") : QStringLiteral("还未找到窗口..."), false);
+        },
+        [this] { channel->isUE4ClientRunningNow = true; });
+    channel->StartPlayer(
+        ready, [this, program] { RunUE4ClientByShell(program); },
+        [this](int ms, std::function<void()> then) { Pause(ms, std::move(then)); }, {}, std::move(answer));
+}
+
+void VRFrandle_Caller::Later(int ms, std::function<void()> then)
+{
+    if (m_pause)
+        m_pause(ms, std::move(then));
+    else
+        QTimer::singleShot(ms, this, std::move(then));
+}
+
+void VRFrandle_Caller::Pause(int ms, std::function<void()> then)
+{
+    const quint64 opening = m_openings;
+    Later(ms, [this, opening, then = std::move(then)] {
+        if (opening == m_openings)
+            then();
+    });
+}
+
+void VRFrandle_Caller::DropOpening()
+{
+    ++m_openings;
+    ++m_sessionEnds;
+    m_openingRuns = false;
+    channel->isCallingUE4Now = false;
 }
 
 // ----- Opening -----------------------------------------------------------------
@@ -255,6 +287,7 @@ bool VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront)
 bool VRFrandle_Caller::Refuse(const QString &text, bool result)
 {
     channel->isCallingUE4Now = false;
+    m_openingRuns = false;
     if (!text.isEmpty())
         UiHub::Instance()->ShowAppTrayMessage(text, true);
     return result;
@@ -266,6 +299,8 @@ bool VRFrandle_Caller::OpenScene(int id, Json::Value sceneInfo)
         qDebug() << "VRFrandle_Caller::OpenScene=isCallingUE4Now=true";
         return false;
     }
+    // The opening asked last is the one that goes on.
+    ++m_openings;
     channel->isCallingUE4Now = true;
     QString folder;
     if (!IsInstalled(folder))
@@ -285,27 +320,44 @@ bool VRFrandle_Caller::OpenScene(int id, Json::Value sceneInfo)
         return Refuse(QStringLiteral("场景文件已不存在，请重新下载"), true);
     if (!QFileInfo::exists(program))
         return Refuse(QStringLiteral("Nimbrel引擎文件位置错误，请重启客户端来尝试修复"), true);
-    if (!StartUE4Client(program, true))
-        return Refuse(QString(), true);
-    for (int count = 0; !channel->isUE4ClientRunningNow;) {
-        Wait(kPollWaitMs);
-        if (++count >= kReadyWaits) {
+    m_openingRuns = true;
+    StartUE4Client(program, true, [this, sceneInfo](bool up) {
+        if (!up) {
+            Refuse(QString(), true);
+            return;
+        }
+        LoadWhenSeen(sceneInfo, 0);
+    });
+    return true;
+}
+
+void VRFrandle_Caller::LoadWhenSeen(const Json::Value &sceneInfo, int pauses)
+{
+    if (!channel->isUE4ClientRunningNow) {
+        Pause(kPollWaitMs, [this, sceneInfo, pauses] {
+            if (pauses + 1 < kReadyWaits) {
+                LoadWhenSeen(sceneInfo, pauses + 1);
+                return;
+            }
             LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
                         .arg(channel->isUE4ReadyToCommunicate ? 1 : 0)
                         .arg(channel->isUE4ClientRunningNow ? 1 : 0));
-            return Refuse(QStringLiteral("启动场景失败:Error 10001"), true);
-        }
+            Refuse(QStringLiteral("启动场景失败:Error 10001"), true);
+        });
+        return;
     }
     if (channel->isLoginNeeded) {
         Slot_RequestUE4ToLogin();
         channel->isLoginNeeded = false;
     }
-    Wait(kPlayerStepWaitMs);
-    Slot_RequestUE4ToTest();
-    Wait(kPlayerStepWaitMs);
-    Slot_RequestUE4ToLoadScene(sceneInfo);
-    qDebug() << "go=VRFrandle_Caller::OpenScene";
-    return Refuse(QString(), true);
+    Pause(kPlayerStepWaitMs, [this, sceneInfo] {
+        Slot_RequestUE4ToTest();
+        Pause(kPlayerStepWaitMs, [this, sceneInfo] {
+            Slot_RequestUE4ToLoadScene(sceneInfo);
+            qDebug() << "go=VRFrandle_Caller::OpenScene";
+            Refuse(QString(), true);
+        });
+    });
 }
 
 // ----- Outbox ------------------------------------------------------------------
@@ -344,10 +396,12 @@ void VRFrandle_Caller::Slot_SceneFinishedDownloadToInstall(int _id, bool _is_res
 void VRFrandle_Caller::Slot_SceneFinishedInstall(int _id, bool _is_result_ok)
 {
     InstallFailure failure;
+    int userId = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
     if (auto *handler = qobject_cast<UE4FileHandler *>(sender())) {
         failure = handler->GetFailure();
+        userId = handler->GetUserId();
         handler->deleteLater();
     }
     UE4FileHandler::AfterInstall(_id, installingScenes.take(_id), _is_result_ok, failure,
-                                 QStringLiteral("VRFrandle_Caller::Slot_SceneFinishedInstall"));
+                                 QStringLiteral("VRFrandle_Caller::Slot_SceneFinishedInstall"), userId, false);
 }

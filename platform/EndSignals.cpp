@@ -22,10 +22,14 @@ struct sigaction g_endPrevious[kEndSignalCount];
 bool g_endReplaced[kEndSignalCount] = {};
 // The object that reads the pair; nullptr while none does.
 EndSignals *g_endHolder = nullptr;
+std::atomic<EndSignals::ArrivalHook> g_endArrivalHook{nullptr};
+static_assert(std::atomic<EndSignals::ArrivalHook>::is_always_lock_free, "read in the handler");
 
 void OnEndSignal(int signalNumber)
 {
     const int saved = errno;
+    if (const EndSignals::ArrivalHook hook = g_endArrivalHook.load())
+        hook(signalNumber);
     const int fd = g_endWriteEnd.load(std::memory_order_relaxed);
     if (fd >= 0) {
         const unsigned char number = static_cast<unsigned char>(signalNumber);
@@ -70,6 +74,11 @@ bool EndSignals::Catch()
         g_endReplaced[i] = true;
     }
     return true;
+}
+
+void EndSignals::SetArrivalHook(ArrivalHook hook)
+{
+    g_endArrivalHook.store(hook);
 }
 
 EndSignals::EndSignals(QObject *parent) : QObject(parent)

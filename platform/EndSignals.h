@@ -29,6 +29,13 @@ public:
     // (already, or now); false without a socket pair.
     static bool Catch();
 
+    // Runs inside the handler at each signal's arrival, before the signal
+    // waits for the object's thread: async-signal-safe calls only. What must
+    // start whatever the threads are doing (the end's clock, its watchdog)
+    // starts here. Null: nothing.
+    using ArrivalHook = void (*)(int signalNumber);
+    static void SetArrivalHook(ArrivalHook hook);
+
     // Catches the signals (when Catch() has not yet) and reads them here.
     explicit EndSignals(QObject *parent = nullptr);
     ~EndSignals() override;

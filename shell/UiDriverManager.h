@@ -194,8 +194,6 @@ public:
     QString GetModelDownloadDir() const override;
     QString GetUE4SceneDirInEngineDir() const override;
     QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const override;
-    QString GetOwnScenePackagePath(int sceneId, const QString &url) const override;
-    void RemoveScenePackageFiles(int sceneId, const QString &url) override;
     // The 4.8 engine copy's folder below the model download folder.
     QString GetUE4EngineDirPath() const;
 
@@ -357,6 +355,9 @@ signals:
     void Signal_ShowFormOnStageLevelByKeyName(QString key_name, QString str_json_data);
     // A scene download started (its id), or -1: open the transfer list.
     void Signal_NewDownloadingSceneNotice(int);
+    // A scene's download runs now, whichever way it started (a new one or a
+    // resume): its record is stored and its file is on its way.
+    void Signal_SceneDownloadRuns(int sceneId);
 
     // The older pages: a collected item, the model type chooser, the search
     // count and a common action message (nothing listens to the last).
@@ -482,9 +483,6 @@ public slots:
     // meanwhile, and an install of it waits (UE4_Caller::BeginPakRemoval).
     void DeleteLoadedSceneFile(QString _url);
     void DeleteLoadedSceneFile(int sceneId, QString _url);
-    // The removal of both: pak (the player package) and package (the
-    // scene's own download), either may be "".
-    void RemoveSceneFilesAside(int sceneId, const QString &pak, const QString &package);
     // When the scene's package was kept from a failed install and is whole:
     // installs it again from the disk (no download, no payment) and returns
     // true; false otherwise.
@@ -627,6 +625,11 @@ private:
     // is installed and the scene finished at once); false, with the notice,
     // when the download folder refused it.
     bool StartSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint);
+    // The store's answer to a scene download's record (recordId): committed,
+    // the download is queued (its file made by it) and the cards told;
+    // refused, it ends as a failure. Nothing when the record no longer runs.
+    void BeginSceneDownload(int sceneId, int recordId, quint64 start, const QString &url, const QString &file,
+                            bool committed);
     // Slot_ReDownloadSceneFile, true when it started (an install of the kept
     // package counts).
     bool ResumeSceneDownload(int sceneId, const QString &url);
@@ -693,6 +696,11 @@ private:
     // Scene downloads deleted while a worker still wrote them, with their
     // package address: the part goes when the download has ended.
     QMap<int, QString> m_deletedDownloads;
+    // The latest start of each scene's download, by a number of its own: the
+    // store's answer to an earlier start (paused and started again meanwhile)
+    // queues nothing.
+    QMap<int, quint64> m_sceneDownloadStarts;
+    quint64 m_lastSceneDownloadStart = 0;
     // The news window and the push toast, made on first use and kept.
     QPointer<QWidget> m_hotNews;
     QPointer<QWidget> m_pushToast;

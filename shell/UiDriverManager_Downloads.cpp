@@ -4,7 +4,6 @@
 
 #include "app/FileLogger.h"
 #include "app/OffThreadJob.h"
-#include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
@@ -26,7 +25,6 @@
 #include "widgets/kit/boxes/MyMsgBox_A.h"
 
 #include <QFileInfo>
-#include <QRunnable>
 
 namespace {
 
@@ -37,27 +35,6 @@ const char kDownloadTitle[] = "下载场景";
 const char kPaymentFailed[] = "远程错误-下载验证失败";
 
 using Removal = UE4FileHandler::Removal;
-
-// A delete's files, each set aside (moved off its name) by the worker.
-struct DeleteSetAside
-{
-    UE4FileHandler::SetAside pak;
-    UE4FileHandler::SetAside package;
-};
-
-// What a delete set aside is removed by another worker: the names are free
-// meanwhile.
-void RemoveSetAsideOffThread(const DeleteSetAside &aside)
-{
-    OffThreadJob::Pool()->start(QRunnable::create([aside] {
-        ThisSystemCommon::RunCaught("UiDriverManager: removal of what a delete set aside", [&] {
-            for (const UE4FileHandler::SetAside &file : {aside.pak, aside.package}) {
-                if (file.outcome == Removal::Gone)
-                    UE4FileHandler::RemoveSetAside(file);
-            }
-        });
-    }));
-}
 
 // A box of 400 x 240 with one line; the answer is not needed.
 void TellInBox(const QString &text)
@@ -340,53 +317,7 @@ void UiDriverManager::DeleteLoadedSceneFile(int sceneId, QString _url)
     const QString pak = inUse ? QString() : ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), _url);
     // Only a downloaded package the scene's record names is the program's.
     const QString package = sceneId > 0 ? ScenePackageFiles::OwnPath(sceneId, _url) : QString();
-    RemoveSceneFilesAside(sceneId, pak, package);
-}
-
-void UiDriverManager::RemoveScenePackageFiles(int sceneId, const QString &url)
-{
-    if (GetUE4SceneFilePathFromUrlInDowmloadDir(url).isEmpty()) {
-        LogWarn(QStringLiteral("UiDriverManager::RemoveScenePackageFiles: refused file name of %1").arg(url));
-        return;
-    }
-    const QString pak = ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), url);
-    const QString package = sceneId > 0 ? ScenePackageFiles::OwnPath(sceneId, url) : QString();
-    RemoveSceneFilesAside(sceneId, pak, package);
-}
-
-void UiDriverManager::RemoveSceneFilesAside(int sceneId, const QString &pak, const QString &package)
-{
-    if (pak.isEmpty() && package.isEmpty())
-        return;
-    // Freeing a package's gigabytes is the disk's work, not the window's: a
-    // worker first moves both files off their names, and only then may an
-    // install put a package under the player package's name again (it waits
-    // meanwhile); the record forgets the package once it is off its name.
-    // What was moved is removed after that, and only that.
-    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
-    caller->BeginPakRemoval(pak);
-    OffThreadJob::Run(
-        this,
-        [pak, package] {
-            DeleteSetAside aside;
-            if (!pak.isEmpty())
-                aside.pak = UE4FileHandler::SetAsidePackage(pak);
-            if (!package.isEmpty())
-                aside.package = UE4FileHandler::SetAsidePackage(package);
-            return aside;
-        },
-        [caller, sceneId, pak, package](const DeleteSetAside &aside) {
-            caller->EndPakRemoval(pak);
-            if (aside.pak.outcome == Removal::Failed)
-                LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():_url_file_name:"
-                                       "delete fail-%1").arg(pak));
-            if (aside.package.outcome == Removal::Failed)
-                LogWarn(QStringLiteral("SceneLoadedListView_RowItem::slot_btn_operation_delete_clicked():"
-                                       "_url_down_file_name:delete fail-%1").arg(package));
-            else if (aside.package.outcome == Removal::Gone)
-                MMSCMibSingleton<TransferHistory_DataDriver>::instance()->ForgetScenePackage(sceneId, package);
-            RemoveSetAsideOffThread(aside);
-        });
+    MMSCMibSingleton<UE4_Caller>::instance()->RemoveSceneFilesAside(sceneId, pak, package);
 }
 
 void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint, qint64 endPoint)
@@ -414,17 +345,23 @@ bool UiDriverManager::StartSceneDownload(int _id, const QString &_skp_url, qint6
         if (!resumes)
             startPoint = -1;
         cache->AddLoadingModelFile(_id);
-        // A resume goes on in the scene's record, from the bytes it keeps.
-        MMSCMibSingleton<TransferHistory_DataDriver>::instance()->AddSceneDownloadRecord(_id, qMax<qint64>(0, startPoint),
-                                                                                         file);
         // A resume fetches from startPoint on: the range goes in front of the address.
         const QString url = startPoint >= 0 ? QStringLiteral("%1,%2%3").arg(startPoint).arg(endPoint).arg(_skp_url)
                                             : _skp_url;
-        MMSCMibSingleton<SkItem_DataDriver>::instance()->EnqueueSkpDownload(_id, url, false, file);
         LogInfo(QStringLiteral("UiDriverManager::StartSceneDownload:scene %1 %2 %3 (file %4)")
                     .arg(QString::number(_id), cache->GetItem(_id).Get_Name(),
                          startPoint >= 0 ? QStringLiteral("resumes at byte %1").arg(startPoint) : QStringLiteral("starts"),
                          file));
+        // The record comes before the file: a resume goes on in the scene's
+        // record, from the bytes it keeps, and the download (which makes the
+        // file) is queued only once the store's writer has committed that.
+        const quint64 start = ++m_lastSceneDownloadStart;
+        m_sceneDownloadStarts.insert(_id, start);
+        auto recordId = std::make_shared<int>(0);
+        *recordId = MMSCMibSingleton<TransferHistory_DataDriver>::instance()->AddSceneDownloadRecord(
+            _id, qMax<qint64>(0, startPoint), file, this, [this, _id, url, file, recordId, start](bool committed) {
+                BeginSceneDownload(_id, *recordId, start, url, file, committed);
+            });
     }
     cache->UpdateSceneCounts();
     if (startPoint < 0) {
@@ -435,6 +372,28 @@ bool UiDriverManager::StartSceneDownload(int _id, const QString &_skp_url, qint6
     if (installed)
         Slot_SkpFile_Finishedloading(_id, true);
     return true;
+}
+
+void UiDriverManager::BeginSceneDownload(int sceneId, int recordId, quint64 start, const QString &url,
+                                         const QString &file, bool committed)
+{
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    // Paused, deleted or started again while the record was on its way: that
+    // one's own end or start takes it from here.
+    if (m_sceneDownloadStarts.value(sceneId) != start || !history->IsRunningRecord(sceneId, recordId))
+        return;
+    m_sceneDownloadStarts.remove(sceneId);
+    if (!committed) {
+        // No record, no file: the download ends before it began.
+        LogWarn(QStringLiteral("UiDriverManager: the download of scene %1 could not be recorded; not started").arg(sceneId));
+        history->slot_ModelFile_Finishedloading(sceneId, false);
+        Slot_SkpFile_Finishedloading(sceneId, false);
+        return;
+    }
+    MMSCMibSingleton<SkItem_DataDriver>::instance()->EnqueueSkpDownload(sceneId, url, false, file);
+    // Every card of the scene follows the download from now on, however it
+    // started (a press, a resume at the sign-in, the transfer list).
+    emit Signal_SceneDownloadRuns(sceneId);
 }
 
 void UiDriverManager::Slot_SkpFile_Finishedloading(int _id, bool _is_result_ok)

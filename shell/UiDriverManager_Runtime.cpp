@@ -1,6 +1,5 @@
 // The UI hub's side of a session: the task queue's requests and answers, the
 // start and end of a session, and where scene packages lie on disk.
-#include "drivers/transfers/ScenePackageFiles.h"
 #include "shell/UiDriverManager.h"
 
 #include "app/AppPaths.h"
@@ -203,11 +202,6 @@ QString UiDriverManager::GetUE4SceneDirInEngineDir() const
 QString UiDriverManager::GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const
 {
     return ScenePackagePaths::DownloadedPath(GetModelDownloadDir(), url);
-}
-
-QString UiDriverManager::GetOwnScenePackagePath(int sceneId, const QString &url) const
-{
-    return ScenePackageFiles::OwnPath(sceneId, url);
 }
 
 QString UiDriverManager::GetUE4EngineDirPath() const

@@ -279,6 +279,9 @@ public:
     bool UpdateTransferingProgress(int itemId, qint64 loadedSize, qint64 totalSize, int userId);
     bool DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize);
     bool DeleteTransferHistoryData(int recordId, int resultType, qint64 loadedSize, qint64 totalSize, int userId);
+    // The user's running single-file download of the item reads finished
+    // with size bytes of size; a paused, cancelled or ended one stays as it is.
+    bool FinishRunningDownload(int itemId, qint64 size, int userId);
     // Marks the user's unfinished transfers failed, reads them by record id,
     // and gives the largest record id of all users. waitingSceneIds, when
     // given, receives the scene downloads that were still waiting (running
@@ -518,6 +521,23 @@ public:
     // The finished scene downloads (record id and user) whose user has no
     // downloaded-scene row of the scene: their install never finished.
     bool GetUninstalledFinishedDownloads(QList<QPair<int, int>> &recordsAndUsers);
+
+    // An install under way: the scene, the user it installs for, and the
+    // player package it makes in the scene folder. Recorded before the
+    // install makes its first file and forgotten once its end is recorded
+    // (table scene_install_under_way, made by the first of these that runs),
+    // so a row found at a sign-in names an install the program's end cut.
+    struct InstallUnderWayRow
+    {
+        int sceneId = 0;
+        int userId = 0;
+        QString pak;
+    };
+    bool RecordInstallBegins(const InstallUnderWayRow &row);
+    bool RecordInstallEnds(int sceneId, int userId);
+    bool GetInstallsUnderWay(QList<InstallUnderWayRow> &rows);
+    // The scenes another user than userId has among the downloaded ones.
+    bool GetScenesLoadedByOthers(int userId, QSet<int> &sceneIds);
 };
 
 template <typename Job, typename Done>

@@ -355,6 +355,16 @@ bool LocalStoreDataDriver::DeleteTransferHistoryData(int recordId, int resultTyp
     return LoggedIfFailed(ok, "@LocalStoreDataDriver::DeleteTransferHistoryData:error 0");
 }
 
+bool LocalStoreDataDriver::FinishRunningDownload(int itemId, qint64 size, int userId)
+{
+    WaitForPostedJobs();
+    const bool ok = ExecBound("update my_transfer_history set transfer_type = ?, result_type = ?, total_size = ? "
+                              "where id = ? and uid = ? and file_type = 0 and transfer_type = ? and result_type = ?",
+                              {int(TransferDownload) + 1, int(ResultFinished), SizePair(size, size), itemId, userId,
+                               int(TransferDownload), int(ResultRunning)});
+    return LoggedIfFailed(ok, "@LocalStoreDataDriver::FinishRunningDownload:error 0");
+}
+
 bool LocalStoreDataDriver::ReadTransferHistoryData(QMap<int, TransferDataModel> &records, int &maxRecordId,
                                                    QList<int> *waitingSceneIds)
 {

@@ -30,6 +30,11 @@
 #     (every removal in the scene folder takes 15 s: bench/support/SlowDisk.c)
 #     and 下载 on the same scene at once: the new download installs, the late
 #     removal takes only the old player package, and the scene opens;
+#   - the scene deleted again, then 下载 and SIGTERM at once on a disk whose
+#     every sync takes 9 s: every file of its package in the download and
+#     scene folders is owned by a row of the store (its transfer row, a
+#     downloaded-scene row or an install under way), before and after a
+#     restart, and the scene then downloads under its own name, never "(1)";
 #   - SIGTERM in the middle of that resumed download (as a log-out of the
 #     desktop session sends): the program ends through its tray's 退出 with
 #     status 0, the record says what arrived and the partial holds it; after
@@ -40,7 +45,10 @@
 #     finished and names the whole package; the next sign-in keeps it and
 #     installs it (the log says so), the stand-in having been asked for it
 #     once, and the scene opens;
-#   - a logout in the middle of a slow download, then a sign-in as brand:
+#   - the program killed (-9) while a download waits for its bytes (nothing
+#     stored of its progress): the sign-in takes it up and its card shows
+#     the ring;
+#   - a logout in the middle of that download, then a sign-in as brand:
 #     nothing of demo's scene is stored under brand, and demo's record reads
 #     paused once demo signs in again.
 # Exits non-zero with a message at the first step that fails. Pictures taken
@@ -58,9 +66,10 @@ xs_road download-road "VOQVR platform-sim player-sim voq-screenshot voq_slow_dis
 xs_copy_app
 # 43's package comes broken once; 4's and 1's trickle (64 bytes every 20 ms),
 # so there is time to end the program or the session in the middle; 4's
-# trickles twice (section 3, then its resume in section 3b).
+# trickles twice (section 3, then its resume in section 3b), and so does 1's
+# (section 3d, then its resume at the sign-in, cut by the logout of section 4).
 xs_start_sim --broken-package scene_43_v1.voqvr --trickle-package scene_4_v1.voqvr --trickle-package scene_4_v1.voqvr \
-  --trickle-package scene_1_v1.voqvr
+  --trickle-package scene_1_v1.voqvr --trickle-package scene_1_v1.voqvr
 xs_prepare_env_with_player
 store_db="$HOME/VOQVR_Data/u"
 xs_start_tray
@@ -237,13 +246,14 @@ open_and_check 4 1 43 "scene_43_v1.pak"
 # ----- 2b. a transfer cut off half-way, then taken up from the same card -----
 curl -s -d name=scene_11_v1.voqvr "http://127.0.0.1:$port/simadmin/break-package" | grep -q true \
   || fail "the stand-in did not take the cut package"
-ring_area() {  # file: the middle of scene 11's picture, where a ring shows, with the pointer away
+ring_area_of() {  # column row file: the middle of a card's picture, where a ring shows, with the pointer away
   local px py
-  read -r px py < <(card_xy 4 0)
+  read -r px py < <(card_xy "$1" "$2")
   xdotool mousemove --sync $((mx + 600)) $((my + 740))
   sleep 0.5
-  shot "$1" $((px + 36)) $((py + 19)) 100 100
+  shot "$3" $((px + 36)) $((py + 19)) 100 100
 }
+ring_area() { ring_area_of 4 0 "$1"; }  # file: scene 11's card
 ring_area "$work/ring-11-before.png"
 download_card 4 0 11
 for _ in $(seq 1 100); do
@@ -384,7 +394,8 @@ restart() {
 # "已下载") on its way out when 下载 on the scene's library card downloads it
 # again. The new download installs, the late removal takes only what the
 # delete had, and the scene opens from the new player package.
-slow_disk="$build/bench/libvoq_slow_disk.so"
+# Built with the tests (tests/CMakeLists.txt), whatever VOQ_BUILD_BENCH says.
+slow_disk="$build/tests/libvoq_slow_disk.so"
 [ -f "$slow_disk" ] || fail "no $slow_disk (build voq_slow_disk)"
 export LD_PRELOAD="$slow_disk" VOQ_SLOW_DISK_CALLS=remove VOQ_SLOW_DISK_MS=15000 VOQ_SLOW_DISK_UNDER="$scene_dir"
 restart
@@ -439,6 +450,66 @@ cmp -s "$scene_dir/scene_21_v1.pak" "$work/scene21-reference/x/scene_21_v1.pak" 
   fail "scene 21's player package is not the one the stand-in serves"
 shot "$out/02d-deleted-and-again-21.png" $(xs_main_box)
 step "delete in 已下载 with a slow removal and 下载 at once: scene 21 installed again, and its new player package stayed after the late removal"
+open_and_check 0 1 21 "scene_21_v1.pak"
+restart
+
+# ----- 2e. 下载 and SIGTERM at once on a disk whose every sync takes 9 s -----
+# Scene 21 is deleted again (the first card of "已下载"), then the program
+# starts on a disk whose every sync below the home folder takes 9 s: 下载 on
+# the scene's card and SIGTERM at once. Whatever store writes the end drops,
+# every file of the scene's package in the download folder is named by its
+# transfer row, and its player package is owned by a downloaded-scene row or
+# by the record of an install under way; after a restart on a normal disk
+# the sign-in finishes or undoes what was cut, the same holds, and the scene
+# is downloaded and installed under its package's own name, never "(1)".
+owned_by_rows() {  # id when: scene id's files each owned by a row of the store
+  local f name
+  for f in "$dl"/scene_"$1"_v1*.voqvr; do
+    [ -e "$f" ] || continue
+    name="$(basename "$f")"
+    [ "$(sql "select count(*) from my_transfer_history where id=$1 and expand_json like '%\"packageFile\":\"$name\"%'")" -gt 0 ] ||
+      fail "$2: $name is in the download folder with no transfer row naming it (row: $(row_of "$1" 1001))"
+  done
+  if [ -e "$scene_dir/scene_$1_v1.pak" ]; then
+    [ "$(sql "select count(*) from loaded_scenes where scene_id=$1")" -gt 0 ] ||
+      [ "$(sql "select count(*) from scene_install_under_way where scene_id=$1")" -gt 0 ] ||
+      fail "$2: scene_$1_v1.pak is in the scene folder with no downloaded-scene row and no install under way"
+  fi
+}
+uc_delete_first_card
+xs_wait_for 50 "确定 in the delete box did not remove scene 21 (section 2e)" not_loaded 21
+xs_click_main 329 36 1.5     # back to the library
+gone21() { [ ! -e "$scene_dir/scene_21_v1.pak" ] && [ -z "$(find "$scene_dir" -maxdepth 1 -name '.voqvr-removing-*' -print -quit)" ]; }
+xs_wait_for 300 "scene 21's player package is still there after its delete" gone21
+asked21="$(xs_count_of /static/scenes/scene_21_v1.voqvr)"
+export LD_PRELOAD="$slow_disk" VOQ_SLOW_DISK_CALLS=sync VOQ_SLOW_DISK_MS=9000 VOQ_SLOW_DISK_UNDER="$HOME"
+restart
+unset LD_PRELOAD VOQ_SLOW_DISK_CALLS VOQ_SLOW_DISK_MS VOQ_SLOW_DISK_UNDER
+download_card 0 1 21
+sleep 0.2
+kill -TERM "$app_pid"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" = 0 ] || fail "VOQVR ended with status $status on SIGTERM with 9 s syncs, not 0"
+owned_by_rows 21 "after SIGTERM with 9 s syncs"
+step "下载 then SIGTERM with 9 s syncs: status 0, and every file of scene 21 in the download and scene folders is owned by a row (row: $(row_of 21 1001))"
+sign_in demo demo123
+sleep 3  # the sign-in's clean-up
+owned_by_rows 21 "after the restart"
+# A download whose record the end kept, waiting for its first byte, is taken
+# up by the sign-in itself; else the card's 下载 takes it up.
+[ "$(row_of 21 1001 | cut -d, -f1,2)" = "1,0" ] || download_card 0 1 21
+wait_loaded 21 60
+installed 21 "scene_21_v1.pak"
+numbered="$(cd "$dl" && ls -d scene_21_v1\ \(*\).voqvr 2>/dev/null || true)"
+[ -z "$numbered" ] || fail "scene 21 was downloaded beside an orphan of its own: $numbered"
+grep -q 'Slot_SceneFinishedInstall,delete=.*/scene_21_v1 (' "$work/app.log" &&
+  fail "scene 21 was installed from a numbered package"
+asked21_end="$(xs_count_of /static/scenes/scene_21_v1.voqvr)"
+[ $((asked21_end - asked21)) -le 2 ] ||
+  fail "scene 21 was asked for $((asked21_end - asked21)) times after its delete (the cut download and the one after the restart at most)"
+step "after a restart scene 21 was downloaded and installed under its own name ($((asked21_end - asked21)) requests since the delete), no (1)"
 open_and_check 0 1 21 "scene_21_v1.pak"
 restart
 
@@ -564,7 +635,9 @@ step "SIGTERM while scene 2 unpacked: status 0, its record reads finished and na
 sign_in demo demo123
 wait_loaded 2 120
 installed 2 "scene_2_v1.pak"
-app_log | grep -q "$own2, the finished download of scene 2, was never installed; kept and installed now" ||
+# The install's record under way names the cut: the sign-in installs again
+# from the package.
+app_log | grep -q "the install of scene 2 was cut by the program's end; installed again from $own2" ||
   fail "the log does not say the sign-in installed scene 2's kept package"
 xs_wait_for 300 "scene 2's package is still there after its install" test ! -e "$dl/$own2"
 [ "$(xs_count_of /static/scenes/scene_2_v1.voqvr)" = 1 ] ||
@@ -572,8 +645,29 @@ xs_wait_for 300 "scene 2's package is still there after its install" test ! -e "
 step "the next sign-in installed scene 2 from the package that had arrived, without asking the stand-in again"
 open_and_check 1 0 2 "scene_2_v1.pak"
 
-# ----- 4. logout during a slow download -----
+# ----- 3d. kill -9 while a download waits for its bytes; the sign-in resumes it on its card -----
+# Scene 1's request trickles: the program is killed as soon as the stand-in
+# has it, before any progress is stored. The sign-in takes the download up
+# (the stand-in is asked again), and the library's card shows its ring.
+ring_area_of 0 0 "$work/ring-1-before.png"
+asked1="$(xs_count_of /static/scenes/scene_1_v1.voqvr)"
 download_card 0 0 1
+xs_wait_for 100 "scene 1's package was not asked for" xs_count_over /static/scenes/scene_1_v1.voqvr "$asked1"
+kill -9 "$app_pid"; wait "$app_pid" 2>/dev/null || true
+app_pid=""
+[ "$(bytes_loaded 1 1001)" = 0 ] || fail "scene 1's record stored progress before the kill: $(row_of 1 1001)"
+step "killed VOQVR while scene 1's download waited for its bytes (row: $(row_of 1 1001))"
+sign_in demo demo123
+xs_wait_for 300 "the sign-in did not take scene 1's download up" xs_count_over /static/scenes/scene_1_v1.voqvr $((asked1 + 1))
+sleep 1
+ring_area_of 0 0 "$out/03d-ring-1-resumed.png"
+cmp -s "$work/ring-1-before.png" "$out/03d-ring-1-resumed.png" &&
+  fail "scene 1's card shows no ring while its download, resumed at the sign-in, runs ($out/03d-ring-1-resumed.png)"
+shot "$out/03d-resumed-1.png" $(xs_main_box)
+step "the sign-in resumed scene 1's download and its card shows the ring ($out/03d-ring-1-resumed.png)"
+
+# ----- 4. logout during a slow download -----
+# Scene 1's download, resumed at the sign-in (3d), runs.
 wait_bytes 1 1000
 # The title bar's avatar opens the account page; "退出登录" ends the session.
 # The button is found on the page's picture: the one filled button of the
@@ -625,11 +719,13 @@ sim_pid=""
 cp "$record" "$players" "$work/app.log" "$out/" 2>/dev/null || true
 # Scene 4: section 3's request, its trickled resume, the resume after
 # SIGTERM, and section 3b's own look at the package; scene 21: section 2c's
-# download, section 2d's download again and its own look at the package;
-# scene 2: its one download, installed after the restart.
+# download, section 2d's download again and its own look at the package,
+# and section 2e's (as many as it counted); scene 1: section 3d's request
+# and its resume at the sign-in; scene 2: its one download, installed after
+# the restart.
 for name in "My%20Scene%2041.voqvr:1" "%E6%B5%B7%E8%BE%B9%E5%AE%A2%E5%8E%85_42.voqvr:1" "scene_43_v1.voqvr:2" \
-            "scene_11_v1.voqvr:2" "scene_4_v1.voqvr:4" "scene_1_v1.voqvr:1" "scene_31_v1.voqvr:1" \
-            "scene_21_v1.voqvr:3" "scene_2_v1.voqvr:1"; do
+            "scene_11_v1.voqvr:2" "scene_4_v1.voqvr:4" "scene_1_v1.voqvr:2" "scene_31_v1.voqvr:1" \
+            "scene_21_v1.voqvr:$asked21_end" "scene_2_v1.voqvr:1"; do
   got="$(served "${name%:*}")"
   [ "$got" = "${name##*:}" ] || fail "the package ${name%:*} was asked for $got times, not ${name##*:}"
 done

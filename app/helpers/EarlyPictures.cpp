@@ -78,3 +78,15 @@ bool EarlyPictures::Pending(const QString &path)
     QMutexLocker lock(&table.mutex);
     return table.pictures.contains(path);
 }
+
+void EarlyPictures::Settle()
+{
+    QList<std::shared_future<QImage>> running;
+    {
+        Started &table = Table();
+        QMutexLocker lock(&table.mutex);
+        running = table.pictures.values();
+    }
+    for (const std::shared_future<QImage> &picture : running)
+        picture.wait();
+}

@@ -21,4 +21,9 @@ public:
     static QImage Take(const QString &path);
     // Whether a started picture is still waiting to be taken.
     static bool Pending(const QString &path);
+    // Waits for every worker still decoding, the pictures left untaken: a
+    // program that ends before its first window (a second copy, an end signal
+    // during start-up) ends them before the application object goes, which a
+    // decode still running would use.
+    static void Settle();
 };

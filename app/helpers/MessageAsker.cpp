@@ -5,8 +5,11 @@
 #include "app/FileLogger.h"
 #include "app/MMSCMibSingleton.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -54,6 +57,22 @@ int ShowDesktopBox(const MessageQuestion &question)
     return chosen >= 0 ? chosen : question.escapeButton;
 }
 
+bool &Ended()
+{
+    static bool ended = false;
+    return ended;
+}
+
+// A question after the program's end began is not put: its answer is that of
+// a box closed without a button. True when it is not.
+bool RefusedAtTheEnd(const QString &what)
+{
+    if (!Ended())
+        return false;
+    LogInfo("MessageAsker: \"" + what + "\" was not shown: the program ends");
+    return true;
+}
+
 // A box or dialog waits in a nested event loop, and what that loop runs may
 // ask for the process-wide object this thread is building, whose creation
 // mutex it holds: it would wait on itself for ever. Such a question is not
@@ -71,13 +90,15 @@ bool RefusedWhileBuilding(const QString &what)
 template <class Picker, class Desktop, class... Arguments>
 auto Pick(const QString &caption, const Desktop &desktop, const Arguments &...arguments) -> decltype(desktop())
 {
-    if (RefusedWhileBuilding(caption))
+    if (RefusedWhileBuilding(caption) || RefusedAtTheEnd(caption))
         return {};
     // A copy: the picker may install another one while it chooses.
     const Picker picker = Installed<Picker>();
-    if (picker)
-        return picker(caption, arguments...);
-    return desktop();
+    auto chosen = picker ? picker(caption, arguments...) : desktop();
+    // Closed by the program's end: nothing was chosen.
+    if (Ended())
+        return {};
+    return chosen;
 }
 
 } // namespace
@@ -89,15 +110,19 @@ MessageAsker::Answerer MessageAsker::SetAnswerer(Answerer answerer)
 
 int MessageAsker::Ask(const MessageQuestion &question, const std::function<int()> &show)
 {
-    if (RefusedWhileBuilding(question.title))
+    if (RefusedWhileBuilding(question.title) || RefusedAtTheEnd(question.title))
         return question.escapeButton;
     // A box is a window: the start-up's OpenGL driver is started first.
     StartupWarmUp::BeforeFirstWindow();
     // A copy: the answerer may install another one while it answers.
     const Answerer answerer = Installed<Answerer>();
-    if (answerer)
-        return answerer(question);
-    return show ? show() : question.escapeButton;
+    const int answer = answerer ? answerer(question) : show ? show() : question.escapeButton;
+    if (!Ended())
+        return answer;
+    LogInfo("MessageAsker: \"" + question.title + "\" was closed by the program's end: "
+            + (question.escapeButton >= 0 ? "answered \"" + question.buttons.value(question.escapeButton) + "\""
+                                          : QStringLiteral("no answer")));
+    return question.escapeButton;
 }
 
 int MessageAsker::Ask(const MessageQuestion &question)
@@ -114,6 +139,27 @@ void MessageAsker::Warn(const QString &title, const QString &text)
     question.buttons << QString::fromUtf8("确定");
     question.escapeButton = 0;
     Ask(question);
+}
+
+void MessageAsker::EndQuestions()
+{
+    Ended() = true;
+    // Each closed box's loop returns once the loops opened inside it have.
+    QList<QPointer<QDialog>> open;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible() && dialog->isModal())
+            open << dialog;
+    }
+    for (const QPointer<QDialog> &dialog : open) {
+        if (dialog)
+            dialog->reject();
+    }
+}
+
+bool MessageAsker::QuestionsEnded()
+{
+    return Ended();
 }
 
 MessageAsker::FilePicker MessageAsker::SetFilePicker(FilePicker picker)

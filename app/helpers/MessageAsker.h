@@ -46,6 +46,15 @@ public:
     // A warning with the one button "确定".
     static void Warn(const QString &title, const QString &text);
 
+    // The program ends (a signal, also while start-up waits in a box's own
+    // loop): every modal box and dialog open now is closed, and its question
+    // gets the answer of a box closed without a button (escapeButton, the
+    // safe one: "否", "取消"), as does every question asked from now on,
+    // without a box. A file or folder dialog chooses nothing.
+    static void EndQuestions();
+    // Whether EndQuestions ran.
+    static bool QuestionsEnded();
+
     // The open-file dialog goes the same way: an installed picker chooses in
     // the user's place (arguments: caption, start folder, filter; the result
     // is the chosen path or empty), otherwise the desktop's dialog runs.

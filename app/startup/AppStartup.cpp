@@ -19,6 +19,11 @@ void IgnoreBrokenPipes()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+void SetApplicationAttributes()
+{
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+}
+
 QStringList BuildArgumentList(int argc, char **argv)
 {
     QStringList args;

@@ -16,6 +16,12 @@ namespace AppStartup {
 // no log line and no crash report (SIGPIPE's default action). Called first.
 void IgnoreBrokenPipes();
 
+// The application's attributes, set before the application object is made.
+// Qt's cache of OpenGL shader programs on disk is off: Qt writes and syncs it
+// on the GUI thread at the first paint of what draws with OpenGL (the web
+// engine's views), and on a slow disk the window would wait for it.
+void SetApplicationAttributes();
+
 // Every entry of the argument vector, the program path included, decoded as
 // the system hands arguments over (the locale's encoding, UTF-8 on Debian).
 QStringList BuildArgumentList(int argc, char **argv);

@@ -1,9 +1,14 @@
 #include "app/startup/ProgramEnd.h"
 
 #include "app/FileLogger.h"
+#include "app/ProgramEndBudget.h"
+#include "app/UserConfig.h"
+#include "app/helpers/MessageAsker.h"
+#include "app/startup/ProgramEndWatchdog.h"
 #include "platform/EndSignals.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -21,6 +26,7 @@ struct State
     int pending = 0;  // a signal that came before the main loop
     bool beforeStart = false;  // EndedBeforeStart reads what arrived
     bool ending = false;
+    QStringList held;  // lines that wait for the log's file
 };
 
 State &Current()
@@ -29,11 +35,32 @@ State &Current()
     return state;
 }
 
+// In the signal's handler: the end's clock, and the watchdog with it, start
+// whatever the GUI thread is doing.
+void OnArrival(int)
+{
+    ProgramEndBudget::Begin();
+}
+
+// The log has a file once the data folder is known: until then a line is
+// held for it.
+void LogOrHold(const QString &text)
+{
+    State &state = Current();
+    if (QDir::isRelativePath(UserConfig().logDir)) {
+        state.held << text;
+        return;
+    }
+    LogHeldLines();
+    LogInfo(text);
+}
+
 void End(int signalNumber)
 {
     State &state = Current();
     state.ending = true;
-    LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber) + ": the program ends as on 退出");
+    LogOrHold("ProgramEnd: " + EndSignals::Name(signalNumber) + ": the program ends as on 退出");
+    MessageAsker::EndQuestions();
     if (state.end)
         state.end();
 }
@@ -42,7 +69,7 @@ void OnSignal(int signalNumber)
 {
     State &state = Current();
     if (state.ending || state.pending) {
-        LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber) + " while the program's end is on its way");
+        LogOrHold("ProgramEnd: " + EndSignals::Name(signalNumber) + " while the program's end is on its way");
         return;
     }
     if (state.beforeStart) {
@@ -51,8 +78,12 @@ void OnSignal(int signalNumber)
     }
     if (state.waitForMainLoop && !state.mainLoopRuns) {
         state.pending = signalNumber;
-        LogInfo("ProgramEnd: " + EndSignals::Name(signalNumber)
-                + " during start-up: the program ends once its event loop runs");
+        LogOrHold("ProgramEnd: " + EndSignals::Name(signalNumber)
+                  + " during start-up: its questions get their safe answers, and the program ends at start-up's "
+                    "next step or once its event loop runs");
+        // A box's own loop may be what turns now: start-up goes on once it
+        // is closed.
+        MessageAsker::EndQuestions();
         return;
     }
     End(signalNumber);
@@ -67,18 +98,27 @@ void EndOnSignals(std::function<void()> end, bool mainLoopLater)
     state.waitForMainLoop = mainLoopLater;
     if (state.watcher)
         return;
+    EndSignals::SetArrivalHook(&OnArrival);
     state.watcher = new EndSignals(QCoreApplication::instance());
     QObject::connect(state.watcher, &EndSignals::Received, state.watcher, &OnSignal);
+    // Connected before any other part's: the quit is the end's first moment,
+    // however it was asked for.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+        ProgramEndBudget::Begin();
+        ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::AboutToQuit);
+    });
     QStringList names;
     for (int signalNumber : state.watcher->Handled())
         names << EndSignals::Name(signalNumber);
     if (names.size() < 3)
-        LogInfo("ProgramEnd: the program ends as on 退出 on " + (names.isEmpty() ? QStringLiteral("no signal") : names.join(", "))
-                + "; a signal ignored when it started stays ignored");
+        LogOrHold("ProgramEnd: the program ends as on 退出 on "
+                  + (names.isEmpty() ? QStringLiteral("no signal") : names.join(", "))
+                  + "; a signal ignored when it started stays ignored");
 }
 
 void CatchSignals()
 {
+    EndSignals::SetArrivalHook(&OnArrival);
     EndSignals::Catch();
 }
 
@@ -93,8 +133,23 @@ bool EndedBeforeStart()
     if (!state.pending)
         return false;
     state.ending = true;
-    LogInfo("ProgramEnd: " + EndSignals::Name(state.pending)
-            + " before start-up: the program ends at once, nothing of the user's being open yet");
+    LogOrHold("ProgramEnd: " + EndSignals::Name(state.pending)
+              + " before start-up: the program ends at once, nothing of the user's being open yet");
+    return true;
+}
+
+bool EndsDuringStartUp()
+{
+    State &state = Current();
+    if (!state.watcher || state.ending || state.mainLoopRuns)
+        return false;
+    if (!state.pending)
+        state.watcher->ReadArrived();
+    if (!state.pending)
+        return false;
+    state.ending = true;
+    LogOrHold("ProgramEnd: " + EndSignals::Name(state.pending)
+              + ": the program ends during start-up, before its windows, with 0");
     return true;
 }
 
@@ -107,6 +162,14 @@ void MainLoopRuns()
         if (state.pending && !state.ending)
             End(state.pending);
     });
+}
+
+void LogHeldLines()
+{
+    QStringList held;
+    held.swap(Current().held);
+    for (const QString &line : held)
+        LogInfo(line);
 }
 
 } // namespace ProgramEnd

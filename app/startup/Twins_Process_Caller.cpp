@@ -6,9 +6,9 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "app/startup/StartupPreparations.h"
 
+#include "app/helpers/MessageAsker.h"
+
 #include <QHostAddress>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStringList>
 #include <QUdpSocket>
 
@@ -126,19 +126,19 @@ QString TwinsForwardText(const QStringList &arguments)
 
 void ShowKillProcessQMessage()
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("提醒："),
-                    QStringLiteral("该软件已经启动，你可以在桌面右下脚找到软件图标，\n也可以用快捷键ALT+F1呼出软件界面。"));
-    box.setModal(true);
-    QPushButton *ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-    QPushButton *kill = box.addButton(QStringLiteral("强行关闭程序"), QMessageBox::ActionRole);
-    QPushButton *show = box.addButton(QStringLiteral("呼出程序"), QMessageBox::ActionRole);
-    box.setDefaultButton(ok);
-    box.exec();
-    QAbstractButton *clicked = box.clickedButton();
-    if (clicked == kill) {
+    MessageQuestion question;
+    question.icon = MessageQuestion::Warning;
+    question.title = QStringLiteral("提醒：");
+    question.text = QStringLiteral("该软件已经启动，你可以在桌面右下脚找到软件图标，\n也可以用快捷键ALT+F1呼出软件界面。");
+    question.buttons << QStringLiteral("确定") << QStringLiteral("强行关闭程序") << QStringLiteral("呼出程序");
+    question.defaultButton = 0;
+    // Closed without a button (the program's end among others): nothing is done.
+    question.escapeButton = 0;
+    const int chosen = MessageAsker::Ask(question);
+    if (chosen == 1) {
         DebugStream() << "关闭程序" << "@ShowKillProcessQMessage";
         KillProcessByName(RunningCopyName());
-    } else if (clicked == show) {
+    } else if (chosen == 2) {
         Twins_Process_Caller::SendMessage(QStringLiteral("[{\"cmd\":0}]"));
     }
 }

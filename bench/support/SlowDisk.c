@@ -150,8 +150,21 @@ static atomic_int releasing_known = 0;
 static atomic_long delayed_all[kKinds];
 static atomic_long delayed_releasing[kKinds];
 
+// Set once this library's constructor ran: a call before that comes from a
+// runtime still starting (AddressSanitizer makes its report folder from its
+// own start, before the string functions it stands in for work), and passes
+// straight through without a look at its path.
+static atomic_int started = 0;
+
+__attribute__((constructor)) static void mark_started(void)
+{
+    atomic_store(&started, 1);
+}
+
 static int is_held(void)
 {
+    if (!atomic_load(&started))
+        return 1;
     int now = atomic_load(&held);
     if (now < 0) {
         const char *text = getenv("VOQ_SLOW_DISK_HELD");

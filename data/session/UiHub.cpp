@@ -1,10 +1,6 @@
 #include "data/session/UiHub.h"
 
 #include "app/FileLogger.h"
-#include "app/OffThreadJob.h"
-#include "app/helpers/ThisSystemCommon.h"
-#include "data/transfers/paths/ScenePlayerPaths.h"
-#include "data/transfers/paths/TransferPaths.h"
 
 #include <atomic>
 
@@ -12,6 +8,7 @@ namespace {
 
 std::atomic<UiHub *> g_installed{nullptr};
 std::atomic<UiHub::Maker> g_maker{nullptr};
+std::atomic<UiHub::PackageRemover> g_remover{nullptr};
 
 // Answers while no hub is installed: the engine's calls change nothing and
 // its connections to this object never fire.
@@ -92,28 +89,20 @@ QPoint UiHub::GetMainWindowGlobalPos() const
     return QPoint();
 }
 
-QString UiHub::GetOwnScenePackagePath(int, const QString &) const
+void UiHub::SetPackageRemover(PackageRemover remover)
 {
-    return QString();
+    g_remover.store(remover, std::memory_order_release);
 }
 
 void UiHub::RemoveScenePackageFiles(int sceneId, const QString &url)
 {
-    const QString sceneDir = GetUE4SceneDirInEngineDir();
-    const QString downloadDir = GetModelDownloadDir();
-    const QString installed = ScenePlayerPaths::InstalledPackage(downloadDir, url);
-    // A downloaded package goes only when its record names it: a file of that
-    // name the program did not write is the user's.
-    const QString own = GetOwnScenePackagePath(sceneId, url);
-    // Only names directly inside their folders: a name taken from a server
-    // address must not reach another folder.
-    OffThreadJob::Pool()->start(QRunnable::create([sceneDir, installed, downloadDir, own] {
-        ThisSystemCommon::RunCaught("UiHub::RemoveScenePackageFiles", [&] {
-            TransferPaths::RemoveFileInside(sceneDir, installed);
-            if (!own.isEmpty())
-                TransferPaths::RemoveFileInside(downloadDir, own);
-        });
-    }));
+    const PackageRemover remover = g_remover.load(std::memory_order_acquire);
+    if (!remover) {
+        LogWarn(QStringLiteral("UiHub: no remover of scene packages in this program; the files of %1 are left")
+                    .arg(url));
+        return;
+    }
+    remover(sceneId, url);
 }
 
 void UiHub::ApiStartLoading()

@@ -117,15 +117,16 @@ public:
     virtual QString GetModelDownloadDir() const = 0;
     virtual QString GetUE4SceneDirInEngineDir() const = 0;
     virtual QString GetUE4SceneFilePathFromUrlInDowmloadDir(const QString &url) const = 0;
-    // The downloaded package of a scene that is the program's own (its
-    // download record names it); "" when none is, as without a hub.
-    virtual QString GetOwnScenePackagePath(int sceneId, const QString &url) const;
     // Removes, off the GUI thread, a scene's player package and its own
-    // downloaded package of url (a package the server replaced). Without the
-    // window layer, by name on a pool worker; the window layer moves them off
-    // their names first, so a file a new download puts there is never taken,
-    // and the record forgets the package.
-    virtual void RemoveScenePackageFiles(int sceneId, const QString &url);
+    // downloaded package of url (a package the server replaced), through the
+    // remover the layer above hands in (the player bridge's one road for a
+    // delete: the files moved off their names first, so a file a new
+    // download puts there is never taken, and the record forgets the
+    // package), with or without the windows. Without a remover nothing is
+    // removed: never by name.
+    void RemoveScenePackageFiles(int sceneId, const QString &url);
+    using PackageRemover = void (*)(int sceneId, const QString &url);
+    static void SetPackageRemover(PackageRemover remover);
 
     // The player bridges: a plan the player saved, the sibling tool's set-up
     // progress.

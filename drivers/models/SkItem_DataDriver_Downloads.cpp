@@ -11,6 +11,7 @@
 #include "data/transfers/pictures/MyPicAdministrator.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 
+#include <QFileInfo>
 #include <QObject>
 
 namespace {
@@ -62,6 +63,12 @@ void SkItem_DataDriver::SetupFileDownloader()
                      &UiHub::Slot_SkpFile_Finishedloading, Qt::QueuedConnection);
     QObject::connect(m_skpFiles.get(), &SkpFileLoopDownloader2::Signal_one_file_download_finished, history,
                      &TransferHistory_DataDriver::slot_ModelFile_Finishedloading, Qt::QueuedConnection);
+    // A package that has arrived whole reads finished in the store from the
+    // download thread at once: an end that comes before the window hears of
+    // it finds the download finished, not cut.
+    m_skpFiles->SetOnWhole([history](int id, const QString &file) {
+        history->RecordWholeDownload(id, QFileInfo(file).size());
+    });
     QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_progress_changed, history,
                      &TransferHistory_DataDriver::slot_DownloadProgressChanged);
     QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_from_first_byte, history,

@@ -58,16 +58,34 @@ bool ScenePackageFiles::IsUnfinishedDownload(const TransferDataModel &record)
            && record.Get_ResultType() != kResultFinished && record.Get_ResultType() != kResultRemoved;
 }
 
-QString ScenePackageFiles::OwnPathOf(const TransferDataModel &record, const QString &url)
+namespace {
+
+QString OwnNameOf(const TransferDataModel &record, const QString &url)
 {
     QString name = record.Get_PackageFile();
     if (!record.IsPackageNamed() && record.Get_FileType() == 0 && record.Get_TransferType() == kUnfinishedDownload)
         name = ScenePackagePaths::FileName(url);
     // The stored name is read back from a file: it must still be a plain one.
-    if (name.isEmpty() || !TransferPaths::IsPlainFileName(name))
+    return name.isEmpty() || !TransferPaths::IsPlainFileName(name) ? QString() : name;
+}
+
+} // namespace
+
+QString ScenePackageFiles::OwnPathOf(const TransferDataModel &record, const QString &url)
+{
+    const QString name = OwnNameOf(record, url);
+    if (name.isEmpty())
         return QString();
     const QString folder = DownloadFolder();
     return folder.isEmpty() ? QString() : TransferPaths::JoinInside(folder, name);
+}
+
+QString ScenePackageFiles::OwnName(int sceneId, const QString &url)
+{
+    TransferDataModel record;
+    if (!MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetNewestDownload(sceneId, &record))
+        return QString();
+    return OwnNameOf(record, url);
 }
 
 QString ScenePackageFiles::OwnPath(int sceneId, const QString &url)

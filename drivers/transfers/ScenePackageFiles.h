@@ -29,6 +29,9 @@ public:
     // OwnPathOf judges the given record (of any user) with its address.
     static QString OwnPath(int sceneId, const QString &url);
     static QString OwnPathOf(const TransferDataModel &record, const QString &url);
+    // The same file's plain name, judged without the disk (a worker joins it
+    // to the folder); "" when no file is the program's.
+    static QString OwnName(int sceneId, const QString &url);
 
     // The file name a download of the scene writes. A download that goes on
     // (an unfinished record naming a name of this address, its file there)

@@ -201,8 +201,8 @@ bool TransferHistory_DataDriver::FindUnfinishedRecord(int id, TransferDataModel 
     return false;
 }
 
-void TransferHistory_DataDriver::StartDownloadRecord(int id, qint64 keptBytes, const QString &title,
-                                                     const QString &localPath, const QString &packageFile)
+TransferDataModel TransferHistory_DataDriver::StartDownloadRecord(int id, qint64 keptBytes, const QString &title,
+                                                                  const QString &localPath, const QString &packageFile)
 {
     // A download of the id that has not finished (running, failed or paused)
     // goes on in its own record; otherwise a new one starts.
@@ -234,20 +234,48 @@ void TransferHistory_DataDriver::StartDownloadRecord(int id, qint64 keptBytes, c
         m_lastProgress.remove(id);
     }
     DropUnsavedProgress(id);
-    InsertAndSave(record);
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        m_records.insert(record.Get_RecordId(), record);
+    }
+    m_downloadsUserId = SessionUserId();
+    return record;
 }
 
 void TransferHistory_DataDriver::AddModelDownloadRecord(int modelId, const QString &title, const QString &localPath)
 {
-    StartDownloadRecord(modelId, 0, title, localPath);
+    SaveLater(StartDownloadRecord(modelId, 0, title, localPath));
 }
 
 void TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId, qint64 keptBytes, const QString &packageFile)
 {
-    StartDownloadRecord(sceneId, keptBytes, QString(), QString(), packageFile);
-    // The list of downloads joins the scene's record.
+    AddSceneDownloadRecord(sceneId, keptBytes, packageFile, nullptr, nullptr);
+}
+
+int TransferHistory_DataDriver::AddSceneDownloadRecord(int sceneId, qint64 keptBytes, const QString &packageFile,
+                                                       QObject *context, std::function<void(bool)> committed)
+{
+    const TransferDataModel record = StartDownloadRecord(sceneId, keptBytes, QString(), QString(), packageFile);
+    // The list of downloads joins the scene's record, written first.
     const ItemDataModel scene = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId);
-    LocalStoreDataDriver::instance()->PostJob([scene](LocalStoreDataDriver *store) { store->SaveCacheScene(scene); });
+    LocalStoreDataDriver *store = LocalStoreDataDriver::instance();
+    store->PostJob([scene](LocalStoreDataDriver *store) { store->SaveCacheScene(scene); });
+    if (!context || !committed) {
+        SaveLater(record);
+        return record.Get_RecordId();
+    }
+    const int userId = SessionUserId();
+    store->PostRead(
+        context, [record, userId](LocalStoreDataDriver *store) { return store->SaveTransferHistoryData(record, userId); },
+        std::move(committed));
+    return record.Get_RecordId();
+}
+
+bool TransferHistory_DataDriver::IsRunningRecord(int sceneId, int recordId)
+{
+    TransferDataModel record;
+    return FindUnfinishedRecord(sceneId, &record) && record.Get_RecordId() == recordId
+           && record.Get_TransferType() == DownloadRunning && record.Get_ResultType() == ResultRunning;
 }
 
 bool TransferHistory_DataDriver::GetNewestDownload(int id, TransferDataModel *out)
@@ -276,7 +304,9 @@ void TransferHistory_DataDriver::SetSceneInstallOutcome(int sceneId, int install
             MarkFinished(record);
             record.Set_InstallFailure(0);
         }
-        record.Set_PackageFile(QString());
+        // The package keeps its name until it is off it (ForgetScenePackage):
+        // an end that comes first leaves it to the sign-in's clean-up, by
+        // this record.
         record.Set_ResumeValidator(QByteArray());
     } else {
         // Not complete: the scene is still to be had, from the kept package
@@ -290,6 +320,27 @@ void TransferHistory_DataDriver::SetSceneInstallOutcome(int sceneId, int install
     DropUnsavedProgress(sceneId);
     UpdateTransferRecord(record.Get_RecordId(), record);
     SaveLater(record);
+}
+
+void TransferHistory_DataDriver::RecordWholeDownload(int id, qint64 size)
+{
+    const int userId = m_downloadsUserId.load();
+    LocalStoreDataDriver::instance()->PostJob(
+        [id, size, userId](LocalStoreDataDriver *store) { store->FinishRunningDownload(id, size, userId); });
+}
+
+void TransferHistory_DataDriver::FinishWholeDownload(int sceneId)
+{
+    TransferDataModel record;
+    if (!GetUnfinishedDownload(sceneId, &record))
+        return;
+    MarkFinished(record);
+    record.Set_LoadedSize(record.Get_TotalSize());
+    record.Set_ResumeValidator(QByteArray());
+    DropUnsavedProgress(sceneId);
+    UpdateTransferRecord(record.Get_RecordId(), record);
+    SaveLater(record);
+    UpdateSceneCounts();
 }
 
 void TransferHistory_DataDriver::ForgetScenePackage(int sceneId, const QString &path)

@@ -11,6 +11,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
+#include <functional>
+
 class I_TransferHistory_P_Bar;
 
 // The user's transfer history: one record per download or upload the user
@@ -55,16 +58,38 @@ public:
     // clears an earlier install's failure, and one from the first byte the
     // validator of the file kept before.
     void AddSceneDownloadRecord(int sceneId, qint64 keptBytes = 0, const QString &packageFile = QString());
+    // The same, the record committed by the store's writer before anything
+    // else is: committed(whether the store took it) runs on context's thread
+    // once it is, and nothing of the download's file may be made before
+    // then, so that no file of a download is without its record. Not at all
+    // when context is gone or the program's end dropped the write. The
+    // record's id.
+    int AddSceneDownloadRecord(int sceneId, qint64 keptBytes, const QString &packageFile, QObject *context,
+                               std::function<void(bool)> committed);
+    // Whether recordId is still the scene's download record, running (no
+    // pause, cancel or failure came since it started).
+    bool IsRunningRecord(int sceneId, int recordId);
     // The newest single-file download record of the item, finished or not
     // (a cancelled one too); false when there is none.
     bool GetNewestDownload(int id, TransferDataModel *out);
     // The end of the install of the scene's downloaded package, on its newest
-    // download record. Installed: the record reads finished and names no file
-    // any more (the package is gone). Failed: the record reads failed with the
+    // download record. Installed: the record reads finished and names the
+    // package until its removal forgets it (ForgetScenePackage). Failed: the record reads failed with the
     // cause (transfer type 1, result 3), and keeps naming the package only when
     // it is kept (packageKept). Nothing without a record. The counts are the
     // caller's to update (the bridge does once the end is told).
     void SetSceneInstallOutcome(int sceneId, int installFailure, bool packageKept);
+    // The scene's unfinished download whose file was found to hold every
+    // byte its record names (the program ended between its last byte and
+    // its record): its record reads finished with those sizes, as a download
+    // that ends does. The caller then tells the end as a download's.
+    void FinishWholeDownload(int sceneId);
+    // The id's running download has its whole file (size bytes), as its
+    // download thread sees it before the end reaches this driver: the stored
+    // row reads finished now, unless it was paused or cancelled before, so a
+    // program's end that comes before the end is heard still finds it
+    // finished. Any thread; the record in memory follows with the end.
+    void RecordWholeDownload(int id, qint64 size);
     // The program removed the scene's package file at path: its newest
     // download record names it no more (a file of that name found later is
     // not the program's). Nothing when the record names another file.
@@ -151,8 +176,8 @@ private:
     void InsertAndSave(const TransferDataModel &record);
     // The single-file download record of the id, running from keptBytes:
     // an unfinished download of the id goes on in its record, else a new one.
-    void StartDownloadRecord(int id, qint64 keptBytes, const QString &title, const QString &localPath,
-                             const QString &packageFile = QString());
+    TransferDataModel StartDownloadRecord(int id, qint64 keptBytes, const QString &title, const QString &localPath,
+                                          const QString &packageFile = QString());
     // The newest single-file record of the id that has not finished and is
     // not cancelled.
     bool FindUnfinishedRecord(int id, TransferDataModel *out);
@@ -188,4 +213,7 @@ private:
     int m_lastTaskId = 0;
     QMutex m_taskIdMutex;
     QDateTime m_lastOperationTime;  // GUI thread
+    // The user whose downloads run: the session's at the last start, read by
+    // the download threads (RecordWholeDownload).
+    std::atomic<int> m_downloadsUserId{0};
 };

@@ -198,6 +198,10 @@ bool PageVRSceneLibListView_RowItem::StartDownloadIfId(int id)
 {
     if (id != m_sceneId)
         return false;
+    // A ring that follows the scene's download already goes on (a start
+    // told at the press, then again once its record is stored).
+    if (m_ring && m_ring->IsBound())
+        return true;
     ShowDownloadProgress(TransferDataModel());
     return true;
 }

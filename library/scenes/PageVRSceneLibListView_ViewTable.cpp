@@ -2,7 +2,9 @@
 
 #include "data/session/Cache_DataDriver.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "library/scenes/PageVRSceneLibListView_RowItem.h"
+#include "shell/UiDriverManager.h"
 #include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListLoadGate.h"
 #include "widgets/lists/SpareRows.h"
@@ -12,7 +14,8 @@
 
 namespace {
 
-const int kTransferFailed = 3;  // a transfer record's result: failed or cut off
+const int kTransferRunning = 0;  // a transfer record's result: running
+const int kTransferFailed = 3;   // failed or cut off
 
 } // namespace
 
@@ -22,6 +25,10 @@ PageVRSceneLibListView_ViewTable::PageVRSceneLibListView_ViewTable(QWidget *owne
     // The base's page-count signal reaches owners connected to either name.
     connect(this, &VRSceneListViewBase_ViewTable::signals_SelectBarNeedChanged, this,
             &PageVRSceneLibListView_ViewTable::signals_SelectBarNeedChanged);
+    // A download's ring, however the download started (a resume at the
+    // sign-in comes after the cards were built from the stored records).
+    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::Signal_SceneDownloadRuns, this,
+            &PageVRSceneLibListView_ViewTable::Slot_change_ItemDownloadStart);
     // The "no result" label goes once the whole page is built.
     m_cardPage.inSlices = true;
     m_cardPage.noResultAfterCards = true;
@@ -181,9 +188,16 @@ void PageVRSceneLibListView_ViewTable::ConnectCard(QWidget *row)
     for (const TransferDataModel &transfer : qAsConst(m_builtTransfers)) {
         if (transfer.Get_Id() == card->SceneId() && transfer.Get_ResultType() != kTransferFailed) {
             card->ShowDownloadProgress(transfer);
-            break;
+            return;
         }
     }
+    // A download that runs now though the page's read found it failed or
+    // did not find it (it started or resumed after that read) shows too.
+    TransferDataModel running;
+    if (MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(card->SceneId())
+        && MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(card->SceneId(), &running)
+        && running.Get_ResultType() == kTransferRunning)
+        card->ShowDownloadProgress(running);
 }
 
 void PageVRSceneLibListView_ViewTable::FirstItemShown(const ListItemDataModel &item)

@@ -410,41 +410,59 @@ private:
     void MainEnded(int code, QProcess::ExitStatus status)
     {
         ReadPending();
-        QString output = m_output;
         const bool normal = status == QProcess::NormalExit;
-        bool success = normal && code == 0 && output.contains(QLatin1String(kSuccessText));
+        const bool success = normal && code == 0 && m_output.contains(QLatin1String(kSuccessText));
         const int exitCode = normal ? code : -1;
-        if (!m_compress && !CheckLinksOnDisk(&output))
-            success = false;
-        if (m_compress || m_untidyPaths.isEmpty()) {
-            Finish(success, exitCode, output);
+        if (m_compress) {
+            Finish(success, exitCode, m_output);
             return;
         }
-        // The program gives what it writes the archive's modes cut by the
-        // umask, set-id and sticky bits and others' write included (under a
-        // umask of 0): such entries are brought to ordinary modes, whatever
-        // the run's end, off this thread (a package holds tens of thousands).
+        // What the unpacking wrote is looked at off this thread (a package
+        // holds tens of thousands of entries, on a disk that may be slow):
+        // links that lead out of the target folder are removed again and
+        // fail the run, and entries the program gave the archive's modes cut
+        // by the umask (set-id and sticky bits and others' write included,
+        // under a umask of 0) are brought to ordinary modes, whatever the
+        // run's end.
         const QString target = m_b;
-        const QStringList paths = m_untidyPaths;
+        const QStringList links = m_linkPaths;
+        const QStringList untidyPaths = m_untidyPaths;
         OffThreadJob::Run(
-            this, [target, paths] { return ArchiveEntryGuard::TidyModes(target, paths, ArchiveEntryGuard::UserUmask()); },
-            [this, success, exitCode, output](int untidy) {
-                if (untidy > 0)
+            this,
+            [target, links, untidyPaths] {
+                UnpackChecked checked;
+                checked.linksInside = CheckLinksOnDisk(target, links, &checked.note);
+                if (!untidyPaths.isEmpty())
+                    checked.untidy = ArchiveEntryGuard::TidyModes(target, untidyPaths, ArchiveEntryGuard::UserUmask());
+                return checked;
+            },
+            [this, success, exitCode](const UnpackChecked &checked) {
+                if (checked.untidy > 0)
                     LogWarn(QStringLiteral("Format7zHandler::Call7zWithArgs could not set the modes of %1 entries in %2")
-                                .arg(untidy)
+                                .arg(checked.untidy)
                                 .arg(m_b));
-                Finish(success, exitCode, output);
+                Finish(success && checked.linksInside, exitCode, m_output + checked.note);
             });
     }
 
+    // What the look at an unpacking's result found.
+    struct UnpackChecked
+    {
+        bool linksInside = true;
+        int untidy = 0;
+        QString note;  // added to the program's output
+    };
+
     // The program may make links; one that leads out of the target folder is
-    // removed again and fails the unpacking.
-    bool CheckLinksOnDisk(QString *output)
+    // removed again and fails the unpacking. A worker's.
+    static bool CheckLinksOnDisk(const QString &target, const QStringList &links, QString *output)
     {
         bool ok = true;
-        const QString root = QFileInfo(m_b).canonicalFilePath();
-        for (const QString &path : qAsConst(m_linkPaths)) {
-            const QString full = m_b + QLatin1Char('/') + path;
+        if (links.isEmpty())
+            return ok;
+        const QString root = QFileInfo(target).canonicalFilePath();
+        for (const QString &path : links) {
+            const QString full = target + QLatin1Char('/') + path;
             const QFileInfo info(full);
             if (!info.isSymLink())
                 continue;
@@ -453,7 +471,7 @@ private:
             QFile::remove(full);
             ok = false;
             *output += QStringLiteral("\nlink \"%1\" pointed outside the target folder and was removed\n").arg(path);
-            LogWarn(QStringLiteral("Format7zHandler::Call7zWithArgs removed link %1 leading out of %2").arg(path, m_b));
+            LogWarn(QStringLiteral("Format7zHandler::Call7zWithArgs removed link %1 leading out of %2").arg(path, target));
         }
         return ok;
     }
@@ -514,11 +532,16 @@ void Format7zHandler::SetPassword(const QString &password)
 
 QString Format7zHandler::ProgramToStart() const
 {
-    if (exePath.isEmpty())
+    return m_programResolved ? exePath : ResolveProgram(exePath);
+}
+
+QString Format7zHandler::ResolveProgram(const QString &programPath)
+{
+    if (programPath.isEmpty())
         return SevenZipProgram::Path();
-    if (exePath.contains(QLatin1Char('/')) && !QFileInfo(exePath).isFile())
+    if (programPath.contains(QLatin1Char('/')) && !QFileInfo(programPath).isFile())
         return SevenZipProgram::Path();
-    return exePath;
+    return programPath;
 }
 
 QStringList Format7zHandler::BuildArguments(bool compress, const QString &a, const QString &b, const QString &password)

@@ -59,6 +59,11 @@ public:
     // The program that a call starts: the given path, or the configured one
     // when the given path is empty or names a missing file.
     QString ProgramToStart() const;
+    // The same judged for any path; it looks at the disk and reads the
+    // settings file, so a worker calls it for a handler of the GUI thread,
+    // which then takes its answer as it stands (SetProgramResolved).
+    static QString ResolveProgram(const QString &programPath);
+    void SetProgramResolved(bool resolved) { m_programResolved = resolved; }
 
     // Whether a call is still under way, and the exit code of the last call
     // that ended (-1 before any ended, or when the program crashed or could
@@ -83,4 +88,5 @@ private:
     QPointer<ConsoleProcess> process; // the running program of the last call
     QPointer<Format7zJob> m_job;
     int m_lastExitCode = -1;
+    bool m_programResolved = false;  // exePath is the program to start, as it stands
 };

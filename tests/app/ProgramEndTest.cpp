@@ -8,6 +8,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "support/QStringPrinter.h"
 #include "support/SlowDiskPreload.h"
+#include "support/XvfbDisplay.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -52,25 +54,37 @@ bool SignalInMask(qint64 pid, const char *field, int signalNumber)
     return false;
 }
 
+// The slow disk: each call of `calls` below `under` takes `ms`; none when
+// `calls` is empty.
+struct SlowDisk
+{
+    QString calls;
+    qint64 ms = 0;
+    QString under;
+};
+
 class ProgramEnd : public ::testing::Test
 {
 protected:
-    QProcessEnvironment Environment(bool slowLog) const
+    QProcessEnvironment Environment(const SlowDisk &slow) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
-        if (slowLog) {
+        if (!slow.calls.isEmpty()) {
             env.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
-            env.insert("VOQ_SLOW_DISK_MS", "500");
-            env.insert("VOQ_SLOW_DISK_CALLS", "open");
-            env.insert("VOQ_SLOW_DISK_UNDER", LogDir() + "/test_log.pk");
+            env.insert("VOQ_SLOW_DISK_MS", QString::number(slow.ms));
+            env.insert("VOQ_SLOW_DISK_CALLS", slow.calls);
+            env.insert("VOQ_SLOW_DISK_UNDER", slow.under);
         }
         return env;
     }
 
-    void Start(QProcess &child, const QStringList &args, bool slowLog = false) const
+    // Every open of the log file half a second.
+    SlowDisk SlowLog() const { return {"open", 500, LogDir() + "/test_log.pk"}; }
+
+    void Start(QProcess &child, const QStringList &args, const SlowDisk &slow = {}) const
     {
-        child.setProcessEnvironment(Environment(slowLog));
+        child.setProcessEnvironment(Environment(slow));
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(VOQ_PROGRAM_END_CHILD, args);
     }
@@ -93,10 +107,10 @@ protected:
         return run;
     }
 
-    ChildRun Run(const QStringList &args, bool slowLog = false) const
+    ChildRun Run(const QStringList &args, const SlowDisk &slow = {}) const
     {
         QProcess child;
-        Start(child, args, slowLog);
+        Start(child, args, slow);
         EXPECT_TRUE(child.waitForStarted(30000));
         return Finish(child);
     }
@@ -104,13 +118,9 @@ protected:
     // The child with the slow disk: `calls` under `under` take `ms` each.
     ChildRun RunOnSlowDisk(const QStringList &args, const QString &calls, const QStringList &under, int ms) const
     {
-        QProcessEnvironment env = Environment(false);
+        QProcessEnvironment env = Environment(SlowDisk{calls, ms, under.join(':')});
         env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
         env.insert("VOQVR_REGISTRY_INI", RegistryFile());
-        env.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
-        env.insert("VOQ_SLOW_DISK_MS", QString::number(ms));
-        env.insert("VOQ_SLOW_DISK_CALLS", calls);
-        env.insert("VOQ_SLOW_DISK_UNDER", under.join(':'));
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
@@ -134,6 +144,32 @@ protected:
             *read += child.readAll();
         }
         return true;
+    }
+
+    // Starts the child, waits until it says it is ready, runs `atReady` (with
+    // its process id) and sends it the signals, in order; what it printed
+    // meanwhile is in the run's output.
+    ChildRun RunSignalledWhenReady(const QStringList &args, const QList<int> &signalNumbers,
+                                   const SlowDisk &slow = {}, const std::function<void(qint64)> &atReady = nullptr) const
+    {
+        QProcess child;
+        Start(child, args, slow);
+        EXPECT_TRUE(child.waitForStarted(30000));
+        QByteArray read;
+        const bool ready = WaitForLine(child, "result ready=yes", &read);
+        EXPECT_TRUE(ready) << read.constData();
+        if (!ready)
+            child.kill();
+        else if (atReady)
+            atReady(child.processId());
+        for (int signalNumber : signalNumbers) {
+            if (ready) {
+                EXPECT_EQ(::kill(pid_t(child.processId()), signalNumber), 0);
+            }
+        }
+        ChildRun run = Finish(child);
+        run.output.prepend(QString::fromUtf8(read));
+        return run;
     }
 
     QString LogDir() const { return home.path() + "/VOQVR_Data/LOG_TEXT"; }
@@ -160,7 +196,8 @@ TEST_F(ProgramEnd, EverythingLoggedBeforeTheEndIsInTheFile)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(LogDir() + "/test_log.pk");
-        const ChildRun run = Run({"lines", QString::number(kLines), QString::number(kThreads)}, c.slow);
+        const ChildRun run =
+            Run({"lines", QString::number(kLines), QString::number(kThreads)}, c.slow ? SlowLog() : SlowDisk());
         ASSERT_TRUE(run.ended) << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.values.value("logged"), QString::number(kThreads * kLines));
@@ -195,7 +232,7 @@ TEST_F(ProgramEnd, LinesLoggedJustBeforeACrashReportAreThere)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.how) + (c.slow ? ", slow log disk" : ""));
         QDir(LogDir()).removeRecursively();
-        const ChildRun run = Run({"crash", QString::number(kLines), c.how}, c.slow);
+        const ChildRun run = Run({"crash", QString::number(kLines), c.how}, c.slow ? SlowLog() : SlowDisk());
         ASSERT_TRUE(run.ended) << run.output.toStdString();
         EXPECT_EQ(run.status, QProcess::CrashExit);
         EXPECT_EQ(QDir(LogDir()).entryList({"*.dmp"}, QDir::Files).size(), 1);
@@ -212,15 +249,9 @@ TEST_F(ProgramEnd, EndSignalsEndTheProgramThroughItsEnd)
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signalNumber);
         QFile::remove(LogDir() + "/test_log.pk");
-        QProcess child;
-        Start(child, {"signals"});
-        ASSERT_TRUE(child.waitForStarted(30000));
-        QByteArray read;
-        ASSERT_TRUE(WaitForLine(child, "result ready=yes", &read)) << read.constData();
-        EXPECT_TRUE(SignalInMask(child.processId(), "SigCgt", signalNumber));
-        ASSERT_EQ(::kill(pid_t(child.processId()), signalNumber), 0);
-        ChildRun run = Finish(child);
-        run.output.prepend(QString::fromUtf8(read));
+        const ChildRun run = RunSignalledWhenReady({"signals"}, {signalNumber}, SlowDisk(), [signalNumber](qint64 pid) {
+            EXPECT_TRUE(SignalInMask(pid, "SigCgt", signalNumber));
+        });
         ASSERT_TRUE(run.ended) << run.output.toStdString();
         EXPECT_EQ(run.status, QProcess::NormalExit);
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -244,7 +275,8 @@ TEST_F(ProgramEnd, ASignalDuringStartUpEndsTheProgramOnceItsLoopRuns)
     EXPECT_EQ(run.values.value("start-up loop"), "ended");
     EXPECT_EQ(run.values.value("end"), "ran");
     const QString log = Log();
-    EXPECT_TRUE(log.contains("[Info]ProgramEnd: SIGTERM during start-up: the program ends once its event loop runs"))
+    EXPECT_TRUE(log.contains("[Info]ProgramEnd: SIGTERM during start-up: its questions get their safe answers, and the "
+                             "program ends at start-up's next step or once its event loop runs"))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QString::fromUtf8("[Info]ProgramEnd: SIGTERM: the program ends as on 退出")))
         << log.toStdString();
@@ -348,6 +380,129 @@ TEST_F(ProgramEnd, SettingsSetJustBeforeTheEndAreKeptOrSaidNotKept)
             "\\[Warn\\]SettingsWriteQueue: the program ends with 2 settings not kept in (registry.ini, VOQVR.ini|"
             "VOQVR.ini, registry.ini): the disk did not answer within [0-9]+ ms")))
             << log.toStdString();
+    }
+}
+
+// The end's bound is kept whatever holds it: a step that never ends (a sync
+// that never returns, on the GUI thread, in an aboutToQuit handler or in
+// exit's handlers) is cut at the bound by the end's own thread, armed by the
+// first signal or by the program's own quit, and the process ends with 0.
+// Shortly before, the line says where the end was: in the log while the
+// program's objects are there, on standard error always. The child keeps a
+// bound of its own (the program's is ProgramEndBudget::kWholeMs).
+TEST_F(ProgramEnd, TheEndsOwnThreadEndsAHeldEndAtItsBound)
+{
+    const int kBoundMs = 1500;
+    const struct
+    {
+        const char *label;
+        const char *where;
+        QList<int> sent;
+        const char *stage;
+        bool inLog;
+    } cases[] = {
+        {"the GUI thread held, SIGTERM", "gui", {SIGTERM}, "its event loop not yet left", true},
+        {"the GUI thread held, SIGTERM and SIGTERM again", "gui", {SIGTERM, SIGTERM}, "its event loop not yet left",
+         true},
+        {"the GUI thread held, SIGHUP", "gui", {SIGHUP}, "its event loop not yet left", true},
+        {"an aboutToQuit handler held, SIGTERM", "aboutToQuit", {SIGTERM}, "at aboutToQuit", true},
+        {"the program's own quit, an aboutToQuit handler held", "quit", {}, "at aboutToQuit", true},
+        {"exit's handlers held, SIGTERM", "exit", {SIGTERM}, "at exit", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(LogDir()).removeRecursively();
+        const SlowDisk never{"sync", 1000LL * 1000 * 1000, home.path() + "/held"};
+        const ChildRun run = RunSignalledWhenReady({"held", QString::number(kBoundMs), c.where}, c.sent, never);
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        // The held step never came back: the bound ended the process.
+        EXPECT_FALSE(run.output.contains("result held=returned")) << run.output.toStdString();
+        const QString said = QString("ms into the end, still %1").arg(c.stage);
+        const QString bound = QString(": the process ends at %1 ms with status 0").arg(kBoundMs);
+        const QRegularExpression line("\nProgramEnd: [0-9]+ " + QRegularExpression::escape(said) + ".*"
+                                      + QRegularExpression::escape(bound));
+        EXPECT_TRUE(line.match(run.output).hasMatch()) << run.output.toStdString();
+        const QString log = Log();
+        EXPECT_EQ(log.contains("[Warn]ProgramEnd: ") && log.contains(said) && log.contains(bound), c.inLog)
+            << log.toStdString();
+    }
+}
+
+// A setting set before the end is in its file after the end, or the log says
+// it was not kept; either way the end keeps its bound and its status 0, the
+// settings files' writer on a disk whose syncs take their time or never return.
+TEST_F(ProgramEnd, ASettingSetBeforeTheEndIsInItsFileOrTheLogSaysItIsNot)
+{
+    const struct
+    {
+        const char *label;
+        qint64 syncMs;  // 0: an ordinary disk
+        int boundMs;
+        bool surelyKept;
+    } cases[] = {
+        {"an ordinary disk", 0, 13000, true},
+        {"every sync 2 s", 2000, 3000, false},
+        {"syncs that never return", 1000LL * 1000 * 1000, 3000, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(home.path() + "/VOQVR_Data").removeRecursively();
+        const SlowDisk slow =
+            c.syncMs > 0 ? SlowDisk{"sync", c.syncMs, home.path() + "/VOQVR_Data"} : SlowDisk();
+        const ChildRun run = RunSignalledWhenReady({"setting", QString::number(c.boundMs)}, {SIGTERM}, slow);
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const QString set = run.output.section("result set=", 1).section('\n', 0, 0);
+        ASSERT_FALSE(set.isEmpty()) << run.output.toStdString();
+        const QString settings = home.path() + "/VOQVR_Data/settings.ini";
+        const bool kept = QSettings(settings, QSettings::IniFormat).value("paths/dialog_default").toString() == set;
+        const QString log = Log();
+        bool toldNotKept = false;
+        for (const QString &line : log.split("\r\n")) {
+            if (line.startsWith("[Warn]") && line.contains("settings.ini"))
+                toldNotKept = true;
+        }
+        EXPECT_TRUE(kept || toldNotKept) << log.toStdString();
+        if (c.surelyKept) {
+            EXPECT_TRUE(kept);
+        }
+    }
+}
+
+// Qt's cache of OpenGL shader programs on disk is written and synced on the
+// thread that links them, the GUI thread for the web engine's views: with the
+// program's application attributes it is not written at all. Qt's own
+// defaults in the same run show the check would see it.
+TEST_F(ProgramEnd, NoShaderProgramCacheOnDiskWithTheProgramsAttributes)
+{
+    XvfbDisplay display;
+    if (!display.isInstalled())
+        GTEST_SKIP() << display.whyNot().toStdString();
+    ASSERT_TRUE(display.isRunning()) << display.whyNot().toStdString();
+    const struct
+    {
+        const char *which;
+        bool cached;
+    } cases[] = {{"qt", true}, {"program", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.which);
+        const QString cache = home.path() + "/cache-" + c.which;
+        QProcessEnvironment env = Environment(SlowDisk());
+        env.insert("XDG_CACHE_HOME", cache);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", QString::fromLatin1(display.name()));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(VOQ_PROGRAM_END_CHILD, {"shader-cache", c.which});
+        ASSERT_TRUE(child.waitForStarted(30000));
+        const ChildRun run = Finish(child);
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        ASSERT_EQ(run.values.value("linked"), "yes") << run.output.toStdString();
+        const QStringList made = QDir(cache).entryList({"qtshadercache*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(!made.isEmpty(), c.cached) << made.join(", ").toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "data/net/StringMap.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/WaitUntil.h"
 #include "tests/store/StoreInspector.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <QSemaphore>
 
 #include <sys/stat.h>
+
+#include <memory>
 
 namespace {
 
@@ -41,29 +44,35 @@ LocalStoreDataDriver *Store()
 }
 
 // Holds the store's writer thread (a job of the test's that waits) until
-// Release; what is queued after waits behind it.
+// Release; what is queued after waits behind it. Each wait is bounded; the
+// job shares its semaphores, so one that starts after a failed test still
+// finds them.
 class HeldWriter
 {
 public:
     HeldWriter()
     {
-        Store()->PostJob([this](LocalStoreDataDriver *) {
-            m_holding.release();
-            m_release.acquire();
+        Store()->PostJob([s = m_semaphores](LocalStoreDataDriver *) {
+            s->holding.release();
+            AcquireWithin(s->release);
         });
-        m_holding.acquire();
+        EXPECT_TRUE(AcquireWithin(m_semaphores->holding)) << "the store's writer never took the holding job";
     }
     ~HeldWriter() { Release(); }
     void Release()
     {
         if (!m_released)
-            m_release.release();
+            m_semaphores->release.release();
         m_released = true;
     }
 
 private:
-    QSemaphore m_holding;
-    QSemaphore m_release;
+    struct Semaphores
+    {
+        QSemaphore holding;
+        QSemaphore release;
+    };
+    std::shared_ptr<Semaphores> m_semaphores = std::make_shared<Semaphores>();
     bool m_released = false;
 };
 

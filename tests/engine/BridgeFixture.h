@@ -28,6 +28,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+
+// A bridge's start of its player (UE4_Caller or VRFrandle_Caller), as its
+// answer once it came: "up", "not up", or "no answer" when none came within
+// the bound. The answer is handed over shared, so one that comes late writes
+// nowhere it should not.
+template <typename Bridge>
+QString StartAnswer(Bridge *bridge, const QString &program, bool toFront)
+{
+    const auto answer = std::make_shared<QString>();
+    bridge->StartUE4Client(program, toFront, [answer](bool up) { *answer = up ? "up" : "not up"; });
+    if (!WaitUntil([&] { return !answer->isEmpty(); }))
+        return QStringLiteral("no answer");
+    return *answer;
+}
 
 // The GBK bytes of a text.
 inline QByteArray Gbk(const QString &text)
@@ -88,7 +103,8 @@ protected:
     {
         caller->StopLoopHandleMsg();
         caller->SetOutboxTickMs(UE4_Caller::kOutboxTickMs);
-        caller->SetWaitFunction(nullptr);
+        caller->DropOpening();
+        caller->SetPauseFunction(nullptr);
         caller->ResetState();
         caller->SetUePort(0);
         MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();

@@ -32,11 +32,12 @@ protected:
         hub->RegisterUi(&notice, UiDriverManager::UiActionNotice);
         QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
                          [this](int, QString, QString message, QString) { bubbles << message; });
-        caller->SetWaitFunction([this](int ms) {
+        // Each pause recorded, and gone on from at once (from the event loop).
+        caller->SetPauseFunction([this](int ms, std::function<void()> then) {
             Record(QStringLiteral("wait %1").arg(ms));
             if (onWait)
                 onWait(ms);
-            QCoreApplication::processEvents();
+            QTimer::singleShot(0, &context, std::move(then));
         });
         // Outbox ticks come from the tests unless a test shortens them.
         caller->SetOutboxTickMs(3600 * 1000);
@@ -50,6 +51,9 @@ protected:
         Current() = nullptr;
         BridgeTest::TearDown();
     }
+
+    // The opening under way has ended (within the bound).
+    bool OpeningEnds() { return WaitUntil([this] { return !caller->IsOpening(); }); }
 
     // ----- The player -----
 

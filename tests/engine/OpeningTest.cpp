@@ -178,7 +178,8 @@ TEST_F(SceneOpeningTest, AStandardScenesPlanFilesAreReadByAWorkerAndTheOpeningGo
         OffThreadJob::WaitForAll();
         bool after = false;
         OffThreadJob::Run(&context, [] { return true; }, [&after](bool) { after = true; });
-        ASSERT_TRUE(WaitUntil([&] { return after && !caller->IsCallingUE4Now(); }));
+        ASSERT_TRUE(WaitUntil([&] { return after && !caller->IsOpening(); }));
+        EXPECT_FALSE(caller->IsCallingUE4Now());
         if (!row.loads.isEmpty()) {
             EXPECT_TRUE(Events().contains("outbox"));
         }
@@ -225,6 +226,7 @@ TEST_F(SceneOpeningTest, AStandardSceneWithItsMaterialListOnHandIsDecidedAtOnce)
         notice.texts.clear();
         ClearEvents();
         EXPECT_EQ(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()), s.noticeText.isEmpty());
+        EXPECT_TRUE(OpeningEnds());
         EXPECT_EQ(notice.texts, s.noticeText.isEmpty() ? QStringList() : QStringList{s.noticeText});
         const QStringList opened{"send 0", "wait 300", "send 5", "wait 3000", "outbox"};
         EXPECT_EQ(Events(), s.noticeText.isEmpty() ? opened : QStringList());
@@ -321,6 +323,7 @@ TEST_F(SceneOpeningTest, ABusyBridgeRefusesAtOnceAndSendsNothing)
         nested << caller->OpenMyProjectScene(0, "{}");
     };
     EXPECT_TRUE(caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()));
+    EXPECT_TRUE(OpeningEnds());
     EXPECT_EQ(nested, (QList<bool>{false, false, false}));
     EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 1", "wait 3000", "outbox"}));
     EXPECT_TRUE(bubbles.isEmpty());
@@ -339,19 +342,18 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
     const struct
     {
         const char *label;
-        std::function<bool()> open;
-        bool result;
-        bool shown;  // the tray text is shown
+        std::function<bool()> open;  // goes on (true) each time
+        bool shown;                  // the tray text is shown
     } rows[] = {
-        {"scene", [&] { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); }, false, true},
+        {"scene", [&] { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); }, true},
         {"project",
          [&] {
              Json::Value project;
              project["proId"] = 501;
              return caller->OpenFRScene(project);
          },
-         true, false},
-        {"saved plan", [&] { return caller->OpenMyProjectScene(0, plan); }, false, false},
+         false},
+        {"saved plan", [&] { return caller->OpenMyProjectScene(0, plan); }, false},
     };
     int warnings = 0;
     for (const auto &row : rows) {
@@ -372,7 +374,8 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
         caller->ResetState();
         ClearEvents();
         bubbles.clear();
-        EXPECT_EQ(row.open(), row.result);
+        EXPECT_TRUE(row.open());
+        EXPECT_TRUE(OpeningEnds());
         // One poll of the start, then the 101 waits for the hello.
         EXPECT_EQ(Events().count("wait 300"), 1 + UE4_Caller::kReadyWaits);
         EXPECT_FALSE(Events().join(",").contains("send"));
@@ -424,6 +427,7 @@ TEST_F(SceneOpeningTest, ASiblingToolProjectIsCheckedThenLoadedWithItsServerReco
     project["planNameMine"] = GbkOf("我的客厅");
     ClearEvents();
     EXPECT_TRUE(caller->OpenFRScene(project));
+    EXPECT_TRUE(OpeningEnds());
     EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 7", "wait 3000", "outbox"}));
     const Json::Value body = Received(2).at(1)["body"];
     EXPECT_EQ(body["planName"].asString(), GbkOf("我的客厅"));
@@ -456,6 +460,7 @@ TEST_F(SceneOpeningTest, ASavedPlanOpensTheProjectItsPathNames)
     const QString package = Cache() + "1001/12_Villa/12.pak";
     Touch(package);
     EXPECT_TRUE(caller->OpenMyProjectScene(0, plan("7/12_Villa/Plan A/Plan A.json")));
+    EXPECT_TRUE(OpeningEnds());
     const Json::Value body = Received(2).at(1)["body"];
     EXPECT_EQ(Received(2).at(1)["CMD"].asInt(), 7);
     EXPECT_EQ(body["planName"].asString(), GbkOf("我的方案"));

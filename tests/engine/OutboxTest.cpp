@@ -28,6 +28,7 @@ protected:
     {
         PlayerRuns();
         ASSERT_TRUE(caller->OpenScene(1, kOutboxUrl, R"({"id":1,"source":1})", 1, QString()));
+        ASSERT_TRUE(OpeningEnds());
     }
 
     // The plan a stored row is about: its id is the plan name and its scene
@@ -119,7 +120,7 @@ TEST_F(OutboxTest, ADeleteWhileThePlayerIsReadyGoesAtOnce)
 {
     PlayerRuns();
     const QString program = ScenePlayerPaths::Program(hub->GetModelDownloadDir(), ProgramDir(), QString());
-    ASSERT_TRUE(caller->StartUE4Client(program, false));
+    ASSERT_EQ(StartAnswer(caller, program, false), "up");
     ASSERT_TRUE(caller->IsUE4ReadyToCommunicate());
     caller->Slot_RequestUE4ToDeleteProject("{}", "now");
     EXPECT_EQ(Deletes(1), QStringList{"now"});

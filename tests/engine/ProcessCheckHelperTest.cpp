@@ -5,9 +5,12 @@
 #include "engine/ProcessCheckHelper.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QRunnable>
 #include <QSemaphore>
 #include <QThread>
+
+#include <memory>
 
 
 namespace {
@@ -92,9 +95,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
         QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
                          [this](int, QString, QString message, QString) { bubbles << message; });
-        caller->SetWaitFunction([this](int ms) {
+        caller->SetPauseFunction([this](int ms, std::function<void()> then) {
             waits << ms;
-            QCoreApplication::processEvents();
+            QTimer::singleShot(0, &context, std::move(then));
         });
     }
     void ShowWindow(const char *title = UE4_Caller::kWindowTitleSM5) { windows.Add(77, UE4_Caller::kWindowClass, title); }
@@ -155,7 +158,7 @@ TEST_F(ReadinessTest, APlayerThatNeverShowsUpIsGivenUpAfter201Polls)
 {
     processes.Add(100, kPlayer);  // a process, but never a window
     caller->SetUePort(0);
-    EXPECT_FALSE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", true));
+    EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", true), "not up");
     EXPECT_EQ(waits.size(), UE4_Caller::kStartPolls);
     EXPECT_EQ(waits.count(300), waits.size());
     EXPECT_TRUE(LogText().contains("[Warn]启动场景失败:Error 10000"));
@@ -184,7 +187,7 @@ TEST_F(ReadinessTest, ARunningPlayerIsUsedWithThePortItAnnouncedInAnEarlierRun)
         caller->ResetState();
         waits.clear();
         MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", row.stored);
-        EXPECT_TRUE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", false)) << row.label;
+        EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", false), "up") << row.label;
         EXPECT_TRUE(waits.isEmpty()) << row.label;
         EXPECT_EQ(caller->GetUePort(), row.port) << row.label;
         EXPECT_TRUE(caller->IsUE4ReadyToCommunicate()) << row.label;
@@ -193,7 +196,7 @@ TEST_F(ReadinessTest, ARunningPlayerIsUsedWithThePortItAnnouncedInAnEarlierRun)
     // A port known in this run is kept.
     caller->SetUePort(40001);
     MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", "45678");
-    EXPECT_TRUE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", false));
+    EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", false), "up");
     EXPECT_EQ(caller->GetUePort(), 40001);
 }
 
@@ -232,7 +235,7 @@ TEST_F(ReadinessTest, ThePollsLookForThePlayerOnAWorkerWhileTheWindowAnswers)
     QTimer::singleShot(0, &context, [&] { held.released.release(); });
     caller->SetUePort(40001);
     caller->ResetState();
-    EXPECT_TRUE(caller->StartUE4Client(home.path() + "/missing/Nimbrel.exe", true));
+    EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", true), "up");
     WindowFinder::SetCurrent(&windows);
     ASSERT_FALSE(held.threads.isEmpty());
     EXPECT_TRUE(held.answeredFirst);
@@ -243,9 +246,52 @@ TEST_F(ReadinessTest, ThePollsLookForThePlayerOnAWorkerWhileTheWindowAnswers)
 }
 
 // Starting the player forks this process and waits for the child's exec: a
-// worker does it, and the caller goes on before it has.
+// worker does it, and the caller goes on before it has. With every worker of
+// the player's pool held, the call returns without the start having been
+// tried (a start that fails says so in a log line, from where it ran); once
+// they are let go, a worker makes it, and a start that can be made starts
+// the program.
 TEST_F(ReadinessTest, ThePlayerIsStartedByAWorker)
 {
+    static QMutex triedMutex;
+    static QList<QThread *> tried;
+    {
+        QMutexLocker lock(&triedMutex);
+        tried.clear();
+    }
+    // Every worker of the player's pool held, each known to hold its worker.
+    // Shared with the jobs: a test that fails early leaves them their
+    // semaphores until their bounded waits end.
+    const auto holding = std::make_shared<QSemaphore>();
+    const auto hold = std::make_shared<QSemaphore>();
+    const int workers = PlayerReadiness::Pool()->maxThreadCount();
+    for (int i = 0; i < workers; ++i)
+        PlayerReadiness::Pool()->start(QRunnable::create([holding, hold] {
+            holding->release();
+            AcquireWithin(*hold);
+        }));
+    for (int i = 0; i < workers; ++i)
+        ASSERT_TRUE(AcquireWithin(*holding));
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        if (!text.contains(QLatin1String("held start : cannot start")))
+            return;
+        QMutexLocker lock(&triedMutex);
+        tried << QThread::currentThread();
+    });
+    const auto triedSoFar = [] {
+        QMutexLocker lock(&triedMutex);
+        return tried;
+    };
+    PlayerReadiness::StartOffThread(home.path() + "/missing/player", {}, QStringLiteral("held start"));
+    // The call has returned, and the start waits for a worker.
+    EXPECT_TRUE(triedSoFar().isEmpty());
+    hold->release(workers);
+    EXPECT_TRUE(WaitUntil([&] { return !triedSoFar().isEmpty(); }));
+    qInstallMessageHandler(before);
+    const QList<QThread *> seen = triedSoFar();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_NE(seen.at(0), QThread::currentThread());
+
     const QString marker = home.path() + "/started";
     const QString program = home.path() + "/player.sh";
     {
@@ -254,17 +300,9 @@ TEST_F(ReadinessTest, ThePlayerIsStartedByAWorker)
         script.write("#!/bin/sh\ntouch \"$1\"\n");
     }
     ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    // Every worker of the player's pool held.
-    QSemaphore hold;
-    const int workers = PlayerReadiness::Pool()->maxThreadCount();
-    for (int i = 0; i < workers; ++i)
-        PlayerReadiness::Pool()->start(QRunnable::create([&hold] { hold.acquire(); }));
     PlayerReadiness::StartOffThread(program, {marker}, QStringLiteral("test"));
-    QThread::msleep(200);
-    EXPECT_FALSE(QFile::exists(marker));
-    hold.release(workers);
     EXPECT_TRUE(WaitUntil([&] { return QFile::exists(marker); }));
-    PlayerReadiness::Pool()->waitForDone();
+    EXPECT_TRUE(PlayerReadiness::Pool()->waitForDone(30000));
 }
 
 } // namespace

@@ -75,10 +75,10 @@ TEST_F(SceneInstallTest, AFinishedDownloadIsInstalledAndItsPackageRemoved)
     EXPECT_FALSE(caller->IsSceneInstalling(32));
     EXPECT_TRUE(caller->IsScenePackageInstalled(good));
     EXPECT_FALSE(caller->IsScenePackageInstalled(bad));
-    // Installed or not, the downloaded package goes (on a pool thread).
-    OffThreadJob::WaitForAll();
-    EXPECT_FALSE(QFileInfo::exists(root + "scene_31_v1.voqvr"));
-    EXPECT_FALSE(QFileInfo::exists(root + "scene_32_v1.voqvr"));
+    // Installed or not, the downloaded package goes (on a pool thread), once
+    // the install's end is recorded.
+    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(root + "scene_31_v1.voqvr"); }));
+    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(root + "scene_32_v1.voqvr"); }));
     EXPECT_EQ(reloads.filter("SceneLoadedListView"), (QStringList{"SceneLoadedListView=", "SceneLoadedListView="}));
     // The installed scene is a loaded one now, with the counts told; the
     // other is not.
@@ -107,9 +107,9 @@ TEST_F(SceneInstallTest, AnInstalledPackageGoesOffTheWindowsThreadAndFilesNamedL
     emit hub->signals_ItemDownloadFinished(34, true);
     ASSERT_TRUE(WaitUntil([&] { return ends.size() == 1; }));
     EXPECT_EQ(ends.front(), qMakePair(34, true));
-    OffThreadJob::WaitForAll();
-    EXPECT_FALSE(QFileInfo::exists(root + "scene_34_v1.voqvr"));
-    EXPECT_TRUE(QDir(root).entryList({".voqvr-removing-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(root + "scene_34_v1.voqvr"); }));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return QDir(root).entryList({".voqvr-removing-*"}, QDir::AllEntries | QDir::Hidden).isEmpty(); }));
     QStringList after;
     for (const QString &name : users)
         after << TreeSnapshot(root + name);

@@ -3,7 +3,6 @@
 // window, greeted, logged in and commanded over real loopback UDP.
 #include "engine/BridgeFixture.h"
 
-#include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/records/ListItemDataModel.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
@@ -13,10 +12,14 @@
 #include "support/ArgumentProcessTable.h"
 #include "support/TestFiles.h"
 #include "support/XvfbDisplay.h"
+#include "data/transfers/TransferTestSupport.h"
+#include "engine/PlayerReadiness.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSignalBlocker>
+#include <QThread>
 
 #include <memory>
 
@@ -67,7 +70,11 @@ protected:
         // Who holds a socket: as /proc tells it.
         SocketOwnerTable::SetCurrent(nullptr);
         WindowFinder::SetCurrent(nullptr);
-        caller->SetWaitFunction([](int ms) { ThisWidgetCommon::WaitMs(qMin(ms, 100)); });
+        // The pauses shortened, each gone on from the event loop.
+        caller->SetPauseFunction([this](int ms, std::function<void()> then) {
+            ++pauses;
+            QTimer::singleShot(qMin(ms, 100), &context, std::move(then));
+        });
         {
             QMutexLocker lock(&g_playerTraceMutex);
             g_playerTraces.clear();
@@ -102,6 +109,8 @@ protected:
 
     static std::vector<std::string> Keys(const Json::Value &body) { return body.getMemberNames(); }
 
+    QObject context;
+    int pauses = 0;
     std::unique_ptr<XvfbDisplay> display;
     std::unique_ptr<ArgumentProcessTable> mine;
     QtMessageHandler oldHandler = nullptr;
@@ -114,7 +123,7 @@ protected:
 
 TEST_F(ScenePlayerTest, TheStartedPlayerSaysHelloIsLoggedInAndGetsEveryCommand)
 {
-    ASSERT_TRUE(caller->StartUE4Client(program, true));
+    ASSERT_EQ(StartAnswer(caller, program, true), "up");
     EXPECT_TRUE(caller->IsUE4ClientRunningNow());
     // One player (a process the launcher is still forking carries its name
     // for a moment).
@@ -181,7 +190,7 @@ TEST_F(ScenePlayerTest, TheStartedPlayerSaysHelloIsLoggedInAndGetsEveryCommand)
 
 TEST_F(ScenePlayerTest, AForgedHelloAndAForgedPlanFromAnotherSocketChangeNothingAndSendNothing)
 {
-    ASSERT_TRUE(caller->StartUE4Client(program, true));
+    ASSERT_EQ(StartAnswer(caller, program, true), "up");
     ASSERT_TRUE(WaitUntil([&] { return caller->IsUE4ReadyToCommunicate(); }));
     ASSERT_TRUE(WaitUntil([&] { return playersim::ReadDatagrams(log).size() == 1; }));  // its login
     const int playerPort = caller->GetUePort();
@@ -244,7 +253,7 @@ TEST_F(ScenePlayerTest, HellosThatAreNotOkLogNobodyIn)
         switches.lifetimeMs = 120000;
         row.set(switches);
         WriteSwitches();
-        ASSERT_TRUE(caller->StartUE4Client(program, false)) << row.label;
+        ASSERT_EQ(StartAnswer(caller, program, false), "up") << row.label;
         if (row.arrived) {
             ASSERT_TRUE(WaitUntil([&] { return TracesContaining(row.arrived) >= row.count; })) << row.label;
         }
@@ -258,7 +267,7 @@ TEST_F(ScenePlayerTest, APlayerWithTheSm4TitleCountsAndOneWithoutAWindowIsGivenU
 {
     switches.sm4Title = true;
     WriteSwitches();
-    ASSERT_TRUE(caller->StartUE4Client(program, true));
+    ASSERT_EQ(StartAnswer(caller, program, true), "up");
     mine->TerminateAll();
     ASSERT_TRUE(WaitUntil([&] { return mine->PidsNamed("Nimbrel-Win32-Shipping").isEmpty(); }));
 
@@ -266,15 +275,97 @@ TEST_F(ScenePlayerTest, APlayerWithTheSm4TitleCountsAndOneWithoutAWindowIsGivenU
     switches.window = false;
     WriteSwitches();
     int polls = 0;
-    caller->SetWaitFunction([&](int) {
+    caller->SetPauseFunction([&](int, std::function<void()> then) {
         ++polls;
-        ThisWidgetCommon::WaitMs(5);
+        QTimer::singleShot(5, &context, std::move(then));
     });
     caller->ResetState();
-    EXPECT_FALSE(caller->StartUE4Client(program, true));
+    EXPECT_EQ(StartAnswer(caller, program, true), "not up");
     EXPECT_EQ(polls, UE4_Caller::kStartPolls);
     EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
     EXPECT_TRUE(LogText().contains("启动场景失败:Error 10000"));
+}
+
+// 打开 waits for the player in no loop of its own: the call returns while the
+// start's polls go on from the event loop. A log-out during the polls (the
+// session's log-out, as the account menu asks for it) ends the opening there:
+// no poll, no Error 10000, no login or load after it, the bridge free for
+// the next. A quit during them ends the program's loop at once, with no poll
+// made while it ends: the quit is not handled inside the opening.
+TEST_F(ScenePlayerTest, ALogOutOrAQuitDuringThePollsIsHandledByTheEventLoop)
+{
+    // A player that never shows its window nor says hello: the polls go on.
+    switches.window = false;
+    switches.silent = true;
+    WriteSwitches();
+    const QString url = "http://127.0.0.1/static/scenes/scene_7_v1.voqvr";
+    const QString package = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    QDir().mkpath(QFileInfo(package).absolutePath());
+    WriteBytes(package, "pak");
+    const QString scene = R"({"id":7,"source":1,"name":"客厅"})";
+    // Every pause of the polls, with the loop level it was asked at.
+    QList<int> levels;
+    std::function<void()> atPause;
+    caller->SetPauseFunction([&](int ms, std::function<void()> then) {
+        levels << QThread::currentThread()->loopLevel();
+        if (atPause)
+            atPause();
+        QTimer::singleShot(qMin(ms, 20), &context, std::move(then));
+    });
+    const auto ended = [this] {
+        // What was under way has come back: the looks made, the pauses ended.
+        EXPECT_TRUE(PlayerReadiness::Pool()->waitForDone(30000));
+        transfertest::Spin(100);
+    };
+
+    // The log-out.
+    caller->ResetState();
+    ASSERT_TRUE(caller->OpenScene(7, url, scene, 1, QString()));
+    EXPECT_TRUE(caller->IsOpening());
+    EXPECT_TRUE(levels.isEmpty()) << "the call returned before its first poll's answer";
+    ASSERT_TRUE(WaitUntil([&] { return levels.size() >= 3; }));
+    hub->Logout(1);
+    const int pollsAtLogOut = levels.size();
+    EXPECT_FALSE(caller->IsOpening());
+    EXPECT_FALSE(caller->IsCallingUE4Now());
+    ended();
+    EXPECT_EQ(levels.size(), pollsAtLogOut);
+    EXPECT_EQ(levels.count(0), levels.size()) << "every pause was asked at the test's own level";
+    EXPECT_FALSE(LogText().contains("启动场景失败"));
+    // Silent, it told no port: the log-out's own message went nowhere, and
+    // the opening sent nothing (no login, no load).
+    EXPECT_TRUE(Received().isEmpty());
+
+    // The quit, asked from the program's loop at the third pause.
+    ASSERT_NO_FATAL_FAILURE(SignInBoth());
+    caller->ResetState();
+    levels.clear();
+    int pollsAtQuit = -1;
+    atPause = [&] {
+        if (levels.size() == 3) {
+            pollsAtQuit = levels.size();
+            QCoreApplication::quit();
+        }
+    };
+    QTimer::singleShot(0, &context, [&] { EXPECT_TRUE(caller->OpenScene(7, url, scene, 1, QString())); });
+    {
+        // Process-wide objects let go of what they hold at aboutToQuit (the
+        // store ends its writes): keep quiet; the bridge's own hand there is
+        // DropOpening, made below.
+        const QSignalBlocker quiet(qApp);
+        QCoreApplication::exec();
+    }
+    atPause = nullptr;
+    EXPECT_EQ(pollsAtQuit, 3);
+    EXPECT_EQ(levels.size(), pollsAtQuit) << "no poll ran while the loop ended";
+    EXPECT_TRUE(caller->IsOpening()) << "the opening was still waiting when the loop ended";
+    EXPECT_EQ(levels.count(1), levels.size()) << "every pause was asked from the program's loop";
+    EXPECT_FALSE(LogText().contains("启动场景失败"));
+    caller->DropOpening();
+    ended();
+    EXPECT_EQ(levels.size(), pollsAtQuit);
+    EXPECT_FALSE(caller->IsOpening());
+    EXPECT_TRUE(Received().isEmpty());
 }
 
 TEST_F(ScenePlayerTest, OfThreePlayerProcessesOneIsEndedAndTheCheckSaysNotRunning)
@@ -310,6 +401,7 @@ TEST_F(ScenePlayerTest, AnOpeningStartsThePlayerLoadsTheSceneAndEmptiesTheOutbox
     WriteBytes(package, "pak");
     caller->SetOutboxTickMs(10);
     ASSERT_TRUE(caller->OpenScene(7, url, R"({"id":7,"source":1,"name":"客厅"})", 1, QString()));
+    ASSERT_TRUE(WaitUntil([&] { return !caller->IsOpening(); }));
     EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
     ASSERT_TRUE(WaitUntil([&] { return !caller->IsOutboxRunning(); }));
     // The outbox stops once it has sent its last delete; the player logs it when it arrives.

@@ -54,7 +54,8 @@ protected:
 
     void TearDown() override
     {
-        tool->SetWaitFunction(nullptr);
+        tool->DropOpening();
+        tool->SetPauseFunction(nullptr);
         tool->DatagramTrust().SetClock(nullptr);
         BridgeTest::TearDown();
     }
@@ -70,12 +71,12 @@ protected:
         tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
         ASSERT_EQ(tool->GetPlayerPort(), PlayerPort());
         ASSERT_GT(tool->GetListenPort(), 0);
-        tool->SetWaitFunction([this](int ms) {
+        tool->SetPauseFunction([this](int ms, std::function<void()> then) {
             // Beside the sent texts in the log, so their order shows.
             LogWarn(QString("test-wait %1").arg(ms));
             if (onWait)
                 onWait(ms);
-            ThisWidgetCommon::WaitMs(qMin(ms, 20));
+            QTimer::singleShot(qMin(ms, 20), &context, std::move(then));
         });
     }
 
@@ -317,6 +318,52 @@ TEST_F(SiblingPlayerTest, WhatThePlayerSaysIsReadWithCare)
     EXPECT_EQ(LogText().count("$$$recv="), 0);  // direct calls: nothing was received
 }
 
+// The hello's login follows its pause from the event loop; a log-out during
+// that pause drops it (the session it would have logged in is gone), while
+// an opening asked meanwhile leaves it to come.
+TEST_F(SiblingPlayerTest, AHellosLoginIsDroppedByALogOutDuringItsPause)
+{
+    const QHostAddress local(QHostAddress::LocalHost);
+    const quint16 port = quint16(fake.port());
+    const QString hello = R"({"CMD":102,"body":{"info":"ok"},"type":0})";
+    PlayerRuns();
+    InstallTool();
+    Touch(Package());
+    Json::Value plan;
+    plan["proId"] = 501;
+    plan["id"] = 601;
+    const struct
+    {
+        const char *label;
+        std::function<void()> meanwhile;  // during the hello's pause
+        int logins;                       // the logins sent, the opening's own included
+    } rows[] = {
+        {"a log-out", [&] { emit hub->signal_LogOut(); }, 0},
+        {"an opening", [&] { EXPECT_TRUE(tool->OpenScene(601, plan)); }, 2},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        tool->ResetState();
+        const int before = LoggedSteps().count("send 103");
+        bool done = false;
+        onWait = [&](int ms) {
+            if (ms == 500 && !done) {
+                done = true;
+                row.meanwhile();
+            }
+        };
+        ASSERT_TRUE(tool->DealRcevedMsg(hello, local, port));
+        EXPECT_FALSE(tool->IsUE4ReadyToCommunicate()) << "the login waits for its pause";
+        ASSERT_TRUE(WaitUntil([&] { return done && !tool->IsOpening(); }));
+        // A hello of its own afterwards: its login shows that the first one's pause has ended.
+        onWait = nullptr;
+        tool->ResetState();
+        ASSERT_TRUE(tool->DealRcevedMsg(hello, local, port));
+        ASSERT_TRUE(WaitUntil([&] { return tool->IsUE4ReadyToCommunicate(); }));
+        EXPECT_EQ(LoggedSteps().count("send 103") - before, row.logins + 1);
+    }
+}
+
 TEST_F(SiblingPlayerTest, OpeningsThatCannotRunAreRefusedSilently)
 {
     Json::Value plan;
@@ -348,6 +395,7 @@ TEST_F(SiblingPlayerTest, OpeningsThatCannotRunAreRefusedSilently)
             nested << tool->OpenScene(601, plan);
     };
     EXPECT_TRUE(tool->OpenScene(601, plan));
+    EXPECT_TRUE(WaitUntil([&] { return !tool->IsOpening(); }));
     EXPECT_EQ(nested, QList<bool>{false});
     ASSERT_TRUE(fake.WaitFor(3));
     QCoreApplication::processEvents();
@@ -429,7 +477,7 @@ TEST_F(SiblingPlayerTest, DeletesWaitInTheOutboxUnderTheirOwnCommand)
     // With the player running and ready the outbox sends it.
     PlayerRuns();
     InstallTool();
-    ASSERT_TRUE(tool->StartUE4Client(VRFrandle_Caller::PlayerProgram(folder), false));
+    ASSERT_EQ(StartAnswer(tool, VRFrandle_Caller::PlayerProgram(folder), false), "up");
     tool->StartLoopHandleMsg();
     tool->HandleOneQueuedMsg();
     ASSERT_TRUE(fake.WaitFor(1));
@@ -520,8 +568,10 @@ protected:
                 report = playersim::ReadPortReport(portLog);
                 return report.state != playersim::PortReport::None;
             }, kOtherProcessBoundMs);
-            if (report.state != playersim::PortReport::Taken || attempt == kAttempts)
-                return opened;
+            if (report.state != playersim::PortReport::Taken || attempt == kAttempts) {
+                // The opening goes on after the call: its steps, to their end.
+                return opened && WaitUntil([&] { return !tool->IsOpening(); }, kOtherProcessBoundMs);
+            }
             std::printf("the player's port %d was taken before the player started: another one\n", freePort);
             freePort = FreePort();
             StartTool();

@@ -13,10 +13,12 @@
 #include "engine/LocalEngineCopy.h"
 #include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
+#include "tests/engine/FolderMakesSeen.h"
 #include "platform/archives/SevenZipProgram.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "data/session/StoreWriterHold.h"
 #include "support/FailingSevenZip.h"
 #include "support/OwnScenePackage.h"
 #include "support/ScenePackageBuilder.h"
@@ -204,7 +206,7 @@ TEST_F(InstallTest, PackagesOfEveryKind)
              WriteBytes(f, "never read");
              WriteBytes(sceneDir + "scene_12_v1.pak", "installed before");
          },
-         true, Cause::None, true, {"scene_12_v1.pak"}, true, "installed before"},
+         true, Cause::None, false, {"scene_12_v1.pak"}, true, "installed before"},
         {"a package that is no archive", "scene_13_v1.voqvr", [](const QString &f) { WriteBytes(f, "plain text"); },
          false, Cause::BrokenPackage, false, {}, true, {}},
         {"a disk without room for what it unpacks to", "scene_14_v1.voqvr",
@@ -265,7 +267,7 @@ TEST_F(InstallTest, PackagesOfEveryKind)
     EXPECT_FALSE(QFileInfo::exists(root + "escaped.txt"));
 }
 
-TEST_F(InstallTest, AnUnpackedArchiveFillsTheSceneFolderOnceAndASecondInstallIsImmediate)
+TEST_F(InstallTest, AnUnpackedArchiveFillsTheSceneFolderOnceAndASecondInstallUnpacksNothing)
 {
     const QString url = "http://127.0.0.1/static/scenes/scene_3_v2.voqvr";
     std::string error;
@@ -280,10 +282,11 @@ TEST_F(InstallTest, AnUnpackedArchiveFillsTheSceneFolderOnceAndASecondInstallIsI
     // The signature was written back into the downloaded file.
     EXPECT_EQ(ReadBytes(root + "scene_3_v2.voqvr").left(6), QByteArray::fromHex("377ABCAF271C"));
 
-    // Installed: reported at once, nothing copied or unpacked again.
+    // Installed: reported once the worker has found it there (the store and
+    // the disk are never waited for here), nothing copied or unpacked again.
     WriteBytes(sceneDir + "scene_3_v2.pak", "kept as it is");
     EXPECT_EQ(Install(3, url, &atOnce), (QList<QPair<int, bool>>{qMakePair(3, true)}));
-    EXPECT_TRUE(atOnce);
+    EXPECT_FALSE(atOnce);
     EXPECT_EQ(ReadBytes(sceneDir + "scene_3_v2.pak"), QByteArray("kept as it is"));
 }
 
@@ -346,6 +349,41 @@ TEST_F(InstallTest, APlayerPackageIsMovedOnAPoolThread)
     EXPECT_EQ(owner.reports, (QList<QPair<int, bool>>{qMakePair(23, true)}));
     EXPECT_EQ(ReadBytes(sceneDir + "scene_23.pak"), QByteArray("twenty-three"));
     EXPECT_FALSE(QFileInfo::exists(root + "scene_23.pak"));
+}
+
+// Every folder an install makes (the scene folder and its levels) is made
+// by a worker: the window's thread makes none, as on a slow or network disk
+// each such call is a wait.
+TEST_F(InstallTest, AnInstallMakesItsFoldersOffTheWindowsThread)
+{
+    const struct
+    {
+        const char *what;
+        int sceneId;
+        const char *file;
+    } rows[] = {
+        {"an archive", 24, "scene_24_v1.voqvr"},
+        {"a player package", 25, "scene_25.pak"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(root + "nbEngine").removeRecursively();
+        const QString file = row.file;
+        if (file.endsWith(".pak")) {
+            ASSERT_TRUE(ScenePackageBuilder::WritePak((root + file).toStdString(), "made"));
+        } else {
+            ASSERT_TRUE(ScenePackageBuilder::Scene(row.file, Phrase(), "made").Build((root + file).toStdString()));
+        }
+        RecordOwnScenePackage(row.sceneId, file);
+        FolderMakesSeen::Arm(root);
+        bool atOnce = false;
+        const auto reports = Install(row.sceneId, "http://127.0.0.1/static/scenes/" + file, &atOnce);
+        const FolderMakesSeen::Seen seen = FolderMakesSeen::Disarm();
+        EXPECT_EQ(reports, (QList<QPair<int, bool>>{qMakePair(row.sceneId, true)}));
+        EXPECT_TRUE(seen.onArmingThread.isEmpty()) << seen.onArmingThread.join(' ').toStdString();
+        EXPECT_FALSE(seen.elsewhere.isEmpty()) << "the scene folder was made";
+        EXPECT_TRUE(QFileInfo(sceneDir).isDir());
+    }
 }
 
 TEST_F(InstallTest, AddressesThatNameNoFileAreRefused)
@@ -627,6 +665,41 @@ protected:
         EXPECT_TRUE(MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetNewestDownload(sceneId, &record));
         return record;
     }
+
+    // The bridge's install ends, as (scene, ok), while context lives.
+    static void RecordInstalls(QObject *context, QList<QPair<int, bool>> *installs)
+    {
+        QObject::connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, context,
+                         [installs](int id, bool ok) { *installs << qMakePair(id, ok); });
+    }
+    // A downloaded package as the stand-in serves it: a player package for a
+    // ".pak" name, else a scene archive whose player package holds content.
+    void WritePackage(const QString &file, const std::string &content)
+    {
+        if (file.endsWith(".pak")) {
+            ASSERT_TRUE(ScenePackageBuilder::WritePak((root + file).toStdString(), content));
+        } else {
+            ASSERT_TRUE(ScenePackageBuilder::Scene(file.toStdString(), ServerConfig::ScenePackagePassphrase(), content)
+                            .Build((root + file).toStdString()));
+        }
+    }
+
+    // Until the removals an install's end started are over (the files set
+    // aside gone with their folders), so that none is still at work when
+    // the next test's store is opened.
+    void Settle()
+    {
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                OffThreadJob::WaitForAll();
+                const QStringList aside{".voqvr-removing-*"};
+                return QDir(root).entryList(aside, QDir::AllEntries | QDir::Hidden).isEmpty()
+                       && QDir(sceneDir).entryList(aside, QDir::AllEntries | QDir::Hidden).isEmpty();
+            },
+            kRunBoundMs));
+        OffThreadJob::WaitForAll();
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+    }
 };
 
 TEST_F(PackageCleanUpTest, RemovesOnlyPackagesItsRecordsNameAndNoUnfinishedDownloadWrites)
@@ -841,12 +914,10 @@ TEST_F(PackageCleanUpTest, ANewerDownloadThatTookTheFreedNameKeepsIt)
 // package stays for that user's install.
 TEST_F(PackageCleanUpTest, AFinishedDownloadWhoseInstallNeverFinishedIsInstalledAtTheNextSignIn)
 {
-    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
     LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
     QObject context;
     QList<QPair<int, bool>> installs;
-    QObject::connect(caller, &UE4_Caller::signalSceneFinishedInstall, &context,
-                     [&](int id, bool ok) { installs << qMakePair(id, ok); });
+    RecordInstalls(&context, &installs);
     const std::string phrase = ServerConfig::ScenePackagePassphrase();
     const struct
     {
@@ -866,11 +937,7 @@ TEST_F(PackageCleanUpTest, AFinishedDownloadWhoseInstallNeverFinishedIsInstalled
         SCOPED_TRACE(row.what);
         const QString file = row.file;
         const std::string content = std::string(row.what) + ", whole";
-        if (file.endsWith(".pak")) {
-            ASSERT_TRUE(ScenePackageBuilder::WritePak((root + file).toStdString(), content));
-        } else {
-            ASSERT_TRUE(ScenePackageBuilder::Scene(row.file, phrase, content).Build((root + file).toStdString()));
-        }
+        ASSERT_NO_FATAL_FAILURE(WritePackage(file, content));
         ItemDataModel scene;
         scene.Set_Kind(1);
         scene.Set_Id(row.sceneId);
@@ -909,9 +976,10 @@ TEST_F(PackageCleanUpTest, AFinishedDownloadWhoseInstallNeverFinishedIsInstalled
         SCOPED_TRACE(row.what);
         EXPECT_EQ(ReadBytes(sceneDir + pakOf(row.file)), QByteArray(row.what) + ", whole");
         EXPECT_TRUE(loaded.contains(row.sceneId));
-        // Installed: the package goes, and the record names it no more.
-        EXPECT_FALSE(QFileInfo::exists(root + row.file));
-        EXPECT_EQ(Newest(row.sceneId).Get_PackageFile(), "");
+        // Installed: the package goes once the install's end is recorded,
+        // and the record names it no more.
+        EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(root + row.file); }, kRunBoundMs));
+        EXPECT_TRUE(WaitUntil([&] { return Newest(row.sceneId).Get_PackageFile().isEmpty(); }, kRunBoundMs));
     }
     EXPECT_TRUE(LogText().contains("scene_9062_v1.voqvr, the finished download of scene 9062, was never installed; "
                                    "kept and installed now"))
@@ -1205,6 +1273,218 @@ TEST_F(EngineFolderTest, TrayMessagesShowUnlessQuiet)
     hub->ShowAppTrayMessage("shown");
     QObject::disconnect(connection);
     EXPECT_EQ(shown, (QList<QStringList>{{"1", "Nimbrel:", "shown", ""}}));
+}
+
+
+// An install is recorded under way before it makes its first file: while
+// the store's writer holds that record, nothing of the package is opened or
+// moved and the scene folder is not made; once the install's end is
+// recorded (the downloaded scene with it), the record under way is gone,
+// and the package goes after that.
+TEST_F(PackageCleanUpTest, AnInstallMakesNoFileBeforeItsRecordAndForgetsItAfterItsEnd)
+{
+    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    QObject context;
+    QList<QPair<int, bool>> installs;
+    RecordInstalls(&context, &installs);
+    const struct
+    {
+        const char *what;
+        int sceneId;
+        const char *file;
+        const char *pak;
+    } rows[] = {
+        {"an archive", 9071, "scene_9071_v1.voqvr", "scene_9071_v1.pak"},
+        {"a player package", 9072, "scene_9072.pak", "scene_9072.pak"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(root + "nbEngine").removeRecursively();
+        const QString file = row.file;
+        const std::string content = std::string(row.what) + ", installed";
+        ASSERT_NO_FATAL_FAILURE(WritePackage(file, content));
+        Download(row.sceneId, 2, Scene("http://h/static/scenes/" + file), file);
+        MMSCMibSingleton<TransferHistory_DataDriver>::instance()->LoadTransferHistory();
+        const QByteArray before = ReadBytes(root + file);
+        const int installed = installs.size();
+        {
+            StoreWriterHold hold(store);
+            ASSERT_TRUE(hold.Held());
+            ASSERT_TRUE(caller->InstallDownloadedPackage(row.sceneId));
+            transfertest::Spin(150);
+            EXPECT_TRUE(hold.StillHeld());
+            EXPECT_EQ(ReadBytes(root + file), before);
+            EXPECT_FALSE(QFileInfo::exists(sceneDir)) << "made before the install's record";
+            EXPECT_EQ(installs.size(), installed);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return installs.size() == installed + 1; }, kRunBoundMs));
+        EXPECT_EQ(installs.last(), qMakePair(row.sceneId, true));
+        EXPECT_EQ(ReadBytes(sceneDir + row.pak), QByteArray::fromStdString(content));
+        EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(root + file); }, kRunBoundMs));
+        store->WaitForPostedJobs();
+        QList<LocalStoreDataDriver::InstallUnderWayRow> underWay;
+        ASSERT_TRUE(store->GetInstallsUnderWay(underWay));
+        EXPECT_TRUE(underWay.isEmpty());
+        QMap<int, ItemDataModel> loaded;
+        ASSERT_TRUE(store->GetLoadedScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId(), loaded));
+        EXPECT_TRUE(loaded.contains(row.sceneId));
+        Settle();
+    }
+}
+
+// An install the program's end cut (its record under way still there) is
+// finished or undone at the next sign-in: installed again from its package
+// when that is still there; a player package moved into place (one step)
+// taken as it is; a cut player package whose package is gone removed, its
+// record reading failed for the missing package. Another user's stays for
+// that user's sign-in.
+TEST_F(PackageCleanUpTest, AnInstallTheEndCutIsFinishedOrUndoneAtTheNextSignIn)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    const int user = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
+    QObject context;
+    QList<QPair<int, bool>> installs;
+    RecordInstalls(&context, &installs);
+    const struct
+    {
+        const char *what;
+        int sceneId;
+        const char *file;
+        const char *pak;
+        bool packageKept;        // the downloaded package is still there
+        QByteArray inScene;      // what the cut install left under the player package's name
+        int userId;              // 0: the signed-in user
+        QByteArray pakAfter;     // null: no player package afterwards
+        bool loaded;
+    } rows[] = {
+        {"its package kept, the unpacking cut", 9081, "scene_9081_v1.voqvr", "scene_9081_v1.pak", true, "cut sh", 0,
+         "scene 9081, whole", true},
+        {"a player package moved into place", 9082, "scene_9082.pak", "scene_9082.pak", false, "scene 9082, whole", 0,
+         "scene 9082, whole", true},
+        {"its package gone, the unpacking cut", 9083, "scene_9083_v1.voqvr", "scene_9083_v1.pak", false, "cut sh", 0,
+         QByteArray(), false},
+        {"another user's", 9084, "scene_9084_v1.voqvr", "scene_9084_v1.pak", false, "cut sh", 4242, "cut sh", false},
+    };
+    for (const auto &row : rows) {
+        const QString file = row.file;
+        if (row.packageKept) {
+            ASSERT_NO_FATAL_FAILURE(WritePackage(file, "scene " + std::to_string(row.sceneId) + ", whole"));
+        }
+        Download(row.sceneId, 2, Scene("http://h/static/scenes/" + file), file);
+        WriteBytes(sceneDir + row.pak, row.inScene);
+        ASSERT_TRUE(store->RecordInstallBegins({row.sceneId, row.userId ? row.userId : user, sceneDir + row.pak}));
+    }
+    MMSCMibSingleton<TransferHistory_DataDriver>::instance()->LoadTransferHistory();
+
+    ASSERT_NO_FATAL_FAILURE(CleanUp());
+    ASSERT_TRUE(WaitUntil([&] { return installs.size() >= 2; }, kRunBoundMs));
+    std::sort(installs.begin(), installs.end());
+    EXPECT_EQ(installs, (QList<QPair<int, bool>>{{9081, true}, {9082, true}}));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            QList<LocalStoreDataDriver::InstallUnderWayRow> underWay;
+            return store->GetInstallsUnderWay(underWay) && underWay.size() == 1;
+        },
+        kRunBoundMs));
+    QList<LocalStoreDataDriver::InstallUnderWayRow> underWay;
+    ASSERT_TRUE(store->GetInstallsUnderWay(underWay));
+    ASSERT_EQ(underWay.size(), 1);
+    EXPECT_EQ(underWay.front().sceneId, 9084);
+    ASSERT_TRUE(WaitUntil([&] { return !QFileInfo::exists(sceneDir + "scene_9083_v1.pak"); }, kRunBoundMs));
+    OffThreadJob::WaitForAll();
+    store->WaitForPostedJobs();
+    QMap<int, ItemDataModel> loaded;
+    ASSERT_TRUE(store->GetLoadedScenes(user, loaded));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.pakAfter.isNull())
+            EXPECT_FALSE(QFileInfo::exists(sceneDir + row.pak));
+        else
+            EXPECT_EQ(ReadBytes(sceneDir + row.pak), row.pakAfter);
+        EXPECT_EQ(loaded.contains(row.sceneId), row.loaded);
+    }
+    const TransferDataModel undone = Newest(9083);
+    EXPECT_EQ(undone.Get_TransferType(), 1);
+    EXPECT_EQ(undone.Get_ResultType(), 3);
+    EXPECT_EQ(undone.Get_InstallFailure(), int(InstallFailure::NoPackage));
+    EXPECT_TRUE(LogText().contains("the install of scene 9083 was cut by the program's end and its package is gone"))
+        << LogText().toStdString();
+    // Installed again: its package goes after the end is recorded.
+    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(root + "scene_9081_v1.voqvr"); }, kRunBoundMs));
+    Settle();
+}
+
+// A download whose file holds every byte its record names but whose record
+// was left unfinished (the program ended between its last byte and its
+// record, which the sign-in reads as failed) is finished and installed at
+// the next sign-in, with no request; one a byte short, and one whose install
+// failed and kept its package, stay as they are.
+TEST_F(PackageCleanUpTest, AWholeDownloadLeftUnfinishedIsFinishedAndInstalledAtTheNextSignIn)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    QObject context;
+    QList<QPair<int, bool>> installs;
+    RecordInstalls(&context, &installs);
+    const struct
+    {
+        const char *what;
+        int sceneId;
+        qint64 totalAbove;  // the record's total above the file's size
+        int installFailure;
+        bool finished;
+    } rows[] = {
+        {"every byte there", 9091, 0, 0, true},
+        {"a byte short", 9092, 1, 0, false},
+        {"kept after an install that failed for room", 9093, 0, int(InstallFailure::NoRoom), false},
+    };
+    for (const auto &row : rows) {
+        const QString file = QString("scene_%1_v1.voqvr").arg(row.sceneId);
+        ASSERT_NO_FATAL_FAILURE(WritePackage(file, "whole"));
+        const qint64 size = QFileInfo(root + file).size();
+        TransferDataModel record;
+        record.Set_Id(row.sceneId);
+        record.Set_RecordId(row.sceneId);
+        record.Set_TransferType(1);
+        record.Set_ResultType(0);
+        record.Set_LoadedSize(size - 640);
+        record.Set_TotalSize(size + row.totalAbove);
+        record.Set_PackageFile(file);
+        record.Set_InstallFailure(row.installFailure);
+        ASSERT_TRUE(store->SaveTransferHistoryData(record));
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(row.sceneId);
+        scene.Set_ExpandJson(Scene("http://h/static/scenes/" + file).toStdString());
+        MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
+    }
+    // The sign-in reads the records: one left running reads failed.
+    MMSCMibSingleton<TransferHistory_DataDriver>::instance()->LoadTransferHistory();
+    EXPECT_EQ(Newest(9091).Get_ResultType(), 3);
+
+    ASSERT_NO_FATAL_FAILURE(CleanUp());
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }, kRunBoundMs));
+    EXPECT_EQ(installs, (QList<QPair<int, bool>>{{9091, true}}));
+    EXPECT_EQ(ReadBytes(sceneDir + "scene_9091_v1.pak"), QByteArray("whole"));
+    OffThreadJob::WaitForAll();
+    store->WaitForPostedJobs();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const TransferDataModel record = Newest(row.sceneId);
+        EXPECT_EQ(record.Get_TransferType(), row.finished ? 2 : 1);
+        EXPECT_EQ(record.Get_ResultType(), row.finished ? 2 : 3);
+        if (row.finished)
+            EXPECT_EQ(record.Get_LoadedSize(), record.Get_TotalSize());
+        else
+            EXPECT_FALSE(QFileInfo::exists(sceneDir + QString("scene_%1_v1.pak").arg(row.sceneId)));
+    }
+    EXPECT_EQ(installs.size(), 1);
+    QMap<int, ItemDataModel> loaded;
+    ASSERT_TRUE(store->GetLoadedScenes(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId(), loaded));
+    EXPECT_TRUE(loaded.contains(9091));
+    EXPECT_FALSE(loaded.contains(9092));
+    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(root + "scene_9091_v1.voqvr"); }, kRunBoundMs));
+    Settle();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // names of their executables, and the mapping of the Windows names.
 
 #include "platform/ProcessTable.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -230,10 +231,14 @@ TEST(ProcessTable, HomeFolderComesFromTheProcesssEnvironment)
         sleeper.setProcessEnvironment(env);
         sleeper.start("/bin/sleep", {"30"});
         ASSERT_TRUE(sleeper.waitForStarted());
-        EXPECT_EQ(table.HomeFolder(sleeper.processId()), c.seen);
+        // Its id read while it runs: QProcess answers 0 once it has ended.
+        const qint64 pid = sleeper.processId();
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(table.HomeFolder(pid), c.seen);
         sleeper.kill();
-        sleeper.waitForFinished();
-        EXPECT_EQ(table.HomeFolder(sleeper.processId()), QString());
+        ASSERT_TRUE(sleeper.waitForFinished(kOtherProcessBoundMs));
+        // Ended (and reaped): no home is read for its id any more.
+        EXPECT_EQ(table.HomeFolder(pid), QString());
     }
 }
 

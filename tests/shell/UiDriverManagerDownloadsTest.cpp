@@ -26,6 +26,7 @@
 #include "support/AnsweringAsker.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
+#include "data/session/StoreWriterHold.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
@@ -33,6 +34,7 @@
 
 #include <QRunnable>
 #include <QSemaphore>
+#include <QThread>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -149,6 +151,13 @@ protected:
         return found;
     }
 
+    // No file and no folder of a removal left in the download folder.
+    bool PackagesGone() const
+    {
+        return QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty()
+               && QDir(root).entryList({".voqvr-removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty();
+    }
+
     // The user's stored loaded-scene ids.
     QList<int> StoredLoadedScenes()
     {
@@ -251,7 +260,8 @@ TEST_F(PackageTransfers, ACancelStopsTheRunningDownload)
     // A queued one is taken off the queue and answered the same way.
     files->StopLoop();
     hub->Slot_DownloadSceneFile(3, SceneUri(3));
-    EXPECT_EQ(files->QueuedIds(), QList<int>{3});
+    // Queued once its record is stored.
+    EXPECT_TRUE(WaitUntil([&] { return files->QueuedIds() == QList<int>{3}; }));
     history->CancelDownloading(3);
     EXPECT_TRUE(files->QueuedIds().isEmpty());
     ASSERT_TRUE(WaitUntil([&] { return hubEnds.size() == 2; }));
@@ -353,12 +363,9 @@ TEST_F(PackageTransfers, APackageAddressNamesOneFileFromDownloadToDelete)
         EXPECT_TRUE(QFileInfo(pak).isFile());
         EXPECT_TRUE(cache->IsSceneLoaded(row.id));
         EXPECT_TRUE(StoredLoadedScenes().contains(row.id));
-        // The package goes on a pool thread, and with it the folder it was
-        // set aside in.
-        OffThreadJob::WaitForAll();
-        EXPECT_FALSE(QFileInfo::exists(root + row.file));
-        EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty()) << QDir(root).entryList().join(' ').toStdString();
-        EXPECT_TRUE(QDir(root).entryList({".voqvr-removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+        // The package goes on a pool thread once the install's end is
+        // recorded, and with it the folder it was set aside in.
+        EXPECT_TRUE(WaitUntil([&] { return PackagesGone(); })) << QDir(root).entryList().join(' ').toStdString();
 
         // Deleted once no loaded row names it: both files go (on a worker).
         cache->RemoveLoadedScene(row.id);
@@ -436,7 +443,8 @@ TEST_F(PackageTransfers, ADeleteReturnsAtOnceAndAWorkerRemovesTheFiles)
         hub->DeleteLoadedSceneFile(4, uri);
         hub->Slot_DownloadSceneFile(4, uri);
         EXPECT_TRUE(hubEnds.isEmpty());
-        EXPECT_EQ(files->QueuedIds(), QList<int>{4});
+        // Queued once its record is stored.
+        EXPECT_TRUE(WaitUntil([&] { return files->QueuedIds() == QList<int>{4}; }));
         history->CancelDownloading(4);
     }
     ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty() && !QFileInfo::exists(pak); }));
@@ -477,8 +485,7 @@ TEST_F(PackageTransfers, AnInstallAskedWhileADeleteRemovesTheScenesPlayerPackage
     OffThreadJob::WaitForAll();
     EXPECT_EQ(transfertest::ReadAll(pak), "eighty-four");
     EXPECT_TRUE(caller->IsScenePackageInstalled(url));
-    EXPECT_FALSE(QFileInfo::exists(root + name));
-    EXPECT_TRUE(QDir(root).entryList({".voqvr-removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return PackagesGone(); }));
     EXPECT_TRUE(QDir(hub->GetUE4SceneDirInEngineDir()).entryList({".voqvr-removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }
 
@@ -565,8 +572,7 @@ TEST_F(PackageTransfers, AKeptPackageReplacedByALinkIsDownloadedAgainBesideIt)
     const auto requests = server->sim().requestsTo(served);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests.back().header("Range"), "");
-    OffThreadJob::WaitForAll();
-    EXPECT_FALSE(QFileInfo::exists(root + "kept_83 (1).voqvr"));
+    EXPECT_TRUE(WaitUntil([&] { return !QFileInfo::exists(root + "kept_83 (1).voqvr"); }));
     EXPECT_EQ(TreeSnapshot(home.path() + "/outside") << TreeSnapshot(root + "kept_83.voqvr"), before);
     EXPECT_EQ(transfertest::ReadAll(notes), "the user's notes");
 }
@@ -603,10 +609,9 @@ TEST_F(PackageTransfers, AFailedInstallLeavesTheSceneToBeDownloadedAgain)
     EXPECT_EQ(RecordOf(75).Get_InstallFailure(), int(InstallFailure::BrokenPackage));
     EXPECT_TRUE(RecordOf(75).Get_PackageFile().isEmpty());
     // No file is left, and none was made up by the installer (the package
-    // goes on a pool thread, with the folder it was set aside in).
-    OffThreadJob::WaitForAll();
-    EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty()) << QDir(root).entryList().join(' ').toStdString();
-    EXPECT_TRUE(QDir(root).entryList({".voqvr-removing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    // goes on a pool thread once the install's end is recorded, with the
+    // folder it was set aside in).
+    EXPECT_TRUE(WaitUntil([&] { return PackagesGone(); })) << QDir(root).entryList().join(' ').toStdString();
     // Not downloading any more: the card's download starts it again.
     QList<int> downloading;
     cache->GetDownloadingSceneIds(&downloading, true, false);
@@ -705,8 +710,8 @@ TEST_F(PackageTransfers, AFailedInstallIsRecordedWithItsCauseAndInstallsAgainFro
         EXPECT_EQ(after.Get_TransferType(), 2);
         EXPECT_EQ(after.Get_ResultType(), 2);
         EXPECT_EQ(after.Get_InstallFailure(), 0);
-        EXPECT_TRUE(after.Get_PackageFile().isEmpty());
-        OffThreadJob::WaitForAll();
+        // The record forgets the package once it is off its name.
+        EXPECT_TRUE(WaitUntil([&] { return RecordOf(row.id).Get_PackageFile().isEmpty(); }));
         EXPECT_FALSE(QFileInfo::exists(root + record.Get_PackageFile()));
         SevenZipProgram::SetPath(QString());
     }
@@ -951,6 +956,64 @@ TEST_F(PackageTransfers, AResumeAfterARestartIsCheckedAgainstTheVersionItsKeptPa
         EXPECT_EQ(requests.back().header("Range"), QString("bytes=%1-").arg(kept - 1000).toStdString());
         EXPECT_EQ(requests.back().header("If-Range"), tag);
     }
+}
+
+
+// The record comes before the file: while the store's writer holds the
+// download's record, nothing is asked of the server and no file is made in
+// the download folder; once the record is stored the download runs, and its
+// cards are told.
+TEST_F(PackageTransfers, ADownloadsFileIsMadeOnlyOnceItsRecordIsStored)
+{
+    const QString uri = SceneUri(1);
+    QList<int> running;
+    QObject::connect(hub, &UiDriverManager::Signal_SceneDownloadRuns, &context, [&](int id) { running << id; });
+    {
+        StoreWriterHold hold(MMSCMibSingleton<LocalStoreDataDriver>::instance());
+        ASSERT_TRUE(hold.Held());
+        hub->Slot_DownloadSceneFile(1, uri);
+        EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(1));
+        transfertest::Spin(200);
+        EXPECT_TRUE(hold.StillHeld());
+        EXPECT_EQ(server->sim().hits("/static/scenes/scene_1_v1.voqvr"), 0);
+        EXPECT_FALSE(QFileInfo::exists(root + "scene_1_v1.voqvr"));
+        EXPECT_TRUE(QDir(root).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(running.isEmpty());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
+    EXPECT_EQ(hubEnds, QStringList{"1:1"});
+    EXPECT_EQ(running, QList<int>{1});
+    EXPECT_EQ(server->sim().hits("/static/scenes/scene_1_v1.voqvr"), 1);
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+    EXPECT_EQ(StoredSizes(1), QString("%1|%1").arg(QFileInfo(root + "scene_1_v1.voqvr").size()));
+}
+
+
+// A package that arrives whole reads finished in the store from the
+// download's own thread, before the window's thread hears of the end: a
+// program's end in between (which takes no more events) finds the download
+// finished, with its whole size, not cut.
+TEST_F(PackageTransfers, AWholePackagesRecordReadsFinishedBeforeTheWindowHearsOfIt)
+{
+    // Its answer comes 64 bytes every 2 ms: the download is under way for a
+    // while (some seconds) once it has begun.
+    const QByteArray package = ServeTrickling(88, "/static/scenes/whole_88.voqvr", 2);
+    const QString uri = QString::fromStdString(server->origin()) + "/static/scenes/whole_88.voqvr";
+    hub->Slot_DownloadSceneFile(88, uri);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(root + "whole_88.voqvr").size() > 0; }));
+    ASSERT_TRUE(hubEnds.isEmpty());
+    // From here this thread takes no event: nothing of the end reaches it.
+    QString stored;
+    for (int i = 0; i < 1000 && !stored.startsWith("2,2,"); ++i) {
+        QThread::msleep(20);
+        stored = StoredRow(88);
+    }
+    EXPECT_TRUE(hubEnds.isEmpty());
+    EXPECT_TRUE(stored.startsWith("2,2,")) << stored.toStdString();
+    EXPECT_EQ(StoredSizes(88), QString("%1|%1").arg(package.size()));
+    EXPECT_EQ(transfertest::ReadAll(root + "whole_88.voqvr"), package);
+    ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty(); }));
+    EXPECT_EQ(hubEnds, QStringList{"88:1"});
 }
 
 } // namespace

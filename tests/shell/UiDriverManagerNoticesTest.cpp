@@ -84,9 +84,13 @@ protected:
     // The hub's checked download; what it queues stays queued (a queued
     // transfer wakes the loop, which is stopped again before it runs: the
     // packages here are not served, and their failure would add notices).
+    // A download is queued once its record is stored: the store's answer is
+    // taken first.
     void Download(int id, const QString &name)
     {
         hub->Slot_DownloadScene(id, Uri(id), name);
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+        QCoreApplication::processEvents();
         files->StopLoop();
     }
     int Payments() { return server->sim().hits("/legacy/pay/nimbrelPay"); }

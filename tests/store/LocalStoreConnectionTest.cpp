@@ -1,6 +1,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "store/LocalStore.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/WaitUntil.h"
 #include "support/ProcessSingletons.h"
 #include "tests/store/StoreInspector.h"
 
@@ -62,6 +63,52 @@ int OpenHandlesOn(const QString &file)
             ++handles;
     }
     return handles;
+}
+
+// The process's descriptors on a file, and how many of them hold a lock on it
+// (POSIX locks are the process's, but the kernel lists each under the
+// descriptor that took it).
+struct Descriptors
+{
+    int open = 0;
+    int locking = 0;
+};
+
+Descriptors DescriptorsOn(const QString &file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    Descriptors seen;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (target.isEmpty() || QFileInfo(fds.filePath(fd)).symLinkTarget() != target)
+            continue;
+        ++seen.open;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains("\nlock:"))
+            ++seen.locking;
+    }
+    return seen;
+}
+
+// Exactly one connection of the store is open, seen in its descriptors: one
+// on the log and one on its index, the open connection's, and on the file
+// one that holds the file's shared lock, the same connection's. SQLite may
+// keep more descriptors on the file, without a lock: those of connections
+// closed while another of this process held the file's lock (closing one
+// would drop the lock, which is the process's); it hands them to the next
+// connection it opens and closes them when the last one goes. A checkpoint's
+// connection of its own holds one of each while it runs: the check is met
+// once none runs (a connection left open never lets it be met).
+void ExpectOneConnectionOpen(const QString &file)
+{
+    QString seen;
+    EXPECT_TRUE(WaitUntil([&] {
+        const int locking = DescriptorsOn(file).locking;
+        const int log = DescriptorsOn(file + "-wal").open;
+        const int index = DescriptorsOn(file + "-shm").open;
+        seen = QStringLiteral("locking the file %1, on the log %2, on its index %3").arg(locking).arg(log).arg(index);
+        return locking == 1 && log == 1 && index == 1;
+    })) << seen.toStdString();
 }
 
 // Statements kept on the connection's SQLite handle right now.
@@ -138,6 +185,7 @@ TEST(LocalStoreConnection, ANewConnectionLeavesExactlyOneOpen)
         KeepStatements(*driver);
         const QString first = driver->Store()->ConnectionName();
         ASSERT_GT(StatementsOn(first), 0);
+        ExpectOneConnectionOpen(db.StoreFile());
 
         c.replace(driver);
 
@@ -146,6 +194,7 @@ TEST(LocalStoreConnection, ANewConnectionLeavesExactlyOneOpen)
         EXPECT_EQ(now.added, QStringList{driver->Store()->ConnectionName()});
         EXPECT_EQ(now.open, now.added);
         EXPECT_NE(driver->Store()->ConnectionName(), first);
+        ExpectOneConnectionOpen(db.StoreFile());
 
         ASSERT_TRUE(driver->SaveUserSettings({{"after", "written"}}));
         StringMap settings;
@@ -157,18 +206,13 @@ TEST(LocalStoreConnection, ANewConnectionLeavesExactlyOneOpen)
         EXPECT_TRUE(driver->GetModelsMaxId(largest));
         EXPECT_EQ(largest, 0);
 
-        // A handle the old connection left open shows once every connection
-        // is gone (while one is open, SQLite may keep the descriptor of one
-        // closed meanwhile for the next on the file: the write-ahead log's
-        // connections hold the file's lock, which closing it would drop).
+        // Every descriptor goes with the last connection, those SQLite kept too.
         driver.reset();
         EXPECT_EQ(QSqlDatabase::connectionNames(), before);
         EXPECT_EQ(OpenHandlesOn(db.StoreFile()), 0);
     }
 }
 
-// The fixtures' way: the process-wide driver is made (and opened) on first
-// use and initialised once more.
 // Every connection of a store in the write-ahead log keeps a shared lock on
 // the file while it is open, so that no other program, closing the store as
 // what it takes for its last connection, takes the log and its index away.
@@ -201,6 +245,8 @@ TEST(LocalStoreConnection, TheOpenStoreKeepsItsSharedLockOnTheFile)
     ::close(fd);
 }
 
+// The fixtures' way: the process-wide driver is made (and opened) on first
+// use and initialised once more.
 TEST(LocalStoreConnection, TheProcessWideDriverInitialisedTwiceKeepsOneConnection)
 {
     StoreInspector db;
@@ -209,6 +255,7 @@ TEST(LocalStoreConnection, TheProcessWideDriverInitialisedTwiceKeepsOneConnectio
     KeepStatements(*driver);
     driver->Init();
     EXPECT_EQ(ConnectionsSince(before).open.size(), 1);
+    ExpectOneConnectionOpen(db.StoreFile());
     StringMap settings;
     ASSERT_TRUE(driver->LoadUserSettings(settings));
     EXPECT_EQ(settings.value("before"), "kept");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
@@ -26,6 +27,15 @@ inline bool WaitWithoutEvents(const std::function<bool()> &cond, int boundMs = 3
         QThread::msleep(2);
     }
     return true;
+}
+
+// A worker held by a test (a job that waits for the test's release, or the
+// test waiting for the job to begin) waits at most boundMs too: a test that
+// fails before it lets go ends with its failure instead of hanging the worker
+// and whatever waits for it. The result of the acquire.
+inline bool AcquireWithin(QSemaphore &semaphore, int boundMs = 30000)
+{
+    return semaphore.tryAcquire(1, boundMs);
 }
 
 // The bound of a wait for another process's answer: the web engine's

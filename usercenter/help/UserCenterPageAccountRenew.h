@@ -4,7 +4,6 @@
 
 class Clickable_QLabel;
 class MyButtonAlphaBack;
-class QGridLayout;
 class QLabel;
 
 // A contact page for renewing an account: hotline, hours, the help manual
@@ -25,7 +24,6 @@ public slots:
     void Slot_HelpManual_Clicked();
 
 private:
-    QGridLayout *m_grid = nullptr;
     QLabel *m_hotline = nullptr;
     Clickable_QLabel *m_helpLink = nullptr;
     MyButtonAlphaBack *m_qq = nullptr;

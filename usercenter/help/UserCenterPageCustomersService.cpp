@@ -12,12 +12,12 @@
 #include "data/session/Login_DataDriver.h"
 #include "platform/ProcessStarter.h"
 #include "shell/UiDriverManager.h"
+#include "usercenter/help/ContactPageGrid.h"
 #include "usercenter/help/UserCenterPageCustomersService_TextButton.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLabel>
 
 #include <json/json.h>
@@ -55,38 +55,18 @@ UserCenterPageCustomersService::UserCenterPageCustomersService(QWidget *parent)
     m_runningNumber = config.versionNumber;
     m_runningVersion = config.version;
 
-    ThisWidgetCommon::SetBackgroundColor(this, 242, 242, 242, 0);
-    m_grid = new QGridLayout(this);
-    ThisWidgetCommon::ZeroGridLayout(m_grid);
-    m_grid->setRowMinimumHeight(0, 60);
-    m_grid->setColumnMinimumWidth(0, 63);
-    m_grid->setColumnMinimumWidth(1, 75);
-    m_grid->setColumnMinimumWidth(2, 35);
-    m_grid->setColumnStretch(4, 1);
-    for (int row : {2, 4, 6, 8})
-        m_grid->setRowMinimumHeight(row, 20);
-    m_grid->setRowStretch(9, 1);
-
-    m_grid->addWidget(Caption(QString::fromUtf8("客服热线：")), 1, 1);
-    m_grid->addWidget(Caption(QString::fromUtf8("工作时间：")), 3, 1);
-    m_grid->addWidget(Caption(QString::fromUtf8("在线客服：")), 5, 1);
-    m_grid->addWidget(Caption(config.buildTag), 7, 1);
-
-    m_hotline = new QLabel(this);
-    m_hotline->setTextFormat(Qt::PlainText);
-    m_hotline->setText("    " + QString::fromStdString(CUSTOMER_SERVICE_HOTLINE) + QString::fromUtf8(" 转1"));
-    m_hotline->setStyleSheet(kContactValueStyle);
-    auto *hours = new QLabel(QString::fromUtf8("周一至周五  9:00-17:00"), this);
-    hours->setStyleSheet(kContactValueStyle);
+    ContactPageGrid grid(this, 60, 63);
+    m_hotline = grid.Value("    " + QString::fromStdString(CUSTOMER_SERVICE_HOTLINE) + QString::fromUtf8(" 转1"));
     m_qq = new MyButtonAlphaBack(this, 1, false);
     m_qq->setFixedSize(85, 30);
     m_qq->setText(QString::fromUtf8(" QQ联系 "));
     m_qq->setStyles(".MyButtonAlphaBack{background: rgb(16,164,204);border:1px solid rgb(16,164,204);border-radius: 4px;}",
                     ".MyButtonAlphaBack{background: rgb(93,186,255);border:1px solid rgb(93,186,255);border-radius: 4px;}");
     m_qq->setTextStyle("color: rgb(253,253,253);font:14px;");
-    m_grid->addWidget(m_hotline, 1, 3);
-    m_grid->addWidget(hours, 3, 3);
-    m_grid->addWidget(m_qq, 5, 3, Qt::AlignLeft);
+    grid.AddRow(0, QString::fromUtf8("客服热线："), m_hotline);
+    grid.AddRow(1, QString::fromUtf8("工作时间："), grid.Value(QString::fromUtf8("周一至周五  9:00-17:00")));
+    grid.AddRow(2, QString::fromUtf8("在线客服："), m_qq, Qt::AlignLeft);
+    grid.AddRow(3, config.buildTag);
 
     m_checkUpdate = Link("检查更新", 175, 193);
     m_help = Link("帮助中心", 63, 237);
@@ -96,13 +76,6 @@ UserCenterPageCustomersService::UserCenterPageCustomersService(QWidget *parent)
     connect(m_checkUpdate, &C_TextButton::clicked, this, &UserCenterPageCustomersService::Slot_CheckUpdate_Clicked);
     connect(m_help, &C_TextButton::clicked, this, &UserCenterPageCustomersService::Slot_HelpManual_Clicked);
     connect(m_updateLog, &C_TextButton::clicked, this, &UserCenterPageCustomersService::Slot_UpdateLog_Clicked);
-}
-
-QLabel *UserCenterPageCustomersService::Caption(const QString &text)
-{
-    auto *label = new QLabel(text, this);
-    label->setStyleSheet(kContactCaptionStyle);
-    return label;
 }
 
 UserCenterPageCustomersService_TextButton *UserCenterPageCustomersService::Link(const char *text, int x, int y)

@@ -7,14 +7,8 @@
 #include <functional>
 
 class MyButtonAlphaBack;
-class QGridLayout;
 class QLabel;
 class UserCenterPageCustomersService_TextButton;
-
-// The captions and values of the contact rows (hotline, hours), which the
-// renewal page shows as this page does.
-inline constexpr char kContactCaptionStyle[] = "color:rgb(102,102,102);font:16px;";
-inline constexpr char kContactValueStyle[] = "color:rgb(68,68,68);font:16px;";
 
 // The help centre of the user centre (page 6): the customer-service hotline
 // and hours, a QQ contact button, the release text with "检查更新", and the
@@ -70,10 +64,8 @@ public slots:
     void Slot_UpdateLog_Clicked();
 
 private:
-    QLabel *Caption(const QString &text);
     UserCenterPageCustomersService_TextButton *Link(const char *text, int x, int y);
 
-    QGridLayout *m_grid = nullptr;
     QLabel *m_hotline = nullptr;
     MyButtonAlphaBack *m_qq = nullptr;
     UserCenterPageCustomersService_TextButton *m_checkUpdate = nullptr;

@@ -432,6 +432,17 @@ bool DownloadTransfer::CheckResumeReply(int status)
     }
     if (status == 206 && ResumeAnswerFits())
         return true;
+    // Nothing past the kept bytes, and the server's file is as long as the
+    // kept one: it arrived whole before (the program ended between its last
+    // byte and its record), and is finished as it is.
+    const qint64 kept = m_target ? m_target->KeptSize() : -1;
+    if (status == 416 && kept > 0 && m_sliceFrom >= kept && RangeAnswer::UnsatisfiableSize(m_reply) == kept
+        && !RangeAnswer::NamesOtherVersion(m_reply, m_validator)) {
+        qDebug() << "the kept file is whole: nothing is left to fetch";
+        m_sliceExpected = 0;
+        EndDownload(false);
+        return false;
+    }
     // Another range, a file shorter than the kept one (416 when it ends
     // before the range starts) or another version: the range cannot go on
     // what is kept, the whole file is asked for.
@@ -852,7 +863,9 @@ void DownloadTransfer::ReportEnd()
     // is not its cause.
     const DownloadEnd end{m_error, m_error ? m_errorText : QString(), m_error ? m_failure : DownloadFailure(),
                           m_announcedTotal, m_validator};
-    if (!m_error && !m_isSlice && m_options.onSaved)
+    // A file kept partial whose range ran to its end holds the whole file.
+    const bool whole = !m_isSlice || (m_options.keepPartial && m_sliceTo <= m_sliceFrom);
+    if (!m_error && whole && m_options.onSaved)
         m_options.onSaved(m_filePath);
     if (m_reportEnd)
         m_reportEnd(m_id, end);

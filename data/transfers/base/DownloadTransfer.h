@@ -26,9 +26,10 @@ struct DownloadOptions
     bool keepPartial = false;
     bool syncOnSave = true;
     qint64 writeAhead = 0;
-    // Called on the transfer's thread once a whole file (not a range) is
-    // saved at its path, before the end is reported: work that needs only
-    // the file can begin without waiting for the owner's thread.
+    // Called on the transfer's thread once a whole file is saved at its
+    // path (a file kept partial whose range ran to the file's end counts),
+    // before the end is reported: work that needs only the file can begin,
+    // and its record be written, without waiting for the owner's thread.
     std::function<void(const QString &filePath)> onSaved;
     // The validator of the answer that started the kept file a range kept
     // partial resumes (RangeAnswer::Validator), sent as "If-Range"; empty

@@ -76,3 +76,12 @@ bool RangeAnswer::NamesOtherVersion(const QNetworkReply *reply, const QByteArray
         IsEntityTag(validator) ? StrongTag(reply) : PlainHeaderText(reply->rawHeader("Last-Modified"));
     return !own.isEmpty() && own != validator;
 }
+
+qint64 RangeAnswer::UnsatisfiableSize(const QNetworkReply *reply)
+{
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 416)
+        return -1;
+    static const QRegularExpression re(QStringLiteral("^\\s*bytes\\s+\\*/(\\d{1,18})\\s*$"));
+    const auto match = re.match(QString::fromLatin1(reply->rawHeader("Content-Range")));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}

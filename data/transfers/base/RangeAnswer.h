@@ -24,4 +24,7 @@ public:
     // Whether the answer names a version other than `validator` (one taken by
     // Validator): it carries a validator of the same kind with another value.
     static bool NamesOtherVersion(const QNetworkReply *reply, const QByteArray &validator);
+    // The file's size a 416 answer names ("Content-Range: bytes */<size>");
+    // -1 for any other answer.
+    static qint64 UnsatisfiableSize(const QNetworkReply *reply);
 };

@@ -113,7 +113,8 @@ public:
     // tests make it lag at once). Takes effect at the next start.
     void SetWriteAheadBytes(qint64 bytes) { m_options.writeAhead = bytes; }
     // Called on the download's own thread when a whole file was saved at the
-    // path it was started with, before its end reaches this object (see
+    // path it was started with (a resume kept partial that ran to the file's
+    // end included), before its end reaches this object (see
     // DownloadOptions::onSaved). Applies to the downloads started after it.
     void SetOnSaved(std::function<void(const QString &filePath)> hook) { m_options.onSaved = std::move(hook); }
     // The validator (GetFileValidator of the download that started the kept

@@ -41,6 +41,28 @@ bool SkpFileLoopDownloader2::AddUrl(int id, const QString &url, bool first, cons
     return first ? AddIdFirst(id) : AddId(id);
 }
 
+void SkpFileLoopDownloader2::SetOnWhole(WholeHook hook)
+{
+    if (!hook) {
+        SetOnSaved(nullptr);
+        return;
+    }
+    // The worker knows its address (a resume's with its range in front): the
+    // id whose address it is.
+    SetOnSaved([this, hook](const QString &url, const QString &file) {
+        int id = 0;
+        {
+            QMutexLocker guard(&m_urlLock);
+            for (auto it = m_urls.constBegin(); it != m_urls.constEnd() && id == 0; ++it) {
+                if (it.value() == url)
+                    id = it.key();
+            }
+        }
+        if (id != 0)
+            hook(id, file);
+    });
+}
+
 int SkpFileLoopDownloader2::PendingUrlCount()
 {
     QMutexLocker guard(&m_urlLock);

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QMutex>
 
+#include <functional>
+
 // Model files (and, in the running program, scene packages) by id from its own
 // id-to-URL map, written straight into the model download folder under the
 // URL's file name. The download is not moved afterwards: it is written under a
@@ -26,6 +28,11 @@ public:
     bool AddUrl(int id, const QString &url, bool first, const QString &fileName = QString(),
                 const QByteArray &validator = QByteArray());
     int PendingUrlCount();
+    // Called on a worker's download thread when the id's file holds the
+    // whole download (a whole file, or a resume that ran to the file's end),
+    // before the loop hears of it; see iHttpDownloadS::SetOnSaved.
+    using WholeHook = std::function<void(int id, const QString &file)>;
+    void SetOnWhole(WholeHook hook);
 
     // Both folders become the model download folder.
     void RefreshFolders() override;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "library/filters/dropdown/FoldFilterButton.h"
 
-#include <QMap>
 #include <QString>
 
 class FoldableFilterRegion;
@@ -10,7 +9,7 @@ class FoldableFilterRegion;
 // The button of the region filter: the chosen region ("全国" at first) with a
 // fold arrow. A click opens or closes the bound panel, which opens joined to
 // the button's lower edge.
-class FoldableFilterRegion_Btn : public MyButtonAlphaBack
+class FoldableFilterRegion_Btn : public FoldFilterButton
 {
     Q_OBJECT
 
@@ -21,22 +20,13 @@ public:
     // As a choice of the whole country.
     void ResetRegion();
 
-    bool IsClosed() const { return m_closed; }
-    QMap<QString, QString> StyleMap() const { return m_styles; }
-
-signals:
-    void signals_fold_state_changed(bool closed);
+    bool IsClosed() const { return IsFolded(); }
 
 public slots:
     void Slot_btn_clicked();
     void slot_my_item_clicked(int id, QString text);
 
 private:
-    void ShowText(const QString &text);
-    void ApplyLook();
-
     QWidget *m_parent = nullptr;
     FoldableFilterRegion *m_panel = nullptr;
-    bool m_closed = true;
-    QMap<QString, QString> m_styles;
 };

@@ -109,14 +109,7 @@ TEST(BrokenStoreAtStart, AStoreAnotherProgramHoldsIsInUseAndTheRunGoesOnWithoutI
     ProgramRun run;
     ASSERT_TRUE(run.Prepare(server.origin()));
     const QString store = run.Data() + "u";
-    {
-        // A whole store, made as the program makes it.
-        ASSERT_TRUE(QDir().mkpath(run.Data()));
-        const QString oldDataDir = UserDataDir;
-        UserDataDir = run.Data();
-        { LocalStoreDataDriver maker; }
-        UserDataDir = oldDataDir;
-    }
+    MakeStore(run.Data());
     const QByteArray bytes = ReadFile(store);
     ASSERT_FALSE(bytes.isEmpty());
     StoreLockHolder holder(store);

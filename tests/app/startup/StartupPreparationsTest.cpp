@@ -679,7 +679,8 @@ TEST(StartupPreparations, ShippedProgramHasNoTestSwitches)
     ASSERT_FALSE(shipped.isEmpty());
     ASSERT_FALSE(testBuild.isEmpty());
     for (const char *name :
-         {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME", "VOQVR_TEST_ANSWER", "VOQVR_TEST_QUESTIONS", "VOQVR_TEST_STOP_BEFORE_APP"}) {
+         {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME", "VOQVR_TEST_ANSWER", "VOQVR_TEST_QUESTIONS", "VOQVR_TEST_STOP_BEFORE_APP",
+          "VOQVR_TEST_HOLD_GUI"}) {
         EXPECT_FALSE(shipped.contains(name)) << name;
         EXPECT_TRUE(testBuild.contains(name)) << name;
     }

@@ -222,16 +222,23 @@ inline QByteArray RandomBytes(int size)
     return bytes;
 }
 
-// The store the program makes in the data folder `dataDir` (its tables),
-// filled with enough rows to span many pages and then cut to half its length:
-// a valid store cut short. Answers the bytes left in the file "u".
-inline QByteArray MakeCutShortStore(const QString &dataDir)
+// A whole store in the data folder `dataDir` (the file "u"), made as the
+// program makes it, with its tables.
+inline void MakeStore(const QString &dataDir)
 {
     const QString oldDataDir = UserDataDir;
     UserDataDir = dataDir;
     QDir().mkpath(dataDir);
     { LocalStoreDataDriver maker; }
     UserDataDir = oldDataDir;
+}
+
+// The store the program makes in the data folder `dataDir` (its tables),
+// filled with enough rows to span many pages and then cut to half its length:
+// a valid store cut short. Answers the bytes left in the file "u".
+inline QByteArray MakeCutShortStore(const QString &dataDir)
+{
+    MakeStore(dataDir);
     const QString path = dataDir + "u";
     FillStoreWithNewsRows(path);
     QFile file(path);

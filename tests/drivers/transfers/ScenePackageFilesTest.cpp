@@ -5,15 +5,19 @@
 #include "data/records/TransferDataModel.h"
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
+#include "engine/UE4_Caller.h"
 #include "data/records/InstallFailure.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
 #include "support/QStringPrinter.h"
 #include "support/RecordingHub.h"
 #include "support/TestFiles.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +283,40 @@ TEST_F(ScenePackageFilesTest, TheRecordsOwnFieldsAreStoredAndOlderRowsReadAsNone
     ASSERT_TRUE(history->GetTransferRecord(32, &read));
     EXPECT_EQ(read.Get_InstallFailure(), int(InstallFailure::NoRoom));
     EXPECT_EQ(read.Get_LoadedSize(), 10);
+}
+
+
+// In a program without the windows, the old files of a scene whose package
+// the server replaced go the one way a delete's go: both moved off their
+// names by a worker first (an install of the player package's name waiting
+// meanwhile), only the downloaded package the scene's record names, the
+// record forgetting it, and the user's file of the package's first name left.
+TEST_F(ScenePackageFilesTest, AReplacedPackageGoesByItsRecordWithoutTheWindows)
+{
+    hub->sceneDirInEngine = ScenePlayerPaths::SceneFolder(root);
+    const QString pak = ScenePlayerPaths::InstalledPackage(root, kAddress);
+    ASSERT_FALSE(pak.isEmpty());
+    WriteBytes(pak, "the old player package");
+    WriteBytes(root + "scene_4_large.voqvr", "the user's package");
+    WriteBytes(root + "scene_4_large (1).voqvr", "the old package");
+    Record(4, 1, 3, "scene_4_large (1).voqvr");
+    ASSERT_EQ(UiHub::Instance(), hub.get());
+
+    UiHub::Instance()->RemoveScenePackageFiles(4, kAddress);
+    // An install of the player package's name waits until it is off its name.
+    EXPECT_TRUE(MMSCMibSingleton<UE4_Caller>::instance()->IsPakBeingRemoved(pak));
+    ASSERT_TRUE(WaitUntil([&] {
+        TransferDataModel record;
+        return history->GetNewestDownload(4, &record) && record.Get_PackageFile().isEmpty();
+    }));
+    EXPECT_FALSE(MMSCMibSingleton<UE4_Caller>::instance()->IsPakBeingRemoved(pak));
+    EXPECT_FALSE(QFileInfo::exists(pak));
+    EXPECT_FALSE(QFileInfo::exists(root + "scene_4_large (1).voqvr"));
+    EXPECT_EQ(ReadBytes(root + "scene_4_large.voqvr"), QByteArray("the user's package"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return QDir(root).entryList({".voqvr-removing-*"}, QDir::AllEntries | QDir::Hidden).isEmpty()
+               && QDir(hub->sceneDirInEngine).entryList({".voqvr-removing-*"}, QDir::AllEntries | QDir::Hidden).isEmpty();
+    }));
 }
 
 } // namespace

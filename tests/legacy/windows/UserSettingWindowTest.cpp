@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 void VoqInitResources();
 
 namespace {
@@ -297,13 +299,15 @@ TEST_F(UserSettingWindowTest, ACheckIsAnsweredWhileItsFlagWaitsForTheStore)
         return rows.value("isAutoLogin");
     };
     ASSERT_EQ(row(), "0");
-    QSemaphore holding;
-    QSemaphore release;
-    store->PostJob([&](LocalStoreDataDriver *) {
-        holding.release();
-        release.acquire();
+    // Shared with the job, whose wait is bounded: a test that fails before
+    // the release leaves the writer free, and the job its semaphores.
+    const auto holding = std::make_shared<QSemaphore>();
+    const auto release = std::make_shared<QSemaphore>();
+    store->PostJob([holding, release](LocalStoreDataDriver *) {
+        holding->release();
+        AcquireWithin(*release);
     });
-    ASSERT_TRUE(holding.tryAcquire(1, 30000));
+    ASSERT_TRUE(AcquireWithin(*holding));
     window.rememberPasswordCheck()->emitClicked();
     EXPECT_EQ(window.rememberPasswordCheck()->state(), 2);
     EXPECT_TRUE(hub()->GetUserConfig()->IsAutoLogin());
@@ -311,7 +315,7 @@ TEST_F(UserSettingWindowTest, ACheckIsAnsweredWhileItsFlagWaitsForTheStore)
     fresh.Load();
     EXPECT_TRUE(fresh.IsAutoLogin());
     EXPECT_EQ(row(), "0");
-    release.release();
+    release->release();
     store->WaitForPostedJobs();
     EXPECT_EQ(row(), "1");
 }

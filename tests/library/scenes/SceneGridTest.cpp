@@ -9,6 +9,7 @@
 #include "data/session/Cache_DataDriver.h"
 #include "data/transfers/base/DownloadThread.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "engine/UE4FileHandler.h"
 #include "engine/UE4_Caller.h"
 #include "library/scenes/PageVRSceneLibListView_RowItem_RoundPBar.h"
 #include "platform-sim/RuntimeState.h"
@@ -16,6 +17,7 @@
 #include "platform/archives/SevenZipProgram.h"
 #include "shell/TopBar.h"
 #include "support/PictureLoads.h"
+#include "store/LocalStoreDataDriver.h"
 #include "support/FailingSevenZip.h"
 #include "support/NoticeRecorder.h"
 #include "support/SevenZipRunner.h"
@@ -721,6 +723,42 @@ TEST_F(SceneGridTest, TheFirstPageIsBuiltOnCardsMadeBeforeItsList)
     EXPECT_EQ(CardIds(), kPage1);
     for (PageVRSceneLibListView_RowItem *card : cards)
         EXPECT_TRUE(madeAhead.contains(card)) << card->SceneId();
+}
+
+
+// A download that resumes after the page's cards were built from the stored
+// records, as one the program's end cut resumes once the sign-in's scenes
+// are in (the sign-in read it failed): its card shows the ring from the
+// moment it runs, and its button and its card agree.
+TEST_F(SceneGridTest, ADownloadResumedAfterThePagesReadShowsItsRing)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    const QString url = UE4FileHandler::CachedPackageUrl(41);
+    ASSERT_FALSE(url.isEmpty());
+    const QString root = hub->GetModelDownloadDir();
+    const QString name = QUrl(url).fileName();
+    ASSERT_TRUE(transfertest::WriteAll(root + name, QByteArray(2000, 'x')));
+    // Cut with 2,000 bytes kept: the record reads failed.
+    history->AddSceneDownloadRecord(41, 0, name);
+    history->slot_ModelFile_Finishedloading(41, false);
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    ASSERT_TRUE(Card(41));
+    ASSERT_FALSE(Card(41)->Ring());
+
+    QList<bool> ringWhenRunning;
+    QObject::connect(hub, &UiDriverManager::Signal_SceneDownloadRuns, grid, [&](int id) {
+        if (id == 41)
+            ringWhenRunning << (Card(41) && Card(41)->Ring() && Card(41)->Ring()->IsBound());
+    });
+    QStringList ends;
+    QObject::connect(hub, &UiDriverManager::signals_ItemDownloadFinished, grid,
+                     [&](int id, bool ok) { ends << QString("%1:%2").arg(id).arg(ok); });
+    hub->ResumeSceneDownloads({41});
+    ASSERT_TRUE(WaitUntil([&] { return !ringWhenRunning.isEmpty(); }));
+    EXPECT_EQ(ringWhenRunning, QList<bool>{true});
+    EXPECT_TRUE(Card(41)->OperationButton()->isHidden());
+    ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
 }
 
 } // namespace

@@ -17,6 +17,26 @@
 //                         Documents folder's) set as the program sets them,
 //                         "result set=yes" printed, then main returns at once
 //                         through the program's end of the settings writer
+//   held BOUND WHERE      the end's steps as the program's main takes them,
+//                         its watchdog keeping a bound of BOUND ms; prints
+//                         "result ready=yes" once its main loop runs, then
+//                         one step never ends: the file $HOME/held is synced
+//                         (with the slow disk preloaded, a sync that never
+//                         returns) on the GUI thread at once (WHERE "gui"),
+//                         at aboutToQuit ("aboutToQuit") or in exit's
+//                         handlers ("exit"), the end coming from a signal;
+//                         "quit": the program quits itself, held at
+//                         aboutToQuit
+//   setting BOUND         the same end, with the settings files' writer of
+//                         the program: once its main loop runs it sets
+//                         "paths/dialog_default" in settings.ini (printing
+//                         "result set=" the value), and the end comes from a
+//                         signal
+//   shader-cache WHICH    links an OpenGL shader program as Qt's scene graph
+//                         does (the web engine's views), with the program's
+//                         application attributes (WHICH "program") or Qt's
+//                         own ("qt"); prints "result linked=yes|no"; needs
+//                         an X display
 //
 // It prints "result key=value" lines. Run with HOME set to a folder of the
 // test's: the log goes below it.
@@ -24,15 +44,23 @@
 #include "app/FileLogger.h"
 #include "app/MMSCMibSingleton.h"
 #include "app/startup/CrashHandling.h"
+#include "app/startup/AppStartup.h"
 #include "app/startup/ProgramEnd.h"
+#include "app/startup/ProgramEndWatchdog.h"
 #include "app/startup/StartupPreparations.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLShaderProgram>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -53,7 +81,8 @@ void Print(const char *key, const QString &value)
 int Usage()
 {
     std::fprintf(stderr, "usage: program_end_child lines COUNT THREADS | crash COUNT abort|segv | signals | "
-                         "early-signal | settings\n");
+                         "early-signal | settings | held BOUND gui|aboutToQuit|exit|quit | setting BOUND | "
+                         "shader-cache program|qt\n");
     return 2;
 }
 
@@ -129,12 +158,98 @@ int RunUntilSignalled(QCoreApplication &app, bool early)
     return QCoreApplication::exec();
 }
 
+// A step of the end that never ends: a sync of $HOME/held, which the test's
+// slow disk never lets return.
+void HoldOnTheSlowDisk()
+{
+    const QByteArray path = QFile::encodeName(QDir::homePath() + "/held");
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ::fdatasync(fd);
+    ::close(fd);
+    Print("held", "returned");
+}
+
+// main's end as the program's (app/main.cpp): the watchdog first, the signals
+// caught, the application's end, then exit's.
+int RunBounded(int argc, char **argv, const QString &mode, int boundMs, const QString &where)
+{
+    if (where == "exit")
+        std::atexit(&HoldOnTheSlowDisk);
+    ProgramEndWatchdog::Start(boundMs);
+    ProgramEnd::CatchSignals();
+    int status = 0;
+    {
+        QCoreApplication app(argc, argv);
+        UserDataDir = DefaultUserDataDir();
+        MakePrivateDir(UserDataDir);
+        ProgramEnd::EndOnSignals([] { QCoreApplication::quit(); }, true);
+        if (where == "aboutToQuit" || where == "quit")
+            QObject::connect(&app, &QCoreApplication::aboutToQuit, &HoldOnTheSlowDisk);
+        if (mode == "setting")
+            qAddPostRoutine(&AppPaths::FinishWritesAtProgramEnd);
+        ProgramEnd::MainLoopRuns();
+        QTimer::singleShot(0, &app, [mode, where] {
+            if (mode == "setting") {
+                const QString picked = QDir::homePath() + QStringLiteral("/选的/a.png");
+                MMSCMibSingleton<AppPaths>::instance()->SetLastDialogDir(picked);
+                Print("set", QFileInfo(picked).absolutePath());
+            }
+            Print("ready", "yes");
+            if (where == "gui")
+                HoldOnTheSlowDisk();
+            if (where == "quit")
+                QCoreApplication::quit();
+        });
+        status = QCoreApplication::exec();
+        ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::ApplicationEnd);
+    }
+    ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::Exit);
+    return status;
+}
+
+// Whether a shader program links, made as Qt's scene graph makes its own
+// (a cacheable one); Qt's disk cache, when on, keeps it below
+// $XDG_CACHE_HOME.
+[[noreturn]] void LinkShaderProgram(int argc, char **argv, bool programAttributes)
+{
+    if (programAttributes)
+        AppStartup::SetApplicationAttributes();
+    QGuiApplication app(argc, argv);
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    surface.create();
+    bool linked = context.create() && context.makeCurrent(&surface);
+    if (linked) {
+        QOpenGLShaderProgram program;
+        linked = program.addCacheableShaderFromSourceCode(QOpenGLShader::Vertex,
+                                                          "attribute highp vec4 v; void main() { gl_Position = v; }")
+                 && program.addCacheableShaderFromSourceCode(QOpenGLShader::Fragment,
+                                                             "void main() { gl_FragColor = vec4(0.08, 0.67, 0.84, 1.0); }")
+                 && program.link();
+        context.doneCurrent();
+    }
+    Print("linked", linked ? "yes" : "no");
+    // The cache, if any, is written by now. Ended without taking the display
+    // connection down under the OpenGL driver's threads, which the thread
+    // run would read as the X library's lock destroyed while held.
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     // Never longer than this, whatever happens.
     alarm(60);
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    if (given.value(0) == "held" && given.size() == 3)
+        return RunBounded(argc, argv, given.value(0), given.value(1).toInt(), given.value(2));
+    if (given.value(0) == "setting" && given.size() == 2)
+        return RunBounded(argc, argv, given.value(0), given.value(1).toInt(), QString());
+    if (given.value(0) == "shader-cache" && given.size() == 2)
+        LinkShaderProgram(argc, argv, given.value(1) == "program");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     UserDataDir = DefaultUserDataDir();

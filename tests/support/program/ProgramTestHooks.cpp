@@ -1,9 +1,11 @@
 #include "support/program/ProgramTestHooks.h"
 
+#include "app/FileLogger.h"
 #include "app/helpers/MessageAsker.h"
 #include "app/startup/AfterFirstPaint.h"
 #include "app/startup/StartupPreparations.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QString>
@@ -12,6 +14,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 void ApplyTestExecutableName()
 {
@@ -55,7 +60,27 @@ void AnswerBoxesIfTestAsks()
         }
         QEventLoop reading;
         QTimer::singleShot(waitMs, &reading, &QEventLoop::quit);
+        // The program's end closes the question as it closes a box.
+        QTimer ended;
+        QObject::connect(&ended, &QTimer::timeout, &reading, [&reading] {
+            if (MessageAsker::QuestionsEnded())
+                reading.quit();
+        });
+        ended.start(20);
         reading.exec();
         return answer;
+    });
+}
+
+void HoldGuiThreadIfTestAsks()
+{
+    const QString file = qEnvironmentVariable("VOQVR_TEST_HOLD_GUI");
+    if (file.isEmpty())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [file] {
+        LogInfo("ProgramTestHooks: the GUI thread syncs " + file);
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ::fdatasync(fd);
+        ::close(fd);
     });
 }

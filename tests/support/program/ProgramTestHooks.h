@@ -21,3 +21,9 @@ void CrashIfTestAsks();
 // Each question's title and text go to the end of the file named by
 // VOQVR_TEST_QUESTIONS, one line each (the text's line breaks as "\n").
 void AnswerBoxesIfTestAsks();
+
+// VOQVR_TEST_HOLD_GUI: a file the GUI thread syncs at the first turn of the
+// program's event loop, logged first ("ProgramTestHooks: the GUI thread syncs
+// <file>"): with the slow disk's syncs never returning, the GUI thread is
+// held for good from then on, as a call on a disk that never answers holds it.
+void HoldGuiThreadIfTestAsks();

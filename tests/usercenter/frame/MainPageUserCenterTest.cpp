@@ -16,8 +16,13 @@
 #include "usercenter/scenes/UserCenterPageSceneLib.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/labels/MainPageUserCenterButtonMenu.h"
+#include "widgets/kit/windows/SlicedBuild.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 
 #include <memory>
@@ -206,6 +211,70 @@ TEST_F(UserCentreFrameTest, ThePlansEntryIsTheProjectPage)
     EXPECT_TRUE(project->isVisibleTo(centre.get()));
     centre->SwitchPage(MainPageUserCenter::PageMat);
     EXPECT_FALSE(project->isVisibleTo(centre.get()));
+}
+
+// The chosen entry lies on a darker ground (41,46,49; the others 51,57,61)
+// from the first opening on. Made as the main window makes it (a step a turn,
+// the events between, under the program's style sheet) and then taken into
+// the window (a reparent of its ancestor, as the window's layout makes it),
+// which polishes the entries again; a hover over an entry and away from it,
+// and a switch, change the ground of the entries concerned and no other.
+TEST_F(UserCentreFrameTest, TheChosenEntryIsMarkedFromTheFirstOpening)
+{
+    QFile sheet(":/css/pk_listview.qss");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    // The program's sheet for this test only, whatever way it ends.
+    struct SheetKept
+    {
+        QString sheet = qApp->styleSheet();
+        ~SheetKept() { qApp->setStyleSheet(sheet); }
+    } kept;
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    QWidget window;
+    window.resize(1130, 760);
+    auto *middle = new QWidget();
+    SlicedBuild build;
+    build.SetTurnMs(0);
+    MainPageUserCenter *built = nullptr;
+    SlicedBuild::Do(&build, [&] { built = new MainPageUserCenter(middle, &build); });
+    build.Start();
+    ASSERT_TRUE(WaitUntil([&] { return build.IsDone(); }));
+    middle->setParent(&window);
+    built->resize(1130, 760);
+    window.show();
+    const QString chosen = "41,46,49";
+    const QString other = "51,57,61";
+    // The ground at the menu's left edge, entry by entry, as on the screen.
+    const auto grounds = [&] {
+        const QImage picture = window.grab().toImage();
+        QStringList seen;
+        for (int index : MainPageUserCenter::MenuOrder()) {
+            MainPageUserCenterButtonMenu *entry = built->menuEntry(index);
+            const QColor ground = picture.pixelColor(entry->mapTo(&window, QPoint(5, entry->height() / 2)));
+            seen << QStringLiteral("%1,%2,%3").arg(ground.red()).arg(ground.green()).arg(ground.blue());
+        }
+        return seen;
+    };
+    const auto marked = [&](int chosenIndex) {
+        QStringList expected;
+        for (int index : MainPageUserCenter::MenuOrder())
+            expected << (index == chosenIndex ? chosen : other);
+        return expected;
+    };
+    EXPECT_EQ(built->currentEntry(), 0);
+    EXPECT_TRUE(built->menuEntry(0)->isSelected());
+    EXPECT_EQ(grounds(), marked(0));
+    // The pointer over another entry lights it, and leaving puts it back.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(built->menuEntry(2), &enter);
+    QStringList hovered = marked(0);
+    hovered[2] = chosen;
+    EXPECT_EQ(grounds(), hovered);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(built->menuEntry(2), &leave);
+    EXPECT_EQ(grounds(), marked(0));
+    built->SwitchPage(MainPageUserCenter::PageAccount);
+    EXPECT_EQ(grounds(), marked(MainPageUserCenter::PageAccount));
 }
 
 } // namespace

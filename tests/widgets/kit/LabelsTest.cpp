@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -97,9 +98,11 @@ TEST(MainPageUserCenterButtonMenu, CountsSelectionAndHeldLook)
     entry.setSelected(true);
     Leave(&entry);
     EXPECT_EQ(entry.nameLabel()->styleSheet(), nameEnter);
-    EXPECT_EQ(entry.palette().color(QPalette::Window), QColor(41, 46, 49));
+    // The ground it paints, at its left edge.
+    const auto ground = [&entry] { return entry.grab().toImage().pixelColor(5, 40); };
+    EXPECT_EQ(ground(), QColor(41, 46, 49));
     entry.setSelected(false);
-    EXPECT_EQ(entry.palette().color(QPalette::Window), QColor(51, 57, 61));
+    EXPECT_EQ(ground(), QColor(51, 57, 61));
 }
 
 TEST(Button_HottestAndNewest, TextAndIconFollowHover)

@@ -3,6 +3,14 @@
 #include "app/helpers/ThisWidgetCommon.h"
 
 #include <QGridLayout>
+#include <QPainter>
+
+namespace {
+
+const QColor kGround(51, 57, 61);
+const QColor kChosenGround(41, 46, 49);
+
+} // namespace
 
 MainPageUserCenterButtonMenu::MainPageUserCenterButtonMenu(QWidget *parent)
     : Clickable_QLabel(parent), m_grid(new QGridLayout(this)), m_name(new QLabel(this)), m_count(new QLabel(this))
@@ -12,7 +20,6 @@ MainPageUserCenterButtonMenu::MainPageUserCenterButtonMenu(QWidget *parent)
     m_styles.insert("num_enter", "background: rgb(20,172,213);border-radius: 4px;color:rgb(255,255,255);font:14px;");
     m_styles.insert("num_leave", "background: rgb(137,150,163);border-radius: 4px;color:rgb(255,255,255);font:14px;");
 
-    ThisWidgetCommon::SetBackgroundColor(this, 51, 57, 61, 0);
     setFixedSize(220, 80);
     m_name->setTextFormat(Qt::PlainText);
     m_name->setFixedSize(70, 20);
@@ -66,10 +73,16 @@ void MainPageUserCenterButtonMenu::ApplyLook(bool highlighted)
     m_highlighted = highlighted;
     m_name->setStyleSheet(m_styles.value(highlighted ? "name_enter" : "name_leave"));
     m_count->setStyleSheet(m_styles.value(highlighted ? "num_enter" : "num_leave"));
-    if (highlighted)
-        ThisWidgetCommon::SetBackgroundColor(this, 41, 46, 49, 0);
-    else
-        ThisWidgetCommon::SetBackgroundColor(this, 51, 57, 61, 0);
+    update();
+}
+
+void MainPageUserCenterButtonMenu::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_highlighted ? kChosenGround : kGround);
+    }
+    Clickable_QLabel::paintEvent(event);
 }
 
 void MainPageUserCenterButtonMenu::setSelected(bool on)

@@ -7,7 +7,14 @@ class QGridLayout;
 
 // One entry of the user centre's side menu: a name and a counter on a dark
 // 220 x 80 tile. The pressed flag of Clickable_QLabel doubles as its selected
-// flag: while selected or held it keeps the highlighted look.
+// flag: while selected or held it keeps the highlighted look, a darker ground.
+//
+// The entry paints its ground from that state itself. A palette would not
+// hold it: under the application's style sheet, a polish of the entry again
+// (a reparent of an ancestor, as the main window's layout makes one after
+// the user centre was built) puts back the palette the entry had at its
+// first polish, and the chosen entry would lose its mark until the next
+// change of look.
 class MainPageUserCenterButtonMenu : public Clickable_QLabel
 {
     Q_OBJECT
@@ -29,6 +36,7 @@ public:
 protected:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void ApplyLook(bool highlighted);

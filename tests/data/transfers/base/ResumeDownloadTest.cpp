@@ -11,6 +11,11 @@
 
 #include <httplib.h>
 
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
 using namespace transfertest;
 
 namespace {
@@ -71,11 +76,13 @@ protected:
     // One download of the file by a worker that keeps partial files: from
     // byte `from` to the end ("<from>,-1http://..." as the hub asks for a
     // resume), or whole when from is -1.
-    Outcome Run(qint64 from, const QByteArray &validator)
+    Outcome Run(qint64 from, const QByteArray &validator,
+                std::function<void(const QString &file)> onSaved = nullptr, qint64 to = -1)
     {
         MyHttpDownloader w;
         w.SetKeepPartial(true);
         w.SetResumeValidator(validator);
+        w.SetOnSaved(std::move(onSaved));
         w.SetTimeoutMilliseconds(10000);
         Outcome out;
         bool ended = false;
@@ -90,7 +97,7 @@ protected:
                          [&](int, qint64 done, qint64 total) { out.lastProgress = {done, total}; });
         const QString url = Url(kPath);
         w.SetTask(1, url);
-        const QString address = from >= 0 ? QString("%1,-1%2").arg(from).arg(url) : url;
+        const QString address = from >= 0 ? QString("%1,%2%3").arg(from).arg(to).arg(url) : url;
         EXPECT_TRUE(w.StartDownload(QUrl(address), File("p.bin"))) << w.GetErrorText().toStdString();
         EXPECT_TRUE(WaitUntil([&] { return ended; }));
         out.file = ReadAll(File("p.bin"));
@@ -217,6 +224,84 @@ TEST_F(ResumeDownloads, TheKeptBytesStayUntilTheWholeFilesFirstByte)
         EXPECT_FALSE(resumed.failed) << resumed.error.toStdString();
         EXPECT_TRUE(resumed.file == served) << resumed.file.size() << " of " << served.size() << " bytes";
         server->clearRequests();
+    }
+}
+
+// A resume from the kept file's end: a server that answers 416 naming the
+// kept file's size has nothing more, so the file kept is the whole one and
+// the download is finished as it is, in one request; a 416 that names
+// another size is a file other than the kept one, fetched whole.
+TEST_F(ResumeDownloads, AResumeAnswered416ForTheKeptSizeIsAFinishedFile)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 servedSize;  // the server's file, of which the first kFirstSize bytes are kept
+        bool finishedAsKept;
+        int requests;
+    };
+    const std::vector<Case> cases = {
+        {"the whole file kept", kFirstSize, true, 1},
+        {"a shorter file on the server", kFirstSize - 100, false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray kept = Version(1, kFirstSize);
+        WriteAll(File("p.bin"), kept);
+        const QByteArray served = c.servedSize == kFirstSize ? kept : Version(2, c.servedSize);
+        Serve(served);
+        server->clearRequests();
+
+        const Outcome resumed = Run(kFirstSize, QByteArray());
+        EXPECT_FALSE(resumed.failed) << resumed.error.toStdString();
+        EXPECT_TRUE(resumed.file == (c.finishedAsKept ? kept : served)) << resumed.file.size() << " bytes";
+        const auto seen = server->requestsTo(kPath);
+        ASSERT_EQ(int(seen.size()), c.requests);
+        EXPECT_EQ(seen[0].header("Range"), "bytes=" + std::to_string(kFirstSize) + "-");
+        EXPECT_EQ(FilesBelow(dir.path()), QStringList{"p.bin"});
+    }
+}
+
+// A resume kept partial that runs to the file's end leaves the whole file:
+// it is told on the download's own thread as a whole file's save is (the
+// record can read finished before the owner hears the end); a range that
+// stops before the file's end is not.
+TEST_F(ResumeDownloads, AResumeToTheFilesEndTellsTheWholeFileOnItsThread)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 to;  // -1: to the file's end
+        int told;
+    };
+    const std::vector<Case> cases = {
+        {"to the file's end", -1, 1},
+        {"a range before the file's end", kFirstSize - 2000, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(File("p.bin"));
+        const QByteArray first = Version(1, kFirstSize);
+        Serve(first);
+        KeepFirstPart(first);
+        std::atomic<int> told{0};
+        std::atomic<bool> onOwnersThread{false};
+        QString toldFile;
+        QThread *owner = QThread::currentThread();
+        const Outcome resumed = Run(
+            kFrom, QByteArray(),
+            [&](const QString &file) {
+                ++told;
+                toldFile = file;
+                onOwnersThread = QThread::currentThread() == owner;
+            },
+            c.to);
+        EXPECT_FALSE(resumed.failed) << resumed.error.toStdString();
+        EXPECT_EQ(told.load(), c.told);
+        EXPECT_FALSE(onOwnersThread.load());
+        if (c.told) {
+            EXPECT_EQ(toldFile, File("p.bin"));
+        }
     }
 }
 
