@@ -62,6 +62,14 @@
 //      its first 150 ms: every cancel and every delete is timed where the GUI
 //      thread makes it (target: none over 10 ms), and the loop's stalls
 //      meanwhile.
+// Before them, the login window on the normal disk: the program's windows
+// started afresh in a process of their own (this benchmark with
+// --login-window, in a HOME of its own, the slow disk left out), the login
+// window timed from its first paint to 10 s later (the banner's start, the
+// public scenes' list and pictures, the work after the first paint, the main
+// window's build in slices), once on a quiet machine (target <= 50 ms) and
+// once beside four busy cores (<= 100 ms); each also says when the banner's
+// page lifted the loading cover and whether the banner ran in its own program.
 // A person notices a stall above 50 ms. Each case prints its longest stall
 // and what the GUI thread did in it, and each is a target (<= 50 ms), as are
 // the share during the two downloads (< 10 %) and the longest cancel or
@@ -103,6 +111,8 @@
 #include "data/transfers/files/AloneDownloaderManager.h"
 #include "engine/UE4_Caller.h"
 #include "library/scenes/PageVRSceneLibListView.h"
+#include "login/LoginScenePublic.h"
+#include "login/LoginScreen.h"
 #include "login/LoginScreen_LoginButton.h"
 #include "library/scenes/PageVRSceneLibListView_ViewTable.h"
 #include "platform-sim/FileRoutes.h"
@@ -1183,6 +1193,94 @@ void PutLargeCovers(sim::PlatformSim &server, const std::vector<int> &onSale)
     }
 }
 
+// ----- the login window on the normal disk, quiet and beside four busy cores -----
+
+// The login window from its first paint to 10 s later, the program's windows
+// started afresh in a process of their own (this benchmark again, with
+// --login-window), in a HOME of its own on the normal disk, against a
+// stand-in of its own: its longest stall (the banner's start, the public
+// scenes' list and pictures, the work after the first paint), and when the
+// banner's page lifted the loading cover. Prints one line the case reads:
+// "login-window longest=<ms> at=<ms> banner=<ms after the first paint, -1:
+// never> apart=<1: the banner in its own program>".
+int LoginWindowChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    VoqInitResources();
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    sim::PlatformSim server;
+    server.loadDemoData();
+    if (!server.start(0))
+        return 1;
+    static const HoldFunction noHold = [](int) {};
+    FirstPaint firstPaint(noHold);
+    qApp->installEventFilter(&firstPaint);
+    Program program;
+    if (!program.windows.StartWindows(server.origin()))
+        return 1;
+    LoginScreen *login = MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen();
+    LoginScenePublic *panel = login ? login->findChild<LoginScenePublic *>() : nullptr;
+    if (!panel)
+        return 1;
+    double bannerAt = -1;
+    const bench::Stalls stalls = bench::LongestStall(
+        [&] {
+            if (firstPaint.endedAt < 0)
+                return false;
+            if (bannerAt < 0 && !panel->loadingCover()->isVisible())
+                bannerAt = bench::Now();
+            return bench::Now() - firstPaint.endedAt >= 10;
+        },
+        60000, [&firstPaint] { return firstPaint.endedAt; }, true);
+    qApp->removeEventFilter(&firstPaint);
+    const bool apart = panel->bannerWindow() != nullptr;
+    if (!stalls.what.empty())
+        std::printf("  the GUI thread in that stall (kernel's view, every 2 ms): %s\n", stalls.what.c_str());
+    std::printf("  its stacks in that stall (every 10 ms):\n");
+    bench::PrintStackSamples(stalls.stacks, "    ");
+    std::printf("login-window longest=%lld at=%lld banner=%lld apart=%d\n", static_cast<long long>(stalls.longest),
+                static_cast<long long>(stalls.at),
+                static_cast<long long>(bannerAt < 0 ? -1 : (bannerAt - firstPaint.endedAt) * 1000), apart ? 1 : 0);
+    std::fflush(stdout);
+    server.stop();
+    // As the other cases: the program's objects are not taken down one by one.
+    _exit(0);
+}
+
+// One run of LoginWindowChild; its longest stall, or -1 when it failed.
+qint64 LoginWindowCase()
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return -1;
+    // This process's environment but for the slow disk, which stays out.
+    std::vector<std::string> env;
+    for (char **entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("LD_PRELOAD=", 0) != 0 && text.rfind("VOQ_SLOW_DISK", 0) != 0 && text.rfind("HOME=", 0) != 0)
+            env.push_back(text);
+    }
+    env.push_back("HOME=" + home.path().toStdString());
+    const bench::ChildResult child = bench::RunChild({bench::SelfPath(), "--run", "--login-window"}, env, "", false);
+    long long longest = -1, at = 0, banner = -1;
+    int apart = 0;
+    const size_t line = child.allOutput.find("login-window ");
+    if (!child.ok || line == std::string::npos
+        || std::sscanf(child.allOutput.c_str() + line, "login-window longest=%lld at=%lld banner=%lld apart=%d",
+                       &longest, &at, &banner, &apart) != 4) {
+        std::printf("  the login window's process failed (exit %d, signal %d): %s\n", child.exitCode, child.signal,
+                    child.allOutput.c_str());
+        return -1;
+    }
+    std::printf("%s", child.allOutput.substr(0, line).c_str());
+    std::printf("  longest stall %lld ms (at %lld ms after the first paint); the banner's page shown %s%lld ms after "
+                "it (%s)\n",
+                longest, at, banner < 0 ? "never (" : "", banner,
+                apart ? "in its own program, its window held by the login window" : "in this program's own engine");
+    std::fflush(stdout);
+    return banner < 0 ? -1 : longest;
+}
+
 // ----- the parent: the display, the slow disk, the child -----
 
 // Runs the cases' process with env added to this one's environment, its
@@ -1264,6 +1362,8 @@ int main(int argc, char **argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "--run") != 0)
         return RunOnItsDisplay(argc, argv);
+    if (argc > 2 && std::strcmp(argv[2], "--login-window") == 0)
+        return LoginWindowChild(argc, argv);
     std::vector<std::string> positional;
     std::string only;
     for (int i = 2; i < argc; ++i) {
@@ -1376,6 +1476,29 @@ int main(int argc, char **argv)
     const std::string packageName = "scene_" + std::to_string(scenes.installed) + "_large.voqvr";
     bench::Targets targets;
     bool failed = false;
+    // The login window's cases start windows of their own, in processes of
+    // their own, before this one starts any.
+    const std::string loginName = "the login window on the normal disk, its first 10 s";
+    for (const bool busy : {false, true}) {
+        const std::string name = loginName + (busy ? " beside four busy cores" : ", quiet");
+        if (!runs(name))
+            continue;
+        std::printf("%s:\n", name.c_str());
+        std::unique_ptr<bench::BusyCores> loops;
+        if (busy) {
+            loops = std::make_unique<bench::BusyCores>(4);
+            std::printf("  %s\n", loops->Describe().c_str());
+        }
+        std::fflush(stdout);
+        const qint64 longest = LoginWindowCase();
+        loops.reset();
+        if (longest < 0) {
+            std::fprintf(stderr, "%s: failed\n", name.c_str());
+            failed = true;
+            continue;
+        }
+        targets.AtMost(name + ": longest stall", double(longest), busy ? 100 : 50, "ms");
+    }
     Program program;
     if (runs(slowName)) {
         // It starts the program's windows itself: its first moment is the

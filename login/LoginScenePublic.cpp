@@ -6,6 +6,7 @@
 #include "app/UserConfig.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "login/LoginPublicSceneList_ViewTable.h"
+#include "login/banner/BannerProgram.h"
 #include "widgets/kit/web/WebEngine.h"
 #include "widgets/kit/web/WebProfiles.h"
 #include "widgets/kit/web/WebView.h"
@@ -14,6 +15,18 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QEvent>
+#include <QWindow>
+
+namespace {
+namespace FILE_LOCAL {
+
+// The banner's place: the page's own left margin (5 pixels) lies left of the
+// panel, outside it.
+const QRect kBannerPlace(0, 0, 820, 400);
+const int kBannerPageX = -5;
+
+} // namespace FILE_LOCAL
+} // namespace
 
 LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
 {
@@ -57,30 +70,92 @@ LoginScenePublic::~LoginScenePublic()
     // are deleted, when this panel is gone but for its QWidget part.
     if (m_banner)
         m_banner->disconnect(this);
+    if (m_program)
+        m_program->disconnect(this);
 }
 
 bool LoginScenePublic::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_cover && event->type() == QEvent::Paint) {
         m_cover->removeEventFilter(this);
-        // The engine's libraries load on a worker from now on (not while the
-        // window is built: the window's own library loads would wait for
-        // the dynamic loader). Queued: the painted window reaches the screen
-        // before the engine starts, and once its libraries are loaded
-        // (never waited for here).
-        WebEngine::Preload();
+        // The engine starts after the first paint, never before it (nor
+        // while the window is built: the window's own library loads would
+        // wait for the dynamic loader). Apart, in its own program; here, its
+        // libraries load on a worker from now on. Queued: the painted window
+        // reaches the screen first.
+        const bool apart = BannerProgram::CanEmbed();
+        if (!apart)
+            WebEngine::Preload();
         // The public scenes' list loads from now on too: it lies under the
         // cover until the banner lifts it, and a quick answer would otherwise
         // have its cards built before the window's first paint.
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, apart] {
                 m_list->start_load(0);
-                WebEngine::WhenPreloaded(this, [this] { BuildBanner(); });
+                StartBanner(apart);
             },
             Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void LoginScenePublic::StartBanner(bool apart)
+{
+    if (apart) {
+        StartBannerProgram();
+        return;
+    }
+    // Once the engine's libraries are loaded (never waited for here).
+    WebEngine::WhenPreloaded(this, [this] { BuildBanner(); });
+}
+
+void LoginScenePublic::StartBannerProgram()
+{
+    m_program = new BannerProgram(this);
+    connect(m_program, &BannerProgram::windowShown, this, &LoginScenePublic::HoldBannerWindow);
+    connect(m_program, &BannerProgram::loadStarted, this, &LoginScenePublic::Slot_loadStarted);
+    connect(m_program, &BannerProgram::loadFinished, this, &LoginScenePublic::Slot_loadFinished);
+    connect(m_program, &BannerProgram::linkClicked, this, &LoginScenePublic::Slot_OpenNewUrl);
+    connect(m_program, &BannerProgram::failed, this, &LoginScenePublic::BannerProgramFailed);
+    m_program->Start(BannerProgram::DefaultProgram(),
+                     BannerProgram::Arguments(QUrl(BannerUrl()), FILE_LOCAL::kBannerPlace.size(),
+                                              FILE_LOCAL::kBannerPageX));
+}
+
+void LoginScenePublic::HoldBannerWindow(quint32 window)
+{
+    if (m_bannerWindow)
+        return;
+    // Hidden until its page has loaded (Slot_loadFinished, which lifts the
+    // cover): a window of another program lies above every widget of this
+    // one, the cover too.
+    m_bannerWindow = QWidget::createWindowContainer(QWindow::fromWinId(window), this);
+    m_bannerWindow->setObjectName(QStringLiteral("loginBanner"));
+    m_bannerWindow->setGeometry(FILE_LOCAL::kBannerPlace);
+    m_bannerWindow->setFixedSize(FILE_LOCAL::kBannerPlace.size());
+    m_bannerWindow->setVisible(m_cover->isHidden());
+}
+
+void LoginScenePublic::BannerProgramFailed(const QString &why, bool missingProgram)
+{
+    delete m_bannerWindow;
+    m_bannerWindow = nullptr;
+    m_program->disconnect(this);
+    m_program->deleteLater();
+    m_program = nullptr;
+    if (missingProgram) {
+        // Not beside this program: the banner in this program's own engine.
+        LogWarn(QStringLiteral("LoginScenePublic: the banner shows in this program (%1)").arg(why));
+        WebEngine::Preload();
+        StartBanner(false);
+        return;
+    }
+    m_bannerNotice = WebView::NewMissingNotice(this, why);
+    m_bannerNotice->setGeometry(FILE_LOCAL::kBannerPlace);
+    m_bannerNotice->show();
+    m_cover->raise();
+    Slot_loadFinished(false);
 }
 
 QString LoginScenePublic::CoverPicture()
@@ -185,5 +260,7 @@ void LoginScenePublic::Slot_loadStarted()
 
 void LoginScenePublic::Slot_loadFinished(bool)
 {
+    if (m_bannerWindow)
+        m_bannerWindow->show();
     m_cover->hide();
 }

@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class BannerProgram;
 class LoginPublicSceneList_ViewTable;
 class QGridLayout;
 class QLabel;
@@ -11,10 +12,18 @@ class WebView;
 // The left 820 x 750 of the login window before anyone is signed in: the
 // platform's banner page at the top, a header picture, four public scene
 // cards and a bottom bar with the release tag. A loading cover hides the
-// banner until its page has loaded (or failed). The banner's view is made only
-// after the panel's first paint, under the cover, so the window shows before
-// the web engine starts. Links in the banner open in the desktop's browser,
-// never inside the banner, and only web addresses do.
+// banner until its page has loaded (or failed). The banner starts only after
+// the panel's first paint, under the cover, so the window shows first.
+// Links in the banner open in the desktop's browser, never inside the banner,
+// and only web addresses do.
+//
+// On X11 the banner is a program of its own (BannerProgram): the web engine
+// starts there, and this window goes on answering while it does (its start
+// held the window about a second); its window is taken into this panel once
+// its page has loaded. Where no window of another program can be held (the
+// offscreen platform), or that program is not beside this one, the banner is
+// a view of this program's own engine (WebView), made under the cover. A
+// banner that cannot start says so in its place.
 class LoginScenePublic : public QWidget
 {
     Q_OBJECT
@@ -28,8 +37,15 @@ public:
     // The banner page's address: the web host followed by "banner/for/login".
     static QString BannerUrl();
 
-    // Null until the panel's first paint has been shown.
+    // The banner's view of this program's engine: null until the panel's
+    // first paint has been shown, and while the banner runs apart.
     WebView *banner() const { return m_banner; }
+    // The banner run apart: its program (null until the first paint), the
+    // window of that program held here (null until it named its window),
+    // the notice shown in its place when it could not start.
+    BannerProgram *bannerProgram() const { return m_program; }
+    QWidget *bannerWindow() const { return m_bannerWindow; }
+    QLabel *bannerNotice() const { return m_bannerNotice; }
     QWidget *loadingCover() const { return m_cover; }
     LoginPublicSceneList_ViewTable *sceneList() const { return m_list; }
     QLabel *releaseTag() const { return m_release; }
@@ -49,6 +65,11 @@ private:
     void BuildBottomBar();
     void BuildHeader();
     void BuildBanner();
+    // The banner in a program of its own, or in this one's engine.
+    void StartBanner(bool apart);
+    void StartBannerProgram();
+    void HoldBannerWindow(quint32 window);
+    void BannerProgramFailed(const QString &why, bool missingProgram);
 
     QGridLayout *m_grid = nullptr;
     QWidget *m_bottomBar = nullptr;
@@ -58,5 +79,8 @@ private:
     QWidget *m_separator = nullptr;
     LoginPublicSceneList_ViewTable *m_list = nullptr;
     WebView *m_banner = nullptr;
+    BannerProgram *m_program = nullptr;
+    QWidget *m_bannerWindow = nullptr;
+    QLabel *m_bannerNotice = nullptr;
     QWidget *m_cover = nullptr;
 };

@@ -138,8 +138,11 @@ void MainWindow::BuildTray()
 void MainWindow::BuildUi(SlicedBuild *build)
 {
     SlicedBuild::Do(build, [this] { BuildFrame(); });
-    // The page host hands the making of its pages to the build.
-    SlicedBuild::Do(build, [this, build] { m_pageHost = new MainMiddle(this, build); });
+    // The page host hands the making of its pages to the build. Made in the
+    // panel it is shown in: moved there later, its whole tree of pages would
+    // have its style resolved again in one turn (about 100 ms while the
+    // login window waits).
+    SlicedBuild::Do(build, [this, build] { m_pageHost = new MainMiddle(m_panelGrid->parentWidget(), build); });
     SlicedBuild::Do(build, [this] { BuildOverlays(); });
 }
 

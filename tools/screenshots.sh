@@ -84,9 +84,20 @@ tray_pid=$!
 sleep 0.5
 
 # The banner covers the left half once its page has loaded; the four cards
-# below it fetch their first pictures into the picture cache.
+# below it fetch their first pictures into the picture cache. The page runs
+# in the banner program: it has loaded once that program's window (named
+# after it) is seen inside the login window.
+banner_shown() {
+  local banner
+  for banner in $(xwininfo -children -id "$win" 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "VOQVR_Banner".*/\1/p'); do
+    xwininfo -id "$banner" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+  done
+  return 1
+}
 start_app
-sleep 2.5
+for _ in $(seq 1 300); do banner_shown && break; sleep 0.1; done
+banner_shown || fail "the banner's page did not show in the login window within 30 s"
+sleep 1
 shot "$out/login.png" $(xs_login_box) 565
 xs_check_layout "the login window"
 for n in 1 2 3 4; do

@@ -159,6 +159,39 @@ TEST_F(MainWindowTest, TheContentIsMadeInSlicesWhileTheLoginWindowWaits)
     EXPECT_EQ(window.findChildren<QWidget *>().size(), whole);
 }
 
+// Counts the parent changes of a page host made whole (not those its own
+// making sends while it is still a plain widget).
+class PageHostMoves : public QObject
+{
+public:
+    int moves = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ParentChange && qobject_cast<MainMiddle *>(watched))
+            ++moves;
+        return false;
+    }
+};
+
+// The page host is made in the panel that shows it, never moved there: a
+// move has the style of its whole tree of pages resolved again in one turn
+// of the event loop, while the login window waits.
+TEST_F(MainWindowTest, ThePageHostIsMadeWhereItIsShownAndNeverMoved)
+{
+    PageHostMoves watch;
+    qApp->installEventFilter(&watch);
+    MainWindow window(nullptr, false);
+    window.InitWindow();
+    const bool built = WaitUntil([&] { return window.IsContentBuilt(); });
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(watch.moves, 0);
+    ASSERT_NE(window.pageHost(), nullptr);
+    EXPECT_EQ(window.pageHost()->parentWidget(), window.topBar()->parentWidget()) << "in the panel, beside the bar";
+}
+
 // A sign-in while the slices are still going makes the rest at once; the
 // window is the one a build at once makes, part for part.
 TEST_F(MainWindowTest, ASignInDuringTheSlicesFinishesTheSameContent)

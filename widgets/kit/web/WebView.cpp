@@ -18,12 +18,18 @@ WebView::WebView(QWidget *parent, QObject *profile, PageKind kind) : QWidget(par
         grid->addWidget(m_engine->Widget(), 0, 0);
         return;
     }
-    m_missing = new QLabel(QStringLiteral("网页组件未能载入，无法显示网页"), this);
-    m_missing->setAlignment(Qt::AlignCenter);
-    m_missing->setWordWrap(true);
-    m_missing->setToolTip(ThisWidgetCommon::PlainToolTip(WebEngine::Error()));  // the loader's words, file names and all
-    m_missing->setStyleSheet(QStringLiteral("color:rgb(108,108,108);"));
+    m_missing = NewMissingNotice(this, WebEngine::Error());
     grid->addWidget(m_missing, 0, 0);
+}
+
+QLabel *WebView::NewMissingNotice(QWidget *parent, const QString &why)
+{
+    auto *notice = new QLabel(QStringLiteral("网页组件未能载入，无法显示网页"), parent);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->setToolTip(ThisWidgetCommon::PlainToolTip(why));  // the loader's words, file names and all
+    notice->setStyleSheet(QStringLiteral("color:rgb(108,108,108);"));
+    return notice;
 }
 
 WebView::~WebView()

@@ -65,6 +65,9 @@ public:
     QWidget *engineView() const { return m_engine ? m_engine->Widget() : nullptr; }
     // The notice shown without the engine (null with it).
     QLabel *missingNotice() const { return m_missing; }
+    // That notice, for a page that cannot be shown elsewhere too; why is its
+    // tool tip.
+    static QLabel *NewMissingNotice(QWidget *parent, const QString &why);
 
 signals:
     void loadStarted();
