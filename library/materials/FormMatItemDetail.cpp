@@ -11,7 +11,6 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QUrl>
@@ -168,6 +167,7 @@ QList<QLabel *> FormMatItemDetail::ValueLabels() const
 void FormMatItemDetail::Reset()
 {
     m_materialId = 0;
+    ++m_pictureLook;
     m_shownPicture.clear();
     m_expectedPicture.clear();
     ThisImageCommon::SetLabelSquarePicture(m_picture, PictureSize, PictureSize, kDefaultAlbumPicture);
@@ -272,21 +272,27 @@ void FormMatItemDetail::ShowPicture(const QString &pictureUrl, const QString &fa
     const QString path = PictureCacheFile::LocalPath(pictureUrl);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).isFile()) {
-        m_expectedPicture = path;
-        ShowPictureFile(path);
-        return;
-    }
     const QString fallback = fallbackUrl.isEmpty() ? QString() : PictureCacheFile::LocalPath(fallbackUrl);
-    if (!fallback.isEmpty() && QFileInfo(fallback).isFile())
-        ShowPictureFile(fallback);
     m_expectedPicture = path;
-    if (!m_picLoader) {
-        m_picLoader = PictureCacheFile::NewDownloader(this);
-        connect(m_picLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
-                &FormMatItemDetail::Slot_head_pic_loaded);
-    }
-    PictureCacheFile::Fetch(m_picLoader, pictureUrl);
+    const int look = ++m_pictureLook;
+    // Which of the two the cache holds, the job pool finds out: the picture
+    // itself, else the card's one meanwhile and the picture fetched.
+    PictureCacheFile::LookForFiles(this, {path, fallback}, [this, look, path, fallback, pictureUrl](const QVector<bool> &there) {
+        if (look != m_pictureLook)
+            return;
+        if (there[0]) {
+            ShowPictureFile(path);
+            return;
+        }
+        if (there[1])
+            ShowPictureFile(fallback);
+        if (!m_picLoader) {
+            m_picLoader = PictureCacheFile::NewDownloader(this);
+            connect(m_picLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
+                    &FormMatItemDetail::Slot_head_pic_loaded);
+        }
+        PictureCacheFile::Fetch(m_picLoader, pictureUrl);
+    });
 }
 
 void FormMatItemDetail::ShowPictureFile(const QString &path)

@@ -101,6 +101,8 @@ protected:
     QPointer<UtilityLoopDownloader> m_picLoader;
     QString m_expectedPicture;
     QString m_shownPicture;
+    // Counts the popup's picture looks: an answer of an earlier one is dropped.
+    int m_pictureLook = 0;
     bool m_dark = false;
     // The info grid's parent: the popup, or the dark variant's info panel.
     QWidget *m_infoPanel = nullptr;

@@ -11,7 +11,6 @@
 #include "widgets/kit/controls/PictureCacheFile.h"
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QLabel>
 #include <QUrl>
 
@@ -123,6 +122,7 @@ void FormSceneItemDetailBase::SetOperationPicture(const QString &path)
 void FormSceneItemDetailBase::Reset()
 {
     m_sceneId = 0;
+    ++m_headLook;
     ClearScene();
     m_nameLabel->setToolTip(QString());
     m_readOnly = false;
@@ -172,33 +172,52 @@ void FormSceneItemDetailBase::ShowLoadedState()
 void FormSceneItemDetailBase::ShowHeadPicture(const QString &coverUrl, const QString &largeUrl)
 {
     const QString large = largeUrl.isEmpty() ? QString() : PictureCacheFile::LocalPath(largeUrl);
-    if (!large.isEmpty() && QFileInfo(large).isFile()) {
-        m_expectedHeadPic = large;
-        ShowHeadPictureFile(large);
-        return;
-    }
     const QString cover = coverUrl.isEmpty() ? QString() : PictureCacheFile::LocalPath(coverUrl);
-    if (!cover.isEmpty() && QFileInfo(cover).isFile()) {
-        ShowHeadPictureFile(cover);
-        if (!largeUrl.isEmpty())
-            LoadHeadPicture(largeUrl);
-        return;
-    }
-    if (!coverUrl.isEmpty())
-        LoadHeadPicture(coverUrl);
+    const int look = ++m_headLook;
+    // Which of the two the cache holds, the job pool finds out.
+    PictureCacheFile::LookForFiles(this, {large, cover}, [=](const QVector<bool> &there) {
+        if (look != m_headLook)
+            return;
+        if (there[0]) {
+            m_expectedHeadPic = large;
+            ShowHeadPictureFile(large);
+            return;
+        }
+        if (there[1]) {
+            ShowHeadPictureFile(cover);
+            if (!largeUrl.isEmpty())
+                FetchHeadPicture(largeUrl, large);
+            return;
+        }
+        if (!coverUrl.isEmpty())
+            FetchHeadPicture(coverUrl, cover);
+    });
 }
 
 void FormSceneItemDetailBase::LoadHeadPicture(const QString &url)
 {
     const QString path = PictureCacheFile::LocalPath(url);
     m_expectedHeadPic = path;
+    const int look = ++m_headLook;
     // An address that would lead out of the picture folder keeps the placeholder.
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).isFile()) {
-        ShowHeadPictureFile(path);
+    PictureCacheFile::LookForFiles(this, {path}, [=](const QVector<bool> &there) {
+        if (look != m_headLook)
+            return;
+        if (there[0])
+            ShowHeadPictureFile(path);
+        else
+            FetchHeadPicture(url, path);
+    });
+}
+
+void FormSceneItemDetailBase::FetchHeadPicture(const QString &url, const QString &path)
+{
+    m_expectedHeadPic = path;
+    // An address that would lead out of the picture folder keeps the placeholder.
+    if (path.isEmpty())
         return;
-    }
     if (!m_headLoader) {
         m_headLoader = PictureCacheFile::NewDownloader(this);
         connect(m_headLoader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,

@@ -95,6 +95,7 @@ protected:
     // the cache holds it, else the cover at once and the large one later.
     void ShowHeadPicture(const QString &coverUrl, const QString &largeUrl);
     void LoadHeadPicture(const QString &url);
+    void FetchHeadPicture(const QString &url, const QString &path);
     virtual void ShowHeadPictureFile(const QString &) {}
     QString DetailUrl() const { return m_detailUrl; }
     QString ExpectedHeadPicture() const { return m_expectedHeadPic; }
@@ -125,5 +126,7 @@ private:
     QString m_keyName = QStringLiteral("FormSceneItemDetail");
     QString m_operationPicture;
     QString m_expectedHeadPic;
+    // Counts the head picture's looks: an answer of an earlier one is dropped.
+    int m_headLook = 0;
     QPointer<UtilityLoopDownloader> m_headLoader;
 };

@@ -238,13 +238,14 @@ TEST_F(MaterialPopups, ThePictureChosen)
     // "file_url" cached: shown, nothing fetched.
     server->sim().clearRequests();
     white->Slot_ReloadThisUI("FormMatItemDetail", card);
+    ASSERT_TRUE(SettlePictureLoads());
     EXPECT_EQ(white->ShownPicture(), PictureCacheFile::LocalPath(large));
     EXPECT_FALSE(white->HasPictureDownloader());
     // Only "file_name" cached: that one at once, then "file_url".
     QFile::remove(PictureCacheFile::LocalPath(large));
     const QString smallPath = CachePicture(small);
     white->Slot_ReloadThisUI("FormMatItemDetail", card);
-    EXPECT_EQ(white->ShownPicture(), smallPath);
+    EXPECT_TRUE(WaitUntil([&] { return white->ShownPicture() == smallPath; }));
     EXPECT_TRUE(WaitUntil([&] { return white->ShownPicture() == PictureCacheFile::LocalPath(large); }));
     // A failed detail: the default picture, nothing fetched.
     server->sim().addFault("/rest/material/api/detail/" + std::to_string(kSample), StatusFault(500, "{}"));

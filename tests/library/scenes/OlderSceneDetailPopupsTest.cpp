@@ -204,13 +204,15 @@ TEST_F(OlderSceneDetailPopups, CachedPicturesArriveAfterThePopupsAnswered)
 TEST_F(OlderSceneDetailPopups, TheLargeOneLoadsItsHeadPictureAsTheNewerPopupDoes)
 {
     large->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(47));
-    ASSERT_TRUE(WaitUntil([&] { return !large->HasHeadPictureDownloader(); }));
-    EXPECT_TRUE(QFileInfo(large->ExpectedHeadPicture()).isFile());
+    // Looked for on a worker, then fetched.
+    ASSERT_TRUE(WaitUntil([&] {
+        return QFileInfo(large->ExpectedHeadPicture()).isFile() && !large->HasHeadPictureDownloader();
+    }));
     EXPECT_EQ(large->ShownPicture(), large->ExpectedHeadPicture());
     const QString earlier = large->ExpectedHeadPicture();
     large->Slot_ReloadThisUI("FormSceneItemDetail", SceneJson(48));
+    ASSERT_TRUE(WaitUntil([&] { return large->ExpectedHeadPicture() != earlier; }));
     const QString expected = large->ExpectedHeadPicture();
-    ASSERT_NE(expected, earlier);
     large->Slot_head_pic_loaded(earlier);  // late, of the earlier scene: left alone
     EXPECT_EQ(large->ExpectedHeadPicture(), expected);
 }

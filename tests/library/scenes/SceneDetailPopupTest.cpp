@@ -175,14 +175,16 @@ TEST_F(SceneDetailPopupTest, TheHeadPictureIsTheLargeOneAndALateOneOfAnEarlierSc
     // The cover thumbnail stands for the large picture.
     popup->ThumbStrip()->slot_thumb_item_click(0);
     EXPECT_EQ(popup->ExpectedHeadPicture(), images + ThisUrlCommon::ToRelativePath(large));
-    ASSERT_TRUE(WaitUntil([&] { return !popup->HasHeadPictureDownloader(); }));
-    EXPECT_TRUE(QFileInfo(popup->ExpectedHeadPicture()).isFile());
+    // Looked for on a worker, then fetched.
+    ASSERT_TRUE(WaitUntil([&] {
+        return QFileInfo(popup->ExpectedHeadPicture()).isFile() && !popup->HasHeadPictureDownloader();
+    }));
 
     // A picture of an earlier scene arrives after the next one is shown: left alone.
     const QString earlier = popup->ExpectedHeadPicture();
     Show(SceneJson(48));
+    ASSERT_TRUE(WaitUntil([&] { return popup->ExpectedHeadPicture() != earlier; }));
     const QString expected = popup->ExpectedHeadPicture();
-    ASSERT_NE(expected, earlier);
     popup->Slot_head_pic_loaded(earlier);
     EXPECT_EQ(popup->ExpectedHeadPicture(), expected);
 }
@@ -203,11 +205,31 @@ TEST_F(SceneDetailPopupTest, ACachedHeadPictureArrivesAfterThePopupAnswered)
     EXPECT_EQ(Middle(popup->BigPicture()), QColor(Qt::darkMagenta));
 }
 
+// The cache is looked at on a worker: the answer of a scene shown before the
+// next one is dropped (here the next one has no pictures at all).
+TEST_F(SceneDetailPopupTest, ALookOfAnEarlierSceneIsDropped)
+{
+    ASSERT_NO_FATAL_FAILURE(CacheScenePictures(47, Qt::darkCyan, Qt::darkMagenta));
+    Json::Value bare;
+    ThisJsonCommon::Parse(SceneJson(48).toStdString(), &bare);
+    bare["pic"] = "";
+    bare["picture"] = "";
+    const QColor before = Middle(popup->BigPicture());
+    {
+        transfertest::PoolHold hold;
+        Show(SceneJson(47));
+        Show(QString::fromStdString(Json::FastWriter().write(bare)));
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_EQ(Middle(popup->BigPicture()), before);
+    EXPECT_FALSE(popup->HasHeadPictureDownloader());
+}
+
 TEST_F(SceneDetailPopupTest, APopupClosedBeforeItsHeadPictureArrivesTakesItsDownloaderWithIt)
 {
     Show(SceneJson(47));
-    ASSERT_TRUE(popup->HasHeadPictureDownloader());
-    // No event has been handled since: the picture cannot have arrived.
+    // Fetched once a worker found the cache without it.
+    ASSERT_TRUE(WaitUntil([&] { return popup->HasHeadPictureDownloader(); }));
     QPointer<UtilityLoopDownloader> downloader = popup->findChild<UtilityLoopDownloader *>();
     ASSERT_FALSE(downloader.isNull()) << "the popup owns its downloader";
     delete popup;

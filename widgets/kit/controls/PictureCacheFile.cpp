@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -134,6 +135,23 @@ void PictureCacheFile::DiscardThen(QObject *context, const QString &path, std::f
     }
     if (then)
         then();
+}
+
+void PictureCacheFile::LookForFiles(QObject *context, const QStringList &paths,
+                                    std::function<void(const QVector<bool> &)> seen)
+{
+    OffThreadJob::Run(
+        context,
+        [paths] {
+            QVector<bool> there;
+            for (const QString &path : paths)
+                there.append(!path.isEmpty() && QFileInfo(path).isFile());
+            return there;
+        },
+        [seen = std::move(seen), count = paths.size()](const QVector<bool> &there) {
+            // A job that threw answers empty: nothing there.
+            seen(there.size() == count ? there : QVector<bool>(count, false));
+        });
 }
 
 void PictureCacheFile::ShowCovering(QLabel *label, int width, int height, const QString &path,

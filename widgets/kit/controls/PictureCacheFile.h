@@ -5,6 +5,8 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -49,6 +51,11 @@ public:
     // on the janitor's worker after its earlier jobs; `then` runs on the GUI
     // thread afterwards while context lives.
     static void DiscardThen(QObject *context, const QString &path, std::function<void()> then);
+    // Which of the paths are files, looked at on the job pool (an empty path
+    // is none); `seen` gets one answer a path, in their order, on the
+    // context's thread while it lives.
+    static void LookForFiles(QObject *context, const QStringList &paths,
+                             std::function<void(const QVector<bool> &)> seen);
     // Decodes the picture on a pool thread, scaled to cover width x height
     // (a smaller picture enlarged, the centre cut out), and shows it in the
     // label when it comes back; nothing when the label is gone by then, or
