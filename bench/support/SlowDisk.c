@@ -62,6 +62,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <pthread.h>
 #include <stdarg.h>
 #include <stdatomic.h>
@@ -346,8 +347,22 @@ static void take_time(int kind)
         return;
     count(kind);
     const long ms = (kind & kMetadata) == kind ? metadata_delay_ms() : delay_ms();
-    struct timespec left = {ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0) {
+    // Waited in poll, which the thread sanitizer counts as a blocking call:
+    // a signal that comes meanwhile has its handler run at once there, as in
+    // a program without it (it holds a signal back while a thread is in a
+    // call it does not count so, and a call that never ends would hold it for
+    // good). A signal that cuts the wait short only makes it wait again.
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long spent =
+            (long long)(now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        const long long left = (long long)ms - spent;
+        if (left <= 0)
+            return;
+        poll(NULL, 0, left > 3600000 ? 3600000 : (int)left);
     }
 }
 
