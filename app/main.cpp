@@ -11,6 +11,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/helpers/EarlyPictures.h"
 #include "drivers/settings/QSS_DataDriver.h"
+#include "drivers/settings/UserSetting_DataDriver.h"
 
 #include <QApplication>
 
@@ -165,6 +166,9 @@ int RunProgram(int argc, char **argv)
     MMSCMibSingleton<AppPaths>::instance();
     StartUiHub();
     MMSCMibSingleton<QSS_DataDriver>::instance();
+    // The download folder is looked at once here, before the first window:
+    // the GUI thread takes that look's verdict from then on.
+    MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
 
     // The main window, never deleted.
     OpenMainWindow(startedByAutoStart);

@@ -172,10 +172,22 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 // The pictures the windows draw are compiled into a static library.
 void VoqInitResources();
 
 namespace {
+
+// Whether a file is there, asked of the kernel directly: the benchmark's own
+// look on the GUI thread passes by the slow disk, which counts only the
+// program's calls.
+bool PresentUncounted(const QString &path)
+{
+    return syscall(SYS_faccessat, AT_FDCWD, QFile::encodeName(path).constData(), F_OK, 0) == 0;
+}
 
 const QString kPhrase = QStringLiteral("bench-phrase");
 
@@ -473,8 +485,7 @@ bench::Stalls DeleteDownloaded(Program &program, SceneLoadedListView *list, cons
     bool started = false;
     const bench::Stalls stalls = Measure([&] { return program.Click(card->DeleteButton()); },
                                          [&files, &settled] {
-                                             return std::none_of(files.begin(), files.end(),
-                                                                 [](const QString &f) { return QFileInfo::exists(f); })
+                                             return std::none_of(files.begin(), files.end(), PresentUncounted)
                                                     && settled();
                                          },
                                          &started, 120000);

@@ -10,7 +10,9 @@
 #include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <QMutexLocker>
 #include <QFile>
 
@@ -59,14 +61,32 @@ void UserSetting_DataDriver::KeepStoredFolder(const QString &folder)
     m_storedRead = true;
 }
 
+bool UserSetting_DataDriver::FolderIsThere(const QString &folder)
+{
+    // The GUI thread takes the verdict of the last look at this folder (the
+    // start's, before the first window, or a worker's since): it never waits
+    // for the disk. Every other caller looks again and keeps its verdict.
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool guiThread = app && QThread::currentThread() == app->thread();
+    {
+        QMutexLocker guard(&m_storedMutex);
+        if (guiThread && m_seenFolders.contains(folder))
+            return m_seenFolders.value(folder);
+    }
+    const bool there = QDir(folder).exists();
+    QMutexLocker guard(&m_storedMutex);
+    m_seenFolders.insert(folder, there);
+    return there;
+}
+
 QString UserSetting_DataDriver::GetModelDownloadDir()
 {
     const QString stored = StoredFolder();
-    if (!stored.isEmpty() && QDir(stored).exists())
+    if (!stored.isEmpty() && FolderIsThere(stored))
         return WithFinalSlash(stored);
 
     const QString pictures = UserConfig().imagesDir;
-    if (QDir(pictures + "/client").exists())
+    if (FolderIsThere(pictures + "/client"))
         return pictures;
 
     // Without a better drive, a store folder of its own in the user data
@@ -93,7 +113,10 @@ void UserSetting_DataDriver::SetModelDownloadDir(const QString &folder)
     QString value = WithFinalSlash(folder);
     LocalStoreDataDriver::instance()->ModelFileDownloadDirPath(value, false);
     KeepStoredFolder(value);
-    MakeFolderPath(value);
+    if (MakeFolderPath(value)) {
+        QMutexLocker guard(&m_storedMutex);
+        m_seenFolders.insert(value, true);
+    }
     UiHub::Instance()->ShowAppTrayMessage(
         QStringLiteral("当前默认模型下载存放目录:%1").arg(value), true);
 }

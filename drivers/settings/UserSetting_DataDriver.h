@@ -4,6 +4,7 @@
 #include "app/MMSCMibSingleton.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QString>
 
@@ -31,7 +32,10 @@ public:
     // home folder, otherwise "VOQVR_Store/" in the user data folder (beside the
     // picture cache, not in it). The stored folder is read from the store
     // once and kept (the GUI thread asks at every step of a transfer and
-    // must not wait for the store); the folder is tested at every call.
+    // must not wait for the store). Whether a folder is there is looked at on
+    // every call but the GUI thread's, which takes the last look's verdict
+    // (the start makes one before the first window): it never waits for the
+    // disk, and a worker's look that finds the folder gone moves everyone on.
     QString GetModelDownloadDir();
     // Stores the folder (a final "/" is added when missing) and creates it.
     void SetModelDownloadDir(const QString &folder);
@@ -64,6 +68,8 @@ private:
     // The stored folder: read once, kept by SetModelDownloadDir.
     QString StoredFolder();
     void KeepStoredFolder(const QString &folder);
+    // Whether a folder is there (see GetModelDownloadDir).
+    bool FolderIsThere(const QString &folder);
 
     // Where a path of the old tree goes in the new one.
     QString TargetOf(const QString &path) const;
@@ -77,4 +83,5 @@ private:
     QMutex m_storedMutex;
     QString m_storedFolder;  // under m_storedMutex
     bool m_storedRead = false;
+    QHash<QString, bool> m_seenFolders;  // each folder's last look; under m_storedMutex
 };

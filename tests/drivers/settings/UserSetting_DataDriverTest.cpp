@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
@@ -165,9 +167,16 @@ TEST_F(ModelDownloadDir, TheStoredFolderIsReadOnceAndKeptWhenSet)
     driver->SetModelDownloadDir(Home("mnt/g/second"));
     EXPECT_EQ(driver->GetModelDownloadDir(), Home("mnt/g/second/"));
     EXPECT_EQ(Stored(), Home("mnt/g/second/"));
-    // A kept folder that is gone is not used.
+    // A kept folder that is gone is not used once a worker looked: the GUI
+    // thread never waits for the disk and takes the last look's verdict.
     QDir(Home("mnt/g/second")).removeRecursively();
     UseDrives({{"/", 500}});
+    EXPECT_EQ(driver->GetModelDownloadDir(), Home("mnt/g/second/"));
+    const QString fromWorker = std::async(std::launch::async, [this] { return driver->GetModelDownloadDir(); }).get();
+    EXPECT_EQ(fromWorker, db.DataDir() + "VOQVR_Store/");
+    EXPECT_EQ(driver->GetModelDownloadDir(), db.DataDir() + "VOQVR_Store/");
+    // A folder the GUI thread has never seen is looked at once.
+    Store(Home("mnt/g/never-made/"));
     EXPECT_EQ(driver->GetModelDownloadDir(), db.DataDir() + "VOQVR_Store/");
 }
 
