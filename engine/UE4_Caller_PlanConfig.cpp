@@ -218,9 +218,8 @@ void UE4_Caller::StartSceneMatDownload(const QString &configName)
     auto *downloader = new UtilitySceneMatDownloader(HubDownloadDir(), HubDownloadDir());
     downloader->SetTaskKey(key);
     manager->Insert(key, downloader);
-    // Nothing missing: no downloader stays behind to block the next start.
-    if (downloader->SetMatList(Driver()->GetJson(kSceneMatGroup, key), false))
-        manager->Remove(key);
+    // Nothing missing: it leaves the registry, so it blocks no next start.
+    downloader->SetMatList(Driver()->GetJson(kSceneMatGroup, key));
 }
 
 bool UE4_Caller::BuildSceneMatTasks(QString configRef)

@@ -149,11 +149,9 @@ void SceneMaterialCounter::Start()
         auto *downloader = new UtilitySceneMatDownloader(folder, folder);
         downloader->SetTaskKey(m_taskKey);
         registry->Insert(m_taskKey, downloader);
-        // Nothing missing: no downloader stays behind to block the next start.
-        if (downloader->SetMatList(
-                MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson(UE4_Caller::kSceneMatGroup, m_taskKey),
-                false))
-            registry->Remove(m_taskKey);
+        // Nothing missing: it leaves the registry, so it blocks no next start.
+        downloader->SetMatList(
+            MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson(UE4_Caller::kSceneMatGroup, m_taskKey));
     }
     m_loader = registry->Contains(m_taskKey) ? registry->GetOrCreate(m_taskKey, folder, folder) : nullptr;
     if (m_loader) {
