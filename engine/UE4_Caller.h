@@ -42,7 +42,7 @@ class UtilityLoopDownloader;
 // files ("source" 3) fetch their plan configuration when their package has
 // arrived; the plan files and the scene material list follow, and one
 // downloader per scene fetches the material and mesh files (see
-// BuildSceneMatTasks). Opening a scene checks its package, the player and,
+// BuildSceneMatList). Opening a scene checks its package, the player and,
 // for a standard scene, its files, starts the player and loads the scene.
 // Plan deletes that find no ready player wait in the outbox (the local
 // store) and go out, one a second, after the next opening.
@@ -170,23 +170,33 @@ public:
 
     // ----- Plan configurations (UE4_Caller_PlanConfig.cpp) -----
 
-    // Builds the scene material list of the configuration whose file name is
-    // that of configRef from its plan files and keeps it on the VR data
-    // driver's blackboard ("SceneMatDownload", "NB_MAT_<name>"): the sibling
-    // tool's materials and light textures (their addresses asked of its
-    // server), then the standard materials and meshes, each with the
+    // Builds the scene material list of the configuration (named as its plan
+    // files) from the texts of its plan files (read by a worker) and keeps it
+    // on the VR data driver's blackboard ("SceneMatDownload", "NB_MAT_<name>"):
+    // the sibling tool's materials and light textures (their addresses asked
+    // of its server), then the standard materials and meshes, each with the
     // "targetfile" it goes to. Always true.
-    bool BuildSceneMatTasks(QString configRef);
-    // The same from the plan files' texts (read by a worker).
     bool BuildSceneMatList(const QString &name, const QString &toolPlan, const QString &standardPlan);
     // The scene material list of the configuration (named as its plan
     // files) when the blackboard holds one.
     bool SceneMatListOnHand(const QString &configName, Json::Value &list);
-    // How many files of the scene's list are present of how many; the result
-    // is the id of the first missing one (firstMissing its entry), 0 when all
-    // are there. The list is built first when there is none; an empty list
-    // answers 0 and leaves the counters alone.
-    int GetSceneMatDownloadProgress(QString configRef, int &present, int &total, Json::Value &firstMissing);
+    // How many files of a scene's material list are on disk, of how many, and
+    // the first missing entry (null when all are there).
+    struct SceneMaterialCount
+    {
+        int present = 0;
+        int total = 0;
+        Json::Value firstMissing;
+    };
+    // Counts the files of the list of the configuration whose file name is
+    // that of configRef, on a worker; the list is built first (from plan files
+    // a worker reads) when there is none. answer runs on context's thread,
+    // queued, and not at all when context is gone by then. An empty list
+    // counts 0 of 0.
+    void CountSceneMaterials(QObject *context, const QString &configRef,
+                             std::function<void(const SceneMaterialCount &)> answer);
+    // The count of a list; looks at the disk: a worker's.
+    static SceneMaterialCount CountPresent(const Json::Value &list);
 
     bool IsSceneInstalling(int sceneId) const { return installingScenes.contains(sceneId); }
     // The copy of the player into the download folder after each sign-in
