@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <json/value.h>
 
@@ -324,17 +325,35 @@ private:
     // silent; notice: with the error icon unless stateOk).
     void RefuseWithTray(const QString &text, bool silent);
     void RefuseWithNotice(const QString &text, bool stateOk);
-    // OpenScene past the busy check and the engine copy, with the plan
-    // files' texts when a worker has read them (null before).
-    bool OpenCheckedScene(const SceneOpenRequest &request, const ScenePlanFiles::Texts *plans);
-    // A worker reads the scene's plan files; OpenCheckedScene goes on with
-    // them if this is still the opening asked last.
-    void OpenAfterPlanFilesRead(const SceneOpenRequest &request);
-    // The material and mesh checks of a standard scene, from its plan files'
-    // texts or from its material list (each entry's "targetfile"); false
-    // (refused with the notice) when a file is missing.
-    bool CheckStandardSceneFiles(const ScenePlanFiles::Texts &plans);
-    bool CheckSceneMatList(const Json::Value &list);
+    // What a standard scene's opening waits for: the files of its material
+    // list by kind, named on this thread (the sibling tool's materials asked
+    // of its server), looked at on a worker (LookForMissing).
+    struct OpeningFiles
+    {
+        QStringList materials;
+        QStringList meshes;
+    };
+    enum class FilesMissing
+    {
+        None,
+        Materials,
+        Meshes
+    };
+    // From the plan files' texts or from the material list (each entry's
+    // "targetfile"); an entry no downloader can queue is left out (logged
+    // where its address is not valid).
+    static OpeningFiles FilesOfPlans(const ScenePlanFiles::Texts &plans);
+    static OpeningFiles FilesOfList(const Json::Value &list);
+    // Materials when a material file is missing, else Meshes when a mesh
+    // file is. Looks at the disk: a worker's.
+    static FilesMissing LookForMissing(const OpeningFiles &files);
+    // OpenScene past the busy check and the engine copy, with what a worker
+    // found missing of a standard scene's files (null before).
+    bool OpenCheckedScene(const SceneOpenRequest &request, const FilesMissing *missing);
+    // A worker looks for the scene's files (the plan files read first when
+    // no material list is built); OpenCheckedScene goes on with its answer if
+    // this is still the opening asked last.
+    void OpenAfterFilesLooked(const SceneOpenRequest &request);
     // The steps of an opening once its checks passed: the player started
     // when needed, the hello, the login when needed, load() 300 ms later,
     // the 3000 ms after it, then the outbox; the Error 10001 texts (the tray
