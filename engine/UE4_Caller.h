@@ -319,7 +319,9 @@ private:
     void LoadScene(const Json::Value &scene, const QString &pakPath);
     void LoadProject(const Json::Value &scene, const Json::Value &plan);
     void LoadSceneOfFR(const Json::Value &scene, const QString &pakPath);
-    void LoadSceneOfNBProject(const Json::Value &scene, const QString &pakPath);
+    // toolPlanThere: whether the sibling-tool plan file is there (a worker
+    // looked), which names it to the player.
+    void LoadSceneOfNBProject(const Json::Value &scene, const QString &pakPath, bool toolPlanThere);
 
     // Openings: clears the busy flag and shows the text (tray: shown unless
     // silent; notice: with the error icon unless stateOk).
@@ -332,6 +334,7 @@ private:
     {
         QStringList materials;
         QStringList meshes;
+        QString toolPlan;  // the sibling-tool plan file, named to the player when it is there
     };
     enum class FilesMissing
     {
@@ -344,12 +347,18 @@ private:
     // where its address is not valid).
     static OpeningFiles FilesOfPlans(const ScenePlanFiles::Texts &plans);
     static OpeningFiles FilesOfList(const Json::Value &list);
+    struct OpeningLook
+    {
+        FilesMissing missing = FilesMissing::None;
+        bool toolPlanThere = false;
+    };
     // Materials when a material file is missing, else Meshes when a mesh
-    // file is. Looks at the disk: a worker's.
-    static FilesMissing LookForMissing(const OpeningFiles &files);
+    // file is; and whether the sibling-tool plan file is there. Looks at the
+    // disk: a worker's.
+    static OpeningLook LookForMissing(const OpeningFiles &files);
     // OpenScene past the busy check and the engine copy, with what a worker
-    // found missing of a standard scene's files (null before).
-    bool OpenCheckedScene(const SceneOpenRequest &request, const FilesMissing *missing);
+    // found of a standard scene's files (null before).
+    bool OpenCheckedScene(const SceneOpenRequest &request, const OpeningLook *look);
     // A worker looks for the scene's files (the plan files read first when
     // no material list is built); OpenCheckedScene goes on with its answer if
     // this is still the opening asked last.

@@ -134,7 +134,7 @@ UE4_Caller::OpeningFiles UE4_Caller::FilesOfList(const Json::Value &list)
     return files;
 }
 
-UE4_Caller::FilesMissing UE4_Caller::LookForMissing(const OpeningFiles &files)
+UE4_Caller::OpeningLook UE4_Caller::LookForMissing(const OpeningFiles &files)
 {
     const auto anyMissing = [](const QStringList &paths) {
         for (const QString &path : paths) {
@@ -143,11 +143,13 @@ UE4_Caller::FilesMissing UE4_Caller::LookForMissing(const OpeningFiles &files)
         }
         return false;
     };
+    OpeningLook look;
     if (anyMissing(files.materials))
-        return FilesMissing::Materials;
-    if (anyMissing(files.meshes))
-        return FilesMissing::Meshes;
-    return FilesMissing::None;
+        look.missing = FilesMissing::Materials;
+    else if (anyMissing(files.meshes))
+        look.missing = FilesMissing::Meshes;
+    look.toolPlanThere = !files.toolPlan.isEmpty() && QFileInfo(files.toolPlan).isFile();
+    return look;
 }
 
 void UE4_Caller::OpenAfterFilesLooked(const SceneOpenRequest &request)
@@ -155,26 +157,31 @@ void UE4_Caller::OpenAfterFilesLooked(const SceneOpenRequest &request)
     const quint64 opening = m_openings;
     // Another opening or a log-out since: this one is no longer wanted.
     const auto wanted = [this, opening] { return opening == m_openings && !channel->isCallingUE4Now; };
-    const auto looked = [this, wanted, request](FilesMissing missing) {
+    const auto looked = [this, wanted, request](const OpeningLook &look) {
         if (!wanted())
             return;
         if (OpenAfterEngineCopy([this, request] { OpenScene(request); }))
             return;
-        OpenCheckedScene(request, &missing);
+        OpenCheckedScene(request, &look);
     };
     const QString name = ScenePlanFiles::ConfigFileName(request.scene);
+    const QString toolPlan = ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name);
+    const auto withPlan = [toolPlan](OpeningFiles files) {
+        files.toolPlan = toolPlan;
+        return files;
+    };
     Json::Value onHand;
     if (SceneMatListOnHand(name, onHand)) {
-        OffThreadJob::Run(this, [files = FilesOfList(onHand)] { return LookForMissing(files); }, looked);
+        OffThreadJob::Run(this, [files = withPlan(FilesOfList(onHand))] { return LookForMissing(files); }, looked);
         return;
     }
     // The plan files may lie on a slow disk: a worker reads them.
     OffThreadJob::Run(
         this, [paths = ScenePlanFiles::PathsOf(name)] { return ScenePlanFiles::ReadTexts(paths); },
-        [this, wanted, looked](const ScenePlanFiles::Texts &plans) {
+        [this, wanted, looked, withPlan](const ScenePlanFiles::Texts &plans) {
             if (!wanted())
                 return;
-            OffThreadJob::Run(this, [files = FilesOfPlans(plans)] { return LookForMissing(files); }, looked);
+            OffThreadJob::Run(this, [files = withPlan(FilesOfPlans(plans))] { return LookForMissing(files); }, looked);
         });
 }
 
@@ -248,7 +255,7 @@ bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
     return OpenCheckedScene(request, nullptr);
 }
 
-bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const FilesMissing *missing)
+bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const OpeningLook *look)
 {
     channel->isCallingUE4Now = true;
     const QString folder = UiHub::Instance()->GetModelDownloadDir();
@@ -273,31 +280,32 @@ bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const FilesMi
     else if (source == 3)
         openType = 4;
     if (openType == 4) {
-        if (!missing) {
+        if (!look) {
             // The files may lie on a slow disk: a worker looks for them and
             // the opening goes on with its answer.
             channel->isCallingUE4Now = false;
             OpenAfterFilesLooked(request);
             return false;
         }
-        if (*missing == FilesMissing::Materials) {
+        if (look->missing == FilesMissing::Materials) {
             RefuseWithNotice(kMaterialsLoading, false);
             return false;
         }
-        if (*missing == FilesMissing::Meshes) {
+        if (look->missing == FilesMissing::Meshes) {
             RefuseWithNotice(kMeshesLoading, false);
             return false;
         }
     }
 
+    const bool toolPlanThere = look && look->toolPlanThere;
     RunOpening(
         program, false,
-        [this, request, package, openType] {
+        [this, request, package, openType, toolPlanThere] {
             switch (openType) {
             case 1: LoadScene(request.scene, package); break;
             case 2: LoadProject(request.scene, request.plan); break;
             case 3: LoadSceneOfFR(request.scene, package); break;
-            case 4: LoadSceneOfNBProject(request.scene, package); break;
+            case 4: LoadSceneOfNBProject(request.scene, package, toolPlanThere); break;
             default: break;
             }
         },
