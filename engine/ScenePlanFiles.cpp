@@ -46,24 +46,42 @@ QString ScenePlanFiles::ConfigNameOf(const QString &configRef)
     return fromUrl.isEmpty() ? QFileInfo(configRef).fileName() : fromUrl;
 }
 
+QString ScenePlanFiles::PlanFolder(const std::string &folder)
+{
+    return MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir() + QString::fromStdString(folder);
+}
+
 QString ScenePlanFiles::PlanFilePath(const std::string &folder, const QString &name)
 {
     if (name.isEmpty())
         return QString();
-    const QString dir = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir()
-                        + QString::fromStdString(folder);
-    return TransferPaths::JoinInside(dir, name);
+    return TransferPaths::JoinInsideAsText(PlanFolder(folder), name);
 }
 
 ScenePlanFiles::Paths ScenePlanFiles::PathsOf(const QString &name)
 {
-    return {PlanFilePath(FR_PLAN_CONFIG_DIR, name), PlanFilePath(NB_PLAN_CONFIG_DIR, name)};
+    Paths paths;
+    paths.toolFolder = PlanFolder(FR_PLAN_CONFIG_DIR);
+    paths.standardFolder = PlanFolder(NB_PLAN_CONFIG_DIR);
+    if (!name.isEmpty()) {
+        paths.tool = TransferPaths::JoinInsideAsText(paths.toolFolder, name);
+        paths.standard = TransferPaths::JoinInsideAsText(paths.standardFolder, name);
+    }
+    return paths;
+}
+
+bool ScenePlanFiles::StaysInside(const Paths &paths, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString &folder = path == paths.tool ? paths.toolFolder : paths.standardFolder;
+    return TransferPaths::StaysInsideOnDisk(folder, path);
 }
 
 ScenePlanFiles::Texts ScenePlanFiles::ReadTexts(const Paths &paths)
 {
-    const auto textAt = [](const QString &path) {
-        return !path.isEmpty() && QFileInfo(path).isFile() ? ThisFileCommon::ReadTextFile(path) : QString();
+    const auto textAt = [&paths](const QString &path) {
+        return StaysInside(paths, path) && QFileInfo(path).isFile() ? ThisFileCommon::ReadTextFile(path) : QString();
     };
     return {textAt(paths.tool), textAt(paths.standard)};
 }

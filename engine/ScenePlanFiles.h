@@ -23,8 +23,11 @@ public:
     static QString ConfigFileName(const Json::Value &scene);
     // The same for a configuration address or a local plan file path.
     static QString ConfigNameOf(const QString &configRef);
-    // Download folder + folder ("FR/planConfig/" or "NB/planConfig/") + name;
-    // "" when the name is empty or would lead out of the folder.
+    // Download folder + folder ("FR/planConfig/" or "NB/planConfig/").
+    static QString PlanFolder(const std::string &folder);
+    // PlanFolder + name; "" when the name is empty or would lead out of the
+    // folder. Judged on the text alone: whoever reads or writes the file
+    // judges it on the disk first (StaysInside).
     static QString PlanFilePath(const std::string &folder, const QString &name);
 
     // The paths of a configuration's two plan files, named on the GUI thread
@@ -35,10 +38,15 @@ public:
     {
         QString tool;      // FR/planConfig/<name>
         QString standard;  // NB/planConfig/<name>
+        QString toolFolder;
+        QString standardFolder;
     };
     static Paths PathsOf(const QString &name);
+    // Whether path, one of the two, leads to no place out of its plan folder
+    // through a link on the disk; false for "". Looks at the disk: a worker's.
+    static bool StaysInside(const Paths &paths, const QString &path);
     // The texts of the two plan files, as a worker read them ("" where there
-    // is no file).
+    // is no file, or the path leads out of its folder).
     struct Texts
     {
         QString tool;

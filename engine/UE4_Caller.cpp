@@ -315,15 +315,17 @@ void UE4_Caller::LoadSceneOfFR(const Json::Value &scene, const QString &pakPath)
 
 void UE4_Caller::Slot_RequestUE4ToLoadSceneOfNBProject(QString scene_info, QString pak_local_path)
 {
-    LoadSceneOfNBProject(ParseLocal(scene_info), pak_local_path);
+    const Json::Value scene = ParseLocal(scene_info);
+    const QString toolPlan = PlanFilePath(FR_PLAN_CONFIG_DIR, scene);
+    LoadSceneOfNBProject(scene, pak_local_path, !toolPlan.isEmpty() && QFileInfo(toolPlan).isFile());
 }
 
-void UE4_Caller::LoadSceneOfNBProject(const Json::Value &scene, const QString &pakPath)
+void UE4_Caller::LoadSceneOfNBProject(const Json::Value &scene, const QString &pakPath, bool toolPlanThere)
 {
     const QString toolPlan = PlanFilePath(FR_PLAN_CONFIG_DIR, scene);
     Json::Value body = ScenePackageBody(scene, pakPath);
     body["planPath"] = Local(PlanFilePath(NB_PLAN_CONFIG_DIR, scene));
-    body["frdlPath"] = Local(!toolPlan.isEmpty() && QFileInfo(toolPlan).isFile() ? toolPlan : QString());
+    body["frdlPath"] = Local(toolPlanThere ? toolPlan : QString());
     Send(5, body);
 }
 

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <json/value.h>
 
@@ -42,7 +43,7 @@ class UtilityLoopDownloader;
 // files ("source" 3) fetch their plan configuration when their package has
 // arrived; the plan files and the scene material list follow, and one
 // downloader per scene fetches the material and mesh files (see
-// BuildSceneMatTasks). Opening a scene checks its package, the player and,
+// BuildSceneMatList). Opening a scene checks its package, the player and,
 // for a standard scene, its files, starts the player and loads the scene.
 // Plan deletes that find no ready player wait in the outbox (the local
 // store) and go out, one a second, after the next opening.
@@ -170,23 +171,33 @@ public:
 
     // ----- Plan configurations (UE4_Caller_PlanConfig.cpp) -----
 
-    // Builds the scene material list of the configuration whose file name is
-    // that of configRef from its plan files and keeps it on the VR data
-    // driver's blackboard ("SceneMatDownload", "NB_MAT_<name>"): the sibling
-    // tool's materials and light textures (their addresses asked of its
-    // server), then the standard materials and meshes, each with the
+    // Builds the scene material list of the configuration (named as its plan
+    // files) from the texts of its plan files (read by a worker) and keeps it
+    // on the VR data driver's blackboard ("SceneMatDownload", "NB_MAT_<name>"):
+    // the sibling tool's materials and light textures (their addresses asked
+    // of its server), then the standard materials and meshes, each with the
     // "targetfile" it goes to. Always true.
-    bool BuildSceneMatTasks(QString configRef);
-    // The same from the plan files' texts (read by a worker).
     bool BuildSceneMatList(const QString &name, const QString &toolPlan, const QString &standardPlan);
     // The scene material list of the configuration (named as its plan
     // files) when the blackboard holds one.
     bool SceneMatListOnHand(const QString &configName, Json::Value &list);
-    // How many files of the scene's list are present of how many; the result
-    // is the id of the first missing one (firstMissing its entry), 0 when all
-    // are there. The list is built first when there is none; an empty list
-    // answers 0 and leaves the counters alone.
-    int GetSceneMatDownloadProgress(QString configRef, int &present, int &total, Json::Value &firstMissing);
+    // How many files of a scene's material list are on disk, of how many, and
+    // the first missing entry (null when all are there).
+    struct SceneMaterialCount
+    {
+        int present = 0;
+        int total = 0;
+        Json::Value firstMissing;
+    };
+    // Counts the files of the list of the configuration whose file name is
+    // that of configRef, on a worker; the list is built first (from plan files
+    // a worker reads) when there is none. answer runs on context's thread,
+    // queued, and not at all when context is gone by then. An empty list
+    // counts 0 of 0.
+    void CountSceneMaterials(QObject *context, const QString &configRef,
+                             std::function<void(const SceneMaterialCount &)> answer);
+    // The count of a list; looks at the disk: a worker's.
+    static SceneMaterialCount CountPresent(const Json::Value &list);
 
     bool IsSceneInstalling(int sceneId) const { return installingScenes.contains(sceneId); }
     // The copy of the player into the download folder after each sign-in
@@ -308,23 +319,50 @@ private:
     void LoadScene(const Json::Value &scene, const QString &pakPath);
     void LoadProject(const Json::Value &scene, const Json::Value &plan);
     void LoadSceneOfFR(const Json::Value &scene, const QString &pakPath);
-    void LoadSceneOfNBProject(const Json::Value &scene, const QString &pakPath);
+    // toolPlanThere: whether the sibling-tool plan file is there (a worker
+    // looked), which names it to the player.
+    void LoadSceneOfNBProject(const Json::Value &scene, const QString &pakPath, bool toolPlanThere);
 
     // Openings: clears the busy flag and shows the text (tray: shown unless
     // silent; notice: with the error icon unless stateOk).
     void RefuseWithTray(const QString &text, bool silent);
     void RefuseWithNotice(const QString &text, bool stateOk);
-    // OpenScene past the busy check and the engine copy, with the plan
-    // files' texts when a worker has read them (null before).
-    bool OpenCheckedScene(const SceneOpenRequest &request, const ScenePlanFiles::Texts *plans);
-    // A worker reads the scene's plan files; OpenCheckedScene goes on with
-    // them if this is still the opening asked last.
-    void OpenAfterPlanFilesRead(const SceneOpenRequest &request);
-    // The material and mesh checks of a standard scene, from its plan files'
-    // texts or from its material list (each entry's "targetfile"); false
-    // (refused with the notice) when a file is missing.
-    bool CheckStandardSceneFiles(const ScenePlanFiles::Texts &plans);
-    bool CheckSceneMatList(const Json::Value &list);
+    // What a standard scene's opening waits for: the files of its material
+    // list by kind, named on this thread (the sibling tool's materials asked
+    // of its server), looked at on a worker (LookForMissing).
+    struct OpeningFiles
+    {
+        QStringList materials;
+        QStringList meshes;
+        QString toolPlan;  // the sibling-tool plan file, named to the player when it is there
+    };
+    enum class FilesMissing
+    {
+        None,
+        Materials,
+        Meshes
+    };
+    // From the plan files' texts or from the material list (each entry's
+    // "targetfile"); an entry no downloader can queue is left out (logged
+    // where its address is not valid).
+    static OpeningFiles FilesOfPlans(const ScenePlanFiles::Texts &plans);
+    static OpeningFiles FilesOfList(const Json::Value &list);
+    struct OpeningLook
+    {
+        FilesMissing missing = FilesMissing::None;
+        bool toolPlanThere = false;
+    };
+    // Materials when a material file is missing, else Meshes when a mesh
+    // file is; and whether the sibling-tool plan file is there. Looks at the
+    // disk: a worker's.
+    static OpeningLook LookForMissing(const OpeningFiles &files);
+    // OpenScene past the busy check and the engine copy, with what a worker
+    // found of a standard scene's files (null before).
+    bool OpenCheckedScene(const SceneOpenRequest &request, const OpeningLook *look);
+    // A worker looks for the scene's files (the plan files read first when
+    // no material list is built); OpenCheckedScene goes on with its answer if
+    // this is still the opening asked last.
+    void OpenAfterFilesLooked(const SceneOpenRequest &request);
     // The steps of an opening once its checks passed: the player started
     // when needed, the hello, the login when needed, load() 300 ms later,
     // the 3000 ms after it, then the outbox; the Error 10001 texts (the tray

@@ -13,15 +13,17 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/UiHub.h"
+#include "data/transfers/paths/ModelDownloadFolder.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/FR_SceneMatDownloader.h"
 #include "engine/ScenePlanFiles.h"
-#include "engine/StandardSceneMeshDownloader.h"
+#include "engine/StandardSceneMatDownloader.h"
 #include "engine/VRFrandle_Caller.h"
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <climits>
 
@@ -78,72 +80,108 @@ void UE4_Caller::RefuseWithNotice(const QString &text, bool stateOk)
     UiHub::Instance()->Slot_show_msg_notice(text, stateOk);
 }
 
-bool UE4_Caller::CheckStandardSceneFiles(const ScenePlanFiles::Texts &plans)
+UE4_Caller::OpeningFiles UE4_Caller::FilesOfPlans(const ScenePlanFiles::Texts &plans)
 {
+    OpeningFiles files;
     Json::Value list;
-    if (ScenePlanFiles::ReadToolPlan(plans.tool, list)) {
-        FR_SceneMatDownloader check(1);
-        if (!check.SetMatList(list, true)) {
-            RefuseWithNotice(kMaterialsLoading, false);
-            return false;
+    if (ScenePlanFiles::ReadToolPlan(plans.tool, list) && !list.empty()) {
+        FR_SceneMatDownloader::FetchMaterials(list);
+        for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+            const Json::Value entry = FR_SceneMatDownloader::MaterialEntry(list[i]);
+            if (GetInt(entry, "id") <= 0 || !QUrl(GetString(entry, "downloadUrl")).isValid()) {
+                LogWarn(FR_SceneMatDownloader::InvalidLine(entry));
+                continue;
+            }
+            files.materials << FR_SceneMatDownloader::TargetPath(entry);
         }
     }
     Json::Value materials;
     Json::Value meshes;
-    if (ScenePlanFiles::ReadStandardPlan(plans.standard, materials, meshes)) {
-        StandardSceneMatDownloader materialCheck(1);
-        if (!materialCheck.SetMatList(materials, true)) {
-            RefuseWithNotice(kMaterialsLoading, false);
-            return false;
+    if (!ScenePlanFiles::ReadStandardPlan(plans.standard, materials, meshes))
+        return files;
+    const QString root = ModelDownloadFolder::Current();
+    const auto add = [&root](QStringList &to, const Json::Value &entries, const QString &kind, const QString &prefix,
+                             const QString &tag) {
+        for (Json::ArrayIndex i = 0; i < entries.size(); ++i) {
+            const qint64 id = GetInt64(entries[i], "id");
+            const QString url = GetString(entries[i], "downloadUrl");
+            // The queue takes ids from 1 to INT_MAX.
+            if (id <= 0 || id > INT_MAX || !QUrl(url).isValid()) {
+                LogWarn(QStringLiteral("InValid_%1_%2_%3").arg(tag).arg(id).arg(url));
+                continue;
+            }
+            to << StandardSceneMatDownloader::PlayerFilePath(root, kind, prefix, quint64(id), url);
         }
-        StandardSceneMeshDownloader meshCheck(1);
-        if (!meshCheck.SetMatList(meshes, true)) {
-            RefuseWithNotice(kMeshesLoading, false);
-            return false;
-        }
-    }
-    return true;
+    };
+    add(files.materials, materials, QStringLiteral("matPath/"), QStringLiteral("Mat_"), QStringLiteral("NbMat"));
+    add(files.meshes, meshes, QStringLiteral("meshPath/"), QStringLiteral("Mesh_"), QStringLiteral("NbMesh"));
+    return files;
 }
 
-bool UE4_Caller::CheckSceneMatList(const Json::Value &list)
+UE4_Caller::OpeningFiles UE4_Caller::FilesOfList(const Json::Value &list)
 {
     const QString meshFolder =
         StandardSceneMatDownloader::PlayerFolder(UiHub::Instance()->GetModelDownloadDir(), QStringLiteral("meshPath/"));
-    bool materialMissing = false;
-    bool meshMissing = false;
+    OpeningFiles files;
     for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i) {
         const qint64 id = GetInt64(list[i], "id");
         const QString target = GetString(list[i], "targetfile");
         // What no downloader can queue is not waited for (as the plan files' checks skip it).
-        if (id <= 0 || id > INT_MAX || target.isEmpty() || QFileInfo::exists(target))
+        if (id <= 0 || id > INT_MAX || target.isEmpty())
             continue;
-        (target.startsWith(meshFolder) ? meshMissing : materialMissing) = true;
+        (target.startsWith(meshFolder) ? files.meshes : files.materials) << target;
     }
-    if (materialMissing) {
-        RefuseWithNotice(kMaterialsLoading, false);
-        return false;
-    }
-    if (meshMissing) {
-        RefuseWithNotice(kMeshesLoading, false);
-        return false;
-    }
-    return true;
+    return files;
 }
 
-void UE4_Caller::OpenAfterPlanFilesRead(const SceneOpenRequest &request)
+UE4_Caller::OpeningLook UE4_Caller::LookForMissing(const OpeningFiles &files)
+{
+    const auto anyMissing = [](const QStringList &paths) {
+        for (const QString &path : paths) {
+            if (!QFileInfo::exists(path))
+                return true;
+        }
+        return false;
+    };
+    OpeningLook look;
+    if (anyMissing(files.materials))
+        look.missing = FilesMissing::Materials;
+    else if (anyMissing(files.meshes))
+        look.missing = FilesMissing::Meshes;
+    look.toolPlanThere = !files.toolPlan.isEmpty() && QFileInfo(files.toolPlan).isFile();
+    return look;
+}
+
+void UE4_Caller::OpenAfterFilesLooked(const SceneOpenRequest &request)
 {
     const quint64 opening = m_openings;
+    // Another opening or a log-out since: this one is no longer wanted.
+    const auto wanted = [this, opening] { return opening == m_openings && !channel->isCallingUE4Now; };
+    const auto looked = [this, wanted, request](const OpeningLook &look) {
+        if (!wanted())
+            return;
+        if (OpenAfterEngineCopy([this, request] { OpenScene(request); }))
+            return;
+        OpenCheckedScene(request, &look);
+    };
+    const QString name = ScenePlanFiles::ConfigFileName(request.scene);
+    const QString toolPlan = ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name);
+    const auto withPlan = [toolPlan](OpeningFiles files) {
+        files.toolPlan = toolPlan;
+        return files;
+    };
+    Json::Value onHand;
+    if (SceneMatListOnHand(name, onHand)) {
+        OffThreadJob::Run(this, [files = withPlan(FilesOfList(onHand))] { return LookForMissing(files); }, looked);
+        return;
+    }
+    // The plan files may lie on a slow disk: a worker reads them.
     OffThreadJob::Run(
-        this, [paths = ScenePlanFiles::PathsOf(ScenePlanFiles::ConfigFileName(request.scene))] {
-            return ScenePlanFiles::ReadTexts(paths);
-        },
-        [this, opening, request](const ScenePlanFiles::Texts &plans) {
-            // Another opening or a log-out since: this one is no longer wanted.
-            if (opening != m_openings || channel->isCallingUE4Now)
+        this, [paths = ScenePlanFiles::PathsOf(name)] { return ScenePlanFiles::ReadTexts(paths); },
+        [this, wanted, looked, withPlan](const ScenePlanFiles::Texts &plans) {
+            if (!wanted())
                 return;
-            if (OpenAfterEngineCopy([this, request] { OpenScene(request); }))
-                return;
-            OpenCheckedScene(request, &plans);
+            OffThreadJob::Run(this, [files = withPlan(FilesOfPlans(plans))] { return LookForMissing(files); }, looked);
         });
 }
 
@@ -217,7 +255,7 @@ bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
     return OpenCheckedScene(request, nullptr);
 }
 
-bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const ScenePlanFiles::Texts *plans)
+bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const OpeningLook *look)
 {
     channel->isCallingUE4Now = true;
     const QString folder = UiHub::Instance()->GetModelDownloadDir();
@@ -242,30 +280,32 @@ bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const ScenePl
     else if (source == 3)
         openType = 4;
     if (openType == 4) {
-        Json::Value onHand;
-        if (plans) {
-            if (!CheckStandardSceneFiles(*plans))
-                return false;
-        } else if (SceneMatListOnHand(ScenePlanFiles::ConfigFileName(request.scene), onHand)) {
-            if (!CheckSceneMatList(onHand))
-                return false;
-        } else {
-            // The plan files may lie on a slow disk: a worker reads them and
-            // the opening goes on when they are here.
+        if (!look) {
+            // The files may lie on a slow disk: a worker looks for them and
+            // the opening goes on with its answer.
             channel->isCallingUE4Now = false;
-            OpenAfterPlanFilesRead(request);
+            OpenAfterFilesLooked(request);
+            return false;
+        }
+        if (look->missing == FilesMissing::Materials) {
+            RefuseWithNotice(kMaterialsLoading, false);
+            return false;
+        }
+        if (look->missing == FilesMissing::Meshes) {
+            RefuseWithNotice(kMeshesLoading, false);
             return false;
         }
     }
 
+    const bool toolPlanThere = look && look->toolPlanThere;
     RunOpening(
         program, false,
-        [this, request, package, openType] {
+        [this, request, package, openType, toolPlanThere] {
             switch (openType) {
             case 1: LoadScene(request.scene, package); break;
             case 2: LoadProject(request.scene, request.plan); break;
             case 3: LoadSceneOfFR(request.scene, package); break;
-            case 4: LoadSceneOfNBProject(request.scene, package); break;
+            case 4: LoadSceneOfNBProject(request.scene, package, toolPlanThere); break;
             default: break;
             }
         },

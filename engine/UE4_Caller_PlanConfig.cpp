@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 using namespace ThisJsonCommon;
@@ -65,15 +66,29 @@ void AppendStandardFiles(Json::Value &list, const Json::Value &files, const QStr
     }
 }
 
-// Writes the text as a plan file at its path (a worker); false (logged) when
-// the name gave no usable path.
-bool WritePlanFile(const QString &path, const QString &name, const QString &text)
+// Makes the folder of a plan file and judges its path on the disk (a
+// worker); false (logged) when the name gave no usable path or the path
+// leads out of its folder.
+bool PlanFileWritable(const ScenePlanFiles::Paths &paths, const QString &path, const QString &name)
 {
     if (path.isEmpty()) {
         LogWarn(QStringLiteral("UE4_Caller: no plan file can be named %1").arg(name));
         return false;
     }
     MakeFolderPath(QFileInfo(path).absolutePath());
+    if (!ScenePlanFiles::StaysInside(paths, path)) {
+        LogWarn(QStringLiteral("UE4_Caller: the plan file %1 leads out of its folder").arg(path));
+        return false;
+    }
+    return true;
+}
+
+// Writes the text as a plan file at its path (a worker); false (logged) when
+// the path is refused.
+bool WritePlanFile(const ScenePlanFiles::Paths &paths, const QString &path, const QString &name, const QString &text)
+{
+    if (!PlanFileWritable(paths, path, name))
+        return false;
     ThisFileCommon::WriteTextFile(path, text);
     return true;
 }
@@ -84,10 +99,8 @@ void UE4_Caller::StartPlanConfigDownload(int sceneId, const Json::Value &scene)
 {
     const bool standard = GetInt(scene, "source") == 3;
     const QString url = GetString(scene, "configUrl");
-    const QString name = ScenePlanFiles::ConfigFileName(scene);
-    const QString toolPlan = ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name);
-    const QString standardPlan = ScenePlanFiles::PlanFilePath(NB_PLAN_CONFIG_DIR, name);
-    if (sceneId <= 0 || url.isEmpty() || toolPlan.isEmpty() || standardPlan.isEmpty()) {
+    const ScenePlanFiles::Paths paths = ScenePlanFiles::PathsOf(ScenePlanFiles::ConfigFileName(scene));
+    if (sceneId <= 0 || url.isEmpty() || paths.tool.isEmpty() || paths.standard.isEmpty()) {
         LogWarn(QStringLiteral("UE4_Caller: scene %1 names no usable plan configuration: %2").arg(sceneId).arg(url));
         return;
     }
@@ -96,10 +109,12 @@ void UE4_Caller::StartPlanConfigDownload(int sceneId, const Json::Value &scene)
     // new files are never removed after they came.
     OffThreadJob::Run(
         this,
-        [toolPlan, standardPlan, standard] {
-            QFile::remove(toolPlan);
-            if (standard)
-                QFile::remove(standardPlan);
+        [paths, standard] {
+            // A path that leads out of its folder on the disk is never removed.
+            if (ScenePlanFiles::StaysInside(paths, paths.tool))
+                QFile::remove(paths.tool);
+            if (standard && ScenePlanFiles::StaysInside(paths, paths.standard))
+                QFile::remove(paths.standard);
             return true;
         },
         [this, sceneId, url, standard](bool) {
@@ -154,8 +169,7 @@ void UE4_Caller::Slot_plan_config_loaded(QString _path)
     OffThreadJob::Run(
         this,
         [_path, paths] {
-            if (!paths.tool.isEmpty()) {
-                MakeFolderPath(QFileInfo(paths.tool).absolutePath());
+            if (!paths.tool.isEmpty() && PlanFileWritable(paths, paths.tool, QFileInfo(_path).fileName())) {
                 QFile::remove(paths.tool);
                 if (!QFile::copy(_path, paths.tool))
                     LogWarn(QStringLiteral("UE4_Caller: the plan file %1 cannot be written").arg(paths.tool));
@@ -186,11 +200,11 @@ void UE4_Caller::Slot_standard_plan_config_loaded(QString _path)
                 standardText.clear();
             if (!OptString(config, "FR", toolText))
                 toolText.clear();
-            WritePlanFile(paths.standard, name, standardText);
+            WritePlanFile(paths, paths.standard, name, standardText);
             if (!toolText.isEmpty()) {
                 QString plan;
                 if (ScenePlanFiles::DecodeBase64Text(toolText, plan))
-                    WritePlanFile(paths.tool, name, plan);
+                    WritePlanFile(paths, paths.tool, name, plan);
                 else
                     LogWarn(QStringLiteral("UE4_Caller: the sibling-tool plan of %1 is not Base64").arg(name));
             }
@@ -218,16 +232,8 @@ void UE4_Caller::StartSceneMatDownload(const QString &configName)
     auto *downloader = new UtilitySceneMatDownloader(HubDownloadDir(), HubDownloadDir());
     downloader->SetTaskKey(key);
     manager->Insert(key, downloader);
-    // Nothing missing: no downloader stays behind to block the next start.
-    if (downloader->SetMatList(Driver()->GetJson(kSceneMatGroup, key), false))
-        manager->Remove(key);
-}
-
-bool UE4_Caller::BuildSceneMatTasks(QString configRef)
-{
-    const QString name = ScenePlanFiles::ConfigNameOf(configRef);
-    const ScenePlanFiles::Texts texts = ScenePlanFiles::ReadTexts(ScenePlanFiles::PathsOf(name));
-    return BuildSceneMatList(name, texts.tool, texts.standard);
+    // Nothing missing: it leaves the registry, so it blocks no next start.
+    downloader->SetMatList(Driver()->GetJson(kSceneMatGroup, key));
 }
 
 bool UE4_Caller::BuildSceneMatList(const QString &name, const QString &toolPlan, const QString &standardPlan)
@@ -270,28 +276,47 @@ bool UE4_Caller::SceneMatListOnHand(const QString &configName, Json::Value &list
     return true;
 }
 
-int UE4_Caller::GetSceneMatDownloadProgress(QString configRef, int &present, int &total, Json::Value &firstMissing)
+void UE4_Caller::CountSceneMaterials(QObject *context, const QString &configRef,
+                                     std::function<void(const SceneMaterialCount &)> answer)
 {
-    const QString key = MatKey(ScenePlanFiles::ConfigNameOf(configRef));
-    if (!Driver()->HasJson(kSceneMatGroup, key))
-        BuildSceneMatTasks(configRef);
-    firstMissing = Json::Value();
-    const Json::Value list = Driver()->GetJson(kSceneMatGroup, key);
+    const QString name = ScenePlanFiles::ConfigNameOf(configRef);
+    QPointer<QObject> asker(context);
+    const auto count = [asker, answer](const Json::Value &list) {
+        if (asker)
+            OffThreadJob::Run(asker.data(), [list] { return CountPresent(list); }, answer);
+    };
+    Json::Value list;
+    if (SceneMatListOnHand(name, list)) {
+        count(list);
+        return;
+    }
+    // No list yet: a worker reads the plan files it is built from.
+    OffThreadJob::Run(
+        this, [paths = ScenePlanFiles::PathsOf(name)] { return ScenePlanFiles::ReadTexts(paths); },
+        [this, name, count](const ScenePlanFiles::Texts &texts) {
+            Json::Value built;
+            // Another count may have built it meanwhile.
+            if (!SceneMatListOnHand(name, built)) {
+                BuildSceneMatList(name, texts.tool, texts.standard);
+                SceneMatListOnHand(name, built);
+            }
+            count(built);
+        });
+}
+
+UE4_Caller::SceneMaterialCount UE4_Caller::CountPresent(const Json::Value &list)
+{
+    SceneMaterialCount count;
     if (!list.isArray() || list.empty())
-        return 0;
-    total = int(list.size());
-    int result = 0;
-    bool missingSeen = false;
+        return count;
+    count.total = int(list.size());
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
         if (QFileInfo(GetString(list[i], "targetfile")).isFile()) {
-            ++present;
+            ++count.present;
             continue;
         }
-        if (!missingSeen) {
-            missingSeen = true;
-            result = GetInt(list[i], "id");
-            firstMissing = list[i];
-        }
+        if (count.firstMissing.isNull())
+            count.firstMissing = list[i];
     }
-    return result;
+    return count;
 }

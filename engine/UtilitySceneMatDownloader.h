@@ -30,12 +30,11 @@ public:
     void SetTaskKey(const QString &key) { m_taskKey = key; }
     QString GetTaskKey() const { return m_taskKey; }
 
-    // Keeps the list and queues its first missing file. True when none is
-    // missing (nothing queued); without checkOnly the loop then runs.
-    bool SetMatList(const Json::Value &list, bool checkOnly);
-    // Queues the first missing file of the list (entries with an invalid
-    // address are logged and skipped, as are files given up); true when one was queued.
-    bool SetOneData(const Json::Value &list);
+    // Keeps the list and has a worker look for its first missing file (an
+    // entry with an invalid address is logged and skipped, as is a file given
+    // up): that file is then queued and the loop run; when none is missing
+    // the downloader takes itself out of the registry and is released.
+    void SetMatList(const Json::Value &list);
 
 public slots:
     // The end of one file: the next missing one, or the end of the downloader.
@@ -49,6 +48,15 @@ protected:
     void OnDownloadSucceeded(int id) override;
 
 private:
+    // Asks a worker for the first missing file of the list; only the answer
+    // to the newest look is taken.
+    void LookForNextMissing();
+    // Queues the entry's file and runs the loop.
+    void SetOneData(const Json::Value &entry);
+    // Nothing more to fetch: out of the registry, released.
+    void Leave();
+
+    quint64 m_looks = 0;  // the newest look
     QString m_taskKey;
     Json::Value m_matList;
     QString m_currentTarget;         // the "targetfile" of the file under way

@@ -130,9 +130,9 @@ void VRSceneRowItemBase::slot_this_clicked()
         QStringLiteral("FormSceneItemDetail"), m_sceneJson);
 }
 
-bool VRSceneRowItemBase::UpdateMaterialCounter()
+void VRSceneRowItemBase::UpdateMaterialCounter()
 {
-    return m_materials->Update();
+    m_materials->Update();
 }
 
 void VRSceneRowItemBase::StartMaterialDownload()

@@ -43,8 +43,8 @@ public:
     // paint then holds it. Otherwise it is shown as soon as it is decoded,
     // not when the downloader's end reaches the card.
     void ShowPictureIfDecoded();
-    // "已下载素材(n/m)"; true when every material is on disk.
-    bool UpdateMaterialCounter();
+    // "已下载素材(n/m)", once a worker has counted the files on disk.
+    void UpdateMaterialCounter();
     void StartMaterialDownload();
 
     int SceneId() const { return m_sceneId; }

@@ -97,34 +97,55 @@ void SceneMaterialCounter::Attach(bool downloaded)
         m_bar->hide();
     if (m_button)
         m_button->hide();
-    if (!downloaded || m_configUrl.isEmpty() || !QUrl(m_configUrl).isValid())
-        return;
-    Update();
-    if (ThisJsonCommon::GetInt(m_firstMissing, "id") <= 0) {
-        if (m_button)
-            m_button->hide();
+    if (!downloaded || m_configUrl.isEmpty() || !QUrl(m_configUrl).isValid()) {
+        ++m_counts;  // a count under way is for what the card showed before
         return;
     }
-    m_taskKey = TaskKey();
-    if (MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(m_taskKey)) {
-        // A download of the scene's materials runs: the card shows it again.
-        m_downloading = true;
-        Start();
-    }
+    Count([this] {
+        if (ThisJsonCommon::GetInt(m_firstMissing, "id") <= 0) {
+            if (m_button)
+                m_button->hide();
+            return;
+        }
+        m_taskKey = TaskKey();
+        if (MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(m_taskKey)) {
+            // A download of the scene's materials runs: the card shows it again.
+            m_downloading = true;
+            Start();
+        }
+    });
 }
 
-bool SceneMaterialCounter::Update()
+void SceneMaterialCounter::Update()
 {
-    int present = 0;
-    int total = 0;
-    m_firstMissing = Json::Value();
-    MMSCMibSingleton<UE4_Caller>::instance()->GetSceneMatDownloadProgress(m_configUrl, present, total, m_firstMissing);
+    Count(nullptr);
+}
+
+void SceneMaterialCounter::Count(std::function<void()> then)
+{
+    const quint64 count = ++m_counts;
+    MMSCMibSingleton<UE4_Caller>::instance()->CountSceneMaterials(
+        this, m_configUrl, [this, count, then](const UE4_Caller::SceneMaterialCount &counted) {
+            // The card asked again, or shows another scene, since.
+            if (count != m_counts)
+                return;
+            Show(counted);
+            if (then)
+                then();
+        });
+}
+
+void SceneMaterialCounter::Show(const UE4_Caller::SceneMaterialCount &counted)
+{
+    m_firstMissing = counted.firstMissing;
+    const int present = counted.present;
+    const int total = counted.total;
     if (total < 1) {
         if (m_button)
             m_button->hide();
         if (m_bar)
             m_bar->hide();
-        return false;
+        return;
     }
     const QString text = QStringLiteral("已下载素材(%1/%2)").arg(present).arg(total);
     Button()->setText(text);
@@ -133,11 +154,10 @@ bool SceneMaterialCounter::Update()
     m_button->show();
     m_button->raise();
     if (present != total)
-        return false;
+        return;
     m_button->setHintHidden(true);
     if (m_bar)
         m_bar->hide();
-    return true;
 }
 
 void SceneMaterialCounter::Start()
@@ -149,11 +169,9 @@ void SceneMaterialCounter::Start()
         auto *downloader = new UtilitySceneMatDownloader(folder, folder);
         downloader->SetTaskKey(m_taskKey);
         registry->Insert(m_taskKey, downloader);
-        // Nothing missing: no downloader stays behind to block the next start.
-        if (downloader->SetMatList(
-                MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson(UE4_Caller::kSceneMatGroup, m_taskKey),
-                false))
-            registry->Remove(m_taskKey);
+        // Nothing missing: it leaves the registry, so it blocks no next start.
+        downloader->SetMatList(
+            MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetJson(UE4_Caller::kSceneMatGroup, m_taskKey));
     }
     m_loader = registry->Contains(m_taskKey) ? registry->GetOrCreate(m_taskKey, folder, folder) : nullptr;
     if (m_loader) {

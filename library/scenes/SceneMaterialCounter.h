@@ -1,12 +1,15 @@
 #pragma once
 
 #include "data/transfers/files/AloneDownloaderWithProgress.h"
+#include "engine/UE4_Caller.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <json/value.h>
+
+#include <functional>
 
 class MyButtonAlphaBack;
 class QProgressBar;
@@ -37,8 +40,9 @@ public:
     // counter, hidden when every material is on disk; attaches to a download
     // of the scene's materials that runs. Otherwise both parts hide.
     void Attach(bool downloaded);
-    // "已下载素材(n/m)"; true when every material is on disk.
-    bool Update();
+    // "已下载素材(n/m)", once a worker has counted the files on disk (only
+    // the newest count is shown).
+    void Update();
     // Starts (or attaches to) the download of the missing materials.
     void Start();
     // A material list installed later: attaches when it is this card's scene
@@ -63,6 +67,13 @@ signals:
     void signal_button_clicked();
 
 private:
+    // Has the files counted (UE4_Caller::CountSceneMaterials) and shows the
+    // newest count, then runs then (if any).
+    void Count(std::function<void()> then);
+    // Shows a count: the counter, hidden when the list is empty, and the red
+    // dot and the bar gone when every material is on disk.
+    void Show(const UE4_Caller::SceneMaterialCount &counted);
+
     QWidget *m_picture = nullptr;
     QWidget *m_card = nullptr;
     int m_pictureWidth = 0;
@@ -73,4 +84,5 @@ private:
     QPointer<AloneDownloaderWithProgress> m_loader;
     Json::Value m_firstMissing;
     bool m_downloading = false;
+    quint64 m_counts = 0;  // the newest count asked for
 };

@@ -190,9 +190,10 @@ TEST_F(SceneOpeningTest, AStandardScenesPlanFilesAreReadByAWorkerAndTheOpeningGo
 }
 
 // With the scene's material list on hand (made when its plan files were
-// written), an opening reads nothing: it is decided at once, in the order of
-// the plan files' checks, even with every worker busy.
-TEST_F(SceneOpeningTest, AStandardSceneWithItsMaterialListOnHandIsDecidedAtOnce)
+// written), an opening reads no plan file: a worker looks for the list's
+// files, and it is decided in the order of the plan files' checks; the press
+// itself is answered at once, even with every worker busy.
+TEST_F(SceneOpeningTest, AStandardSceneWithItsMaterialListOnHandIsDecidedByAWorker)
 {
     PlayerRuns();
     InstallEngine();
@@ -218,14 +219,26 @@ TEST_F(SceneOpeningTest, AStandardSceneWithItsMaterialListOnHandIsDecidedAtOnce)
         {[&] { Touch(content + "matPath/Mat_203.png"); }, "正在下载场景内素材，场景暂不可用，请稍候打开"},
         {[&] { Touch(content + "meshPath/Mesh_303.fbx"); }, {}},
     };
-    transfertest::PoolHold hold;
     int step = 0;
     for (const auto &s : steps) {
         SCOPED_TRACE(step++);
         s.fix();
         notice.texts.clear();
         ClearEvents();
-        EXPECT_EQ(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()), s.noticeText.isEmpty());
+        {
+            transfertest::PoolHold hold;
+            EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()));
+            EXPECT_TRUE(notice.texts.isEmpty());
+            EXPECT_TRUE(Events().isEmpty()) << Events().join(", ").toStdString();
+        }
+        // Every look has answered once a job started after it has.
+        OffThreadJob::WaitForAll();
+        bool after = false;
+        OffThreadJob::Run(&context, [] { return true; }, [&after](bool) { after = true; });
+        ASSERT_TRUE(WaitUntil([&] { return after && !caller->IsOpening(); }));
+        if (s.noticeText.isEmpty()) {
+            ASSERT_TRUE(WaitUntil([&] { return Events().contains("outbox"); }));
+        }
         EXPECT_TRUE(OpeningEnds());
         EXPECT_EQ(notice.texts, s.noticeText.isEmpty() ? QStringList() : QStringList{s.noticeText});
         const QStringList opened{"send 0", "wait 300", "send 5", "wait 3000", "outbox"};

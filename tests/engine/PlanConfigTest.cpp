@@ -4,6 +4,7 @@
 // driver's blackboard, whose missing files the scene's downloader fetches.
 #include "engine/BridgeFixture.h"
 
+#include "app/OffThreadJob.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
@@ -15,7 +16,10 @@
 #include "support/SimFaults.h"
 #include "support/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QThread>
 #include <QFileInfo>
 
 #include <httplib.h>
@@ -42,6 +46,20 @@ std::string Base64(const std::string &text)
 class PlanConfigTest : public BridgeTest
 {
 protected:
+    // The count of the configuration's material files, as the worker's
+    // answer gives it.
+    UE4_Caller::SceneMaterialCount Counted(const QString &configRef)
+    {
+        bool answered = false;
+        UE4_Caller::SceneMaterialCount count;
+        caller->CountSceneMaterials(&context, configRef, [&](const UE4_Caller::SceneMaterialCount &c) {
+            answered = true;
+            count = c;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return answered; }));
+        return count;
+    }
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
@@ -141,13 +159,10 @@ TEST_F(PlanConfigTest, AStandardSceneGetsItsPlanFilesItsListAndItsFiles)
     ASSERT_TRUE(WaitUntil([&] { return !Registered("std_21.json"); }, 60000));
     for (const QString &target : expected)
         EXPECT_TRUE(QFileInfo(target).isFile()) << target.toStdString();
-    int present = 0;
-    int total = 0;
-    Json::Value missing(7);
-    EXPECT_EQ(caller->GetSceneMatDownloadProgress("anything/std_21.json", present, total, missing), 0);
-    EXPECT_EQ(present, 7);
-    EXPECT_EQ(total, 7);
-    EXPECT_TRUE(missing.isNull());
+    const UE4_Caller::SceneMaterialCount count = Counted("anything/std_21.json");
+    EXPECT_EQ(count.present, 7);
+    EXPECT_EQ(count.total, 7);
+    EXPECT_TRUE(count.firstMissing.isNull());
 }
 
 // The plan files live in the download folder, which may be a slow or
@@ -286,13 +301,11 @@ TEST_F(PlanConfigTest, ProgressCountsPresentFilesAndNamesTheFirstMissing)
         list.append(e);
     }
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->SetJson(UE4_Caller::kSceneMatGroup, "NB_MAT_five.json", list);
-    int present = 0;
-    int total = 0;
-    Json::Value missing;
-    EXPECT_EQ(caller->GetSceneMatDownloadProgress("http://h/cfg/five.json", present, total, missing), 102);
-    EXPECT_EQ(present, 3);
-    EXPECT_EQ(total, 5);
-    EXPECT_EQ(missing, list[1]);
+    UE4_Caller::SceneMaterialCount count = Counted("http://h/cfg/five.json");
+    EXPECT_EQ(count.present, 3);
+    EXPECT_EQ(count.total, 5);
+    EXPECT_EQ(count.firstMissing, list[1]);
+    EXPECT_EQ(ThisJsonCommon::GetInt(count.firstMissing, "id"), 102);
 
     // Without a list it is built once, from the plan files. (The blackboard
     // lives as long as the process: names of this run's own.)
@@ -304,16 +317,84 @@ TEST_F(PlanConfigTest, ProgressCountsPresentFilesAndNamesTheFirstMissing)
     WriteBytes(PlanFile("FR", twice), R"({"materialList":[{"id":12,"name":"a"}],"lightList":[]})");
     const std::string byId = "/frandle/material/search/byId/";
     server->sim().clearRequests();
-    present = total = 0;
-    EXPECT_EQ(caller->GetSceneMatDownloadProgress(twice, present, total, missing), 12);
-    EXPECT_EQ(caller->GetSceneMatDownloadProgress(twice, present, total, missing), 12);
+    EXPECT_EQ(ThisJsonCommon::GetInt(Counted(twice).firstMissing, "id"), 12);
+    count = Counted(twice);
+    EXPECT_EQ(ThisJsonCommon::GetInt(count.firstMissing, "id"), 12);
     EXPECT_EQ(server->sim().hits(byId), 1);
-    EXPECT_EQ(total, 1);
-    // An empty list answers 0 and leaves the counters alone.
-    present = total = 9;
-    EXPECT_EQ(caller->GetSceneMatDownloadProgress(none, present, total, missing), 0);
-    EXPECT_EQ(present, 9);
-    EXPECT_EQ(total, 9);
+    EXPECT_EQ(count.present, 0);
+    EXPECT_EQ(count.total, 1);
+    // An empty list counts nothing.
+    count = Counted(none);
+    EXPECT_EQ(count.present, 0);
+    EXPECT_EQ(count.total, 0);
+    EXPECT_TRUE(count.firstMissing.isNull());
+}
+
+// The plan paths are judged on their text where they are named; the worker
+// that reads a plan file judges it on the disk: a plan file that is a link
+// leading out of its folder gives no text.
+TEST_F(PlanConfigTest, APlanFileThatLeadsOutIsNotRead)
+{
+    const QString outside = home.path() + "/elsewhere/";
+    QDir().mkpath(outside);
+    WriteBytes(outside + "secret.json", R"({"materialList":[],"lightList":[]})");
+    QDir().mkpath(root + "NB/planConfig");
+    WriteBytes(PlanFile("NB", "linked.json"), "standard");
+    QDir().mkpath(root + "FR/planConfig");
+    ASSERT_TRUE(QFile::link(outside + "secret.json", PlanFile("FR", "linked.json")));
+    const ScenePlanFiles::Paths paths = ScenePlanFiles::PathsOf("linked.json");
+    EXPECT_EQ(paths.tool, PlanFile("FR", "linked.json"));
+    EXPECT_EQ(paths.standard, PlanFile("NB", "linked.json"));
+    EXPECT_FALSE(ScenePlanFiles::StaysInside(paths, paths.tool));
+    EXPECT_TRUE(ScenePlanFiles::StaysInside(paths, paths.standard));
+    const ScenePlanFiles::Texts texts = ScenePlanFiles::ReadTexts(paths);
+    EXPECT_EQ(texts.tool, QString());
+    EXPECT_EQ(texts.standard, "standard");
+    QFile::remove(PlanFile("FR", "linked.json"));
+}
+
+// The files are counted on a worker: the answer comes queued, on the asker's
+// thread, after the call has returned, and a file made meanwhile is seen;
+// an asker that is gone by then hears nothing.
+TEST_F(PlanConfigTest, TheCountAnswersQueuedAndNotToAGoneAsker)
+{
+    Json::Value list(Json::arrayValue);
+    Json::Value e;
+    e["id"] = 301;
+    e["targetfile"] = (root + "q/late.png").toStdString();
+    list.append(e);
+    MMSCMibSingleton<Voq_VR_DataDriver>::instance()->SetJson(UE4_Caller::kSceneMatGroup, "NB_MAT_queued.json", list);
+    QObject asker;
+    bool answered = false;
+    UE4_Caller::SceneMaterialCount count;
+    caller->CountSceneMaterials(&asker, "http://h/cfg/queued.json", [&](const UE4_Caller::SceneMaterialCount &c) {
+        EXPECT_EQ(QThread::currentThread(), asker.thread());
+        answered = true;
+        count = c;
+    });
+    EXPECT_FALSE(answered);
+    ASSERT_TRUE(WaitUntil([&] { return answered; }));
+    EXPECT_EQ(count.present, 0);
+    EXPECT_EQ(count.total, 1);
+
+    auto *gone = new QObject;
+    bool goneAnswered = false;
+    caller->CountSceneMaterials(gone, "http://h/cfg/queued.json",
+                                [&](const UE4_Caller::SceneMaterialCount &) { goneAnswered = true; });
+    delete gone;
+    answered = false;
+    QDir().mkpath(root + "q");
+    WriteBytes(root + "q/late.png", "x");
+    caller->CountSceneMaterials(&asker, "http://h/cfg/queued.json", [&](const UE4_Caller::SceneMaterialCount &c) {
+        answered = true;
+        count = c;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return answered; }));
+    OffThreadJob::WaitForAll();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(goneAnswered);
+    EXPECT_EQ(count.present, 1);
+    EXPECT_TRUE(count.firstMissing.isNull());
 }
 
 } // namespace

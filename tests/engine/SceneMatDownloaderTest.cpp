@@ -11,9 +11,11 @@
 #include "platform-sim/FileRoutes.h"
 #include "support/SimFaults.h"
 #include "support/TestFiles.h"
+#include "tests/engine/FolderMakesSeen.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -185,8 +187,14 @@ TEST_F(SceneMatDownloaderTest, TheSceneDownloaderFetchesOneFileAfterTheOtherAndL
     auto *downloader = new UtilitySceneMatDownloader(root, root);
     downloader->SetTaskKey(key);
     manager->Insert(key, downloader);
-    EXPECT_FALSE(downloader->SetMatList(list, false));
-    ASSERT_TRUE(WaitUntil([&] { return !manager->Contains(key); }));
+    // The files' folders are made where they are moved, never on this thread.
+    FolderMakesSeen::Arm(root);
+    downloader->SetMatList(list);
+    const bool left = WaitUntil([&] { return !manager->Contains(key); });
+    const FolderMakesSeen::Seen seen = FolderMakesSeen::Disarm();
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(seen.onArmingThread.isEmpty()) << seen.onArmingThread.join(' ').toStdString();
+    EXPECT_FALSE(seen.elsewhere.isEmpty()) << "the files' folders were made";
     EXPECT_EQ(QFileInfo(root + "a/one.png").size(), 1500);
     EXPECT_EQ(QFileInfo(root + "b/two.png").size(), 1600);
     EXPECT_EQ(QFileInfo(root + "c/three.fbx").size(), 1700);
@@ -198,6 +206,28 @@ TEST_F(SceneMatDownloaderTest, TheSceneDownloaderFetchesOneFileAfterTheOtherAndL
     const int three = log.indexOf("SetOneData:targetfile:" + root + "c/three.fbx");
     EXPECT_TRUE(one >= 0 && one < two && two < three) << one << " " << two << " " << three;
     EXPECT_EQ(server->sim().hits("/static/gen/1500/first.png"), 1);
+}
+
+// Whether a file is missing is a worker's to find out: the downloader is
+// still registered when the list is given, and leaves without a request once
+// the worker found every file there.
+TEST_F(SceneMatDownloaderTest, TheSceneDownloaderOfACompleteListLeavesWithoutARequest)
+{
+    AloneDownloaderManager *manager = MMSCMibSingleton<AloneDownloaderManager>::instance();
+    Touch(root + "d/here.png");
+    const QString key = "NB_MAT_complete.json";
+    const Json::Value list = List({Entry(1, Url("/static/gen/100/here.png"), root + "d/here.png"),
+                                   Entry(2, "", root + "d/invalid.png")});
+    auto *downloader = new UtilitySceneMatDownloader(root, root);
+    QPointer<UtilitySceneMatDownloader> watched(downloader);
+    downloader->SetTaskKey(key);
+    manager->Insert(key, downloader);
+    server->sim().clearRequests();
+    downloader->SetMatList(list);
+    EXPECT_TRUE(manager->Contains(key));
+    ASSERT_TRUE(WaitUntil([&] { return !manager->Contains(key) && !watched; }));
+    EXPECT_EQ(server->sim().hits("/static/gen/100/here.png"), 0);
+    EXPECT_TRUE(LogText().contains("InValid_UtilitySceneMat_2_"));
 }
 
 TEST_F(SceneMatDownloaderTest, AFileThatKeepsFailingIsGivenUpAfterItsAttempts)
@@ -215,7 +245,7 @@ TEST_F(SceneMatDownloaderTest, AFileThatKeepsFailingIsGivenUpAfterItsAttempts)
     auto *downloader = new UtilitySceneMatDownloader(root, root);
     downloader->SetTaskKey(key);
     manager->Insert(key, downloader);
-    EXPECT_FALSE(downloader->SetMatList(list, false));
+    downloader->SetMatList(list);
     ASSERT_TRUE(WaitUntil([&] { return !manager->Contains(key); }, 60000));
     EXPECT_EQ(server->sim().hits("/static/gen/100/broken.png"), UtilitySceneMatDownloader::kMaxAttemptsPerFile);
     EXPECT_EQ(QFileInfo(root + "m/fine.png").size(), 200);

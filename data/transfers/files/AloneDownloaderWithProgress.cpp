@@ -1,12 +1,14 @@
 #include "data/transfers/files/AloneDownloaderWithProgress.h"
 
 #include "app/AppPaths.h"
+#include "app/OffThreadJob.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/transfers/paths/TransferPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QRunnable>
 #include <QUrl>
 
 
@@ -75,17 +77,19 @@ QString AloneDownloaderWithProgress::GetTmpPath(QString url)
     const QString name = ThisUrlCommon::GetUrlFileName(url);
     if (name.isEmpty())
         return QString();
-    return TransferPaths::JoinInside(m_tmpFolder, name + m_tmpSuffix);
+    // Judged on the text: the disk's half is the download thread's (BeforeOpen).
+    return TransferPaths::JoinInsideAsText(m_tmpFolder, name + m_tmpSuffix);
 }
 
 QString AloneDownloaderWithProgress::GetFinalPath(QString url)
 {
+    // Judged on the text: the disk's half is the move's (PlaceFile).
     if (m_keepUrlFileName)
-        return TransferPaths::JoinInside(m_finalFolder, ThisUrlCommon::GetUrlFileName(url));
+        return TransferPaths::JoinInsideAsText(m_finalFolder, ThisUrlCommon::GetUrlFileName(url));
     const QString path = UrlPath(url);
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot >= 0 ? path.mid(dot + 1) : QString();
-    return TransferPaths::JoinInside(m_finalFolder, QStringLiteral("%1.%2").arg(m_currentId).arg(suffix));
+    return TransferPaths::JoinInsideAsText(m_finalFolder, QStringLiteral("%1.%2").arg(m_currentId).arg(suffix));
 }
 
 void AloneDownloaderWithProgress::BeforeFinish()
@@ -97,26 +101,34 @@ void AloneDownloaderWithProgress::AfterDownload(QString tmpPath, QString finalPa
                                                 bool hasError)
 {
     Q_UNUSED(url);
-    if (hasError || !QFileInfo(tmpPath).isFile()) {
+    if (hasError) {
         OnDownloadFailed(id);
         Log(QStringLiteral("%1下载失败:%2").arg(id).arg(FailureReason()), 2);
         return;
     }
-    if (finalPath.isEmpty()) {
-        Log(QStringLiteral("%1改名失败:%2").arg(QString(), MoveFailureReason(0)), 2);
-        QFile::remove(tmpPath);
-        OnDownloadFailed(id);
-        return;
-    }
-    PlaceFile(tmpPath, finalPath, id, true, [this, id, finalPath](bool moved, int error) {
-        if (moved) {
-            OnDownloadSucceeded(id);
-            OnFileSaved(finalPath);
+    // Whether the file is there is the thread of the moves' to find out.
+    LookWhatArrived(tmpPath, id, [this, tmpPath, finalPath, id](bool arrived) {
+        if (!arrived) {
+            OnDownloadFailed(id);
+            Log(QStringLiteral("%1下载失败:%2").arg(id).arg(FailureReason()), 2);
             return;
         }
-        // Not in place: an older file may still be there, so this is no success.
-        Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
-        OnDownloadFailed(id);
+        if (finalPath.isEmpty()) {
+            Log(QStringLiteral("%1改名失败:%2").arg(QString(), MoveFailureReason(0)), 2);
+            OffThreadJob::Pool()->start(QRunnable::create([tmpPath] { QFile::remove(tmpPath); }));
+            OnDownloadFailed(id);
+            return;
+        }
+        PlaceFile(tmpPath, finalPath, id, true, [this, id, finalPath](bool moved, int error) {
+            if (moved) {
+                OnDownloadSucceeded(id);
+                OnFileSaved(finalPath);
+                return;
+            }
+            // Not in place: an older file may still be there, so this is no success.
+            Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
+            OnDownloadFailed(id);
+        });
     });
 }
 

@@ -600,25 +600,13 @@ void PicLoopDownLoader::AfterDownload(QString tmpPath, QString finalPath, int id
 void PicLoopDownLoader::PlaceFile(const QString &tmpPath, const QString &finalPath, int id, bool dropOnFailure,
                                   std::function<void(bool moved, int error)> placed)
 {
-    {
-        QMutexLocker guard(&m_busyLock);
-        m_placing.insert(tmpPath, id);
-    }
-    const QString error = m_finishingError;
-    const DownloadFailure failure = m_finishingFailure;
-    const QString url = m_finishingUrl;
     // The user data folder's rules are read here (they are this thread's);
     // the folder is made, the path judged on the disk, a picture measured
-    // and the file moved on the thread of the moves, or, when there is none,
-    // on the job pool.
+    // and the file moved on the thread of the moves.
     const QString folder = TransferPaths::IsInside(m_finalFolder, finalPath) ? m_finalFolder
                                                                               : QFileInfo(finalPath).absolutePath();
-    const auto post = [](std::function<void()> work) {
-        if (!FileMoveThread::Post(work))
-            OffThreadJob::Pool()->start(QRunnable::create(std::move(work)));
-    };
-    OffThreadJob::RunThrough(
-        post, this,
+    FinishOnMoveThread(
+        tmpPath, id,
         [tmpPath, finalPath, dropOnFailure, folder, dataFolder = UserDataDir, picture = m_picturesOnly] {
             errno = 0;
             int moveError = 0;
@@ -638,13 +626,40 @@ void PicLoopDownLoader::PlaceFile(const QString &tmpPath, const QString &finalPa
                 QFile::remove(tmpPath);
             return std::make_pair(moved, moveError);
         },
-        [this, tmpPath, error, failure, url, placed](std::pair<bool, int> result) {
+        std::move(placed));
+}
+
+void PicLoopDownLoader::LookWhatArrived(const QString &tmpPath, int id, std::function<void(bool arrived)> looked)
+{
+    FinishOnMoveThread(
+        tmpPath, id, [tmpPath] { return std::make_pair(QFileInfo(tmpPath).isFile(), 0); },
+        [looked](bool arrived, int) { looked(arrived); });
+}
+
+void PicLoopDownLoader::FinishOnMoveThread(const QString &tmpPath, int id, std::function<std::pair<bool, int>()> work,
+                                           std::function<void(bool done, int error)> answer)
+{
+    {
+        QMutexLocker guard(&m_busyLock);
+        m_placing.insert(tmpPath, id);
+    }
+    const QString error = m_finishingError;
+    const DownloadFailure failure = m_finishingFailure;
+    const QString url = m_finishingUrl;
+    // On the thread of the moves, or, when there is none, on the job pool.
+    const auto post = [](std::function<void()> job) {
+        if (!FileMoveThread::Post(job))
+            OffThreadJob::Pool()->start(QRunnable::create(std::move(job)));
+    };
+    OffThreadJob::RunThrough(
+        post, this, [work] { return work(); },
+        [this, tmpPath, error, failure, url, answer](std::pair<bool, int> result) {
             {
                 QMutexLocker guard(&m_busyLock);
                 m_placing.remove(tmpPath);
             }
             ++m_inside;
-            WhileFinishing(error, failure, url, [&] { placed(result.first, result.second); });
+            WhileFinishing(error, failure, url, [&] { answer(result.first, result.second); });
             --m_inside;
             // A download into the same file may wait for this.
             RequestStart();

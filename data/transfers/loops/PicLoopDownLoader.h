@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 
 class MyHttpDownloader;
 
@@ -189,6 +190,11 @@ protected:
     // HasBusyWorker), and a download into the same temporary path waits.
     void PlaceFile(const QString &tmpPath, const QString &finalPath, int id, bool dropOnFailure,
                    std::function<void(bool moved, int error)> placed);
+    // Whether the download AfterDownload is putting in place left a file at
+    // tmpPath, looked at as PlaceFile moves (the same thread, the same
+    // bookkeeping and finishing state); looked(arrived) runs on this
+    // object's thread, queued, and not at all when this object is gone.
+    void LookWhatArrived(const QString &tmpPath, int id, std::function<void(bool arrived)> looked);
 
     int m_timerId = 0;
     std::atomic<int> m_sleepCountdown{0};  // ticks still to skip; set from any thread
@@ -217,6 +223,11 @@ private:
     // what was set before (a download finishing inside another's answer).
     void WhileFinishing(const QString &error, const DownloadFailure &failure, const QString &url,
                         const std::function<void()> &work);
+    // Runs work on the thread of the moves with tmpPath counted as being
+    // placed, then answer(work's pair) on this object's thread inside the
+    // finishing state the call was made in (PlaceFile, LookWhatArrived).
+    void FinishOnMoveThread(const QString &tmpPath, int id, std::function<std::pair<bool, int>()> work,
+                            std::function<void(bool done, int error)> answer);
     // Whether a finished download at the path is being moved into place.
     bool IsBeingPlaced(const QString &tmpPath);
 

@@ -137,7 +137,9 @@ QString SkpFileLoopDownloader2::GetTmpPath(QString url)
     }
     if (fileName.isEmpty())
         return ScenePackagePaths::DownloadedPath(m_tmpFolder, url);
-    return TransferPaths::IsPlainFileName(fileName) ? TransferPaths::JoinInside(m_tmpFolder, fileName) : QString();
+    // A given name is judged on its text: the disk's half is the download
+    // thread's (BeforeOpen) and the move's (PlaceFile).
+    return TransferPaths::IsPlainFileName(fileName) ? TransferPaths::JoinInsideAsText(m_tmpFolder, fileName) : QString();
 }
 
 QString SkpFileLoopDownloader2::GetFinalPath(QString url)
@@ -148,28 +150,37 @@ QString SkpFileLoopDownloader2::GetFinalPath(QString url)
 void SkpFileLoopDownloader2::AfterDownload(QString tmpPath, QString finalPath, int id, QString url, bool hasError)
 {
     Q_UNUSED(url);
-    if (hasError || !QFileInfo(tmpPath).isFile()) {
+    if (hasError) {
         OnDownloadFailed(id);
         Log(QStringLiteral("%1下载失败:%2").arg(id).arg(FailureReason()), 2);
         return;
     }
-    // The file is where the download wrote it, unless the download folder
-    // changed meanwhile: then it joins the folder that is current now, where
-    // its users look for it. A move that fails leaves it where it is.
-    if (!finalPath.isEmpty() && finalPath != tmpPath) {
-        PlaceFile(tmpPath, finalPath, id, false, [this, id, finalPath](bool moved, int error) {
-            if (!moved) {
-                OnDownloadFailed(id);
-                Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
-                return;
-            }
-            OnDownloadSucceeded(id);
-            OnFileSaved(finalPath);
-        });
-        return;
-    }
-    OnDownloadSucceeded(id);
-    OnFileSaved(tmpPath);
+    // Whether the file is there is the thread of the moves' to find out.
+    LookWhatArrived(tmpPath, id, [this, tmpPath, finalPath, id](bool arrived) {
+        if (!arrived) {
+            OnDownloadFailed(id);
+            Log(QStringLiteral("%1下载失败:%2").arg(id).arg(FailureReason()), 2);
+            return;
+        }
+        // The file is where the download wrote it, unless the download folder
+        // changed meanwhile: then it joins the folder that is current now, where
+        // its users look for it. A move that fails leaves it where it is.
+        if (!finalPath.isEmpty() && finalPath != tmpPath) {
+            PlaceFile(tmpPath, finalPath, id, false, [this, id, finalPath](bool moved, int error) {
+                if (!moved) {
+                    OnDownloadFailed(id);
+                    Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)),
+                        2);
+                    return;
+                }
+                OnDownloadSucceeded(id);
+                OnFileSaved(finalPath);
+            });
+            return;
+        }
+        OnDownloadSucceeded(id);
+        OnFileSaved(tmpPath);
+    });
 }
 
 #include "moc_SkpFileLoopDownloader2.cpp"

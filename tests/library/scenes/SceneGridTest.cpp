@@ -625,7 +625,8 @@ TEST_F(SceneGridTest, TheMaterialCounterCountsAndFetchesTheMissingFiles)
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     card = Card(21);
     ASSERT_TRUE(card->IsDownloaded());
-    EXPECT_FALSE(card->MaterialButton()->isHidden());
+    // The files are counted by a worker: the counter shows with its answer.
+    ASSERT_TRUE(WaitUntil([&] { return !card->MaterialButton()->isHidden(); }));
     EXPECT_EQ(card->MaterialButton()->text(), QStringLiteral("已下载素材(2/5)"));
     EXPECT_FALSE(card->MaterialButton()->hintWidget()->isHidden()) << "the red dot";
     EXPECT_TRUE(card->MaterialBar()->isHidden());
