@@ -378,8 +378,12 @@ TEST_F(SceneGridTest, ADownloadFromTheCardEndsInOpen)
                          if (id == 1 && Card(1) && Card(1)->Ring())
                              percents << Card(1)->Ring()->valueText();
                      });
+    // The download starts once a worker has judged the folder: the ring shows then.
+    bool ringAtStart = false;
+    QObject::connect(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice, grid,
+                     [&](int id) { ringAtStart = ringAtStart || (id == 1 && card->Ring()); });
     card->slot_btn_operation_clicked();
-    ASSERT_TRUE(card->Ring()) << "the ring shows at the start";
+    ASSERT_TRUE(WaitUntil([&] { return ringAtStart; })) << "the ring shows at the start";
     ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
     EXPECT_EQ(ends, QStringList{"1:1"});
     EXPECT_TRUE(percents.isEmpty() || percents.last() == "100") << percents.join(',').toStdString();
@@ -497,8 +501,13 @@ TEST_F(SceneGridTest, AFailedDownloadOffersItAgainAndSaysWhy)
         }
         {
             const std::shared_ptr<void> failing = c.arrange();
+            // The download starts once a worker has judged the folder: the ring shows then.
+            bool ringAtStart = false;
+            QObject context;
+            QObject::connect(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice, &context,
+                             [&](int id) { ringAtStart = ringAtStart || (id == c.id && card->Ring()); });
             card->slot_btn_operation_clicked();
-            ASSERT_TRUE(card->Ring());
+            ASSERT_TRUE(WaitUntil([&] { return ringAtStart; }));
             ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
         }
         EXPECT_EQ(ends, QStringList{QString("%1:0").arg(c.id)});
