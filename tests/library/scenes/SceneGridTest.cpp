@@ -485,7 +485,8 @@ TEST_F(SceneGridTest, AFailedDownloadOffersItAgainAndSaysWhy)
         if (c.refused) {
             const std::shared_ptr<void> failing = c.arrange();
             card->slot_btn_operation_clicked();
-            QCoreApplication::processEvents();
+            // Refused once a worker has judged the folder.
+            EXPECT_TRUE(WaitUntil([&] { return !notice.texts.isEmpty(); }));
             EXPECT_FALSE(card->Ring());
             EXPECT_TRUE(ends.isEmpty());
             EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("下载"));
