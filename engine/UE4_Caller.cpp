@@ -561,8 +561,10 @@ void UE4_Caller::EndPackageCleanUp()
 
 void UE4_Caller::BeginPakRemoval(const QString &pak)
 {
-    if (!pak.isEmpty())
+    if (!pak.isEmpty()) {
         ++m_removingPaks[pak];
+        ++m_pakRemovalsBegun;
+    }
 }
 
 void UE4_Caller::EndPakRemoval(const QString &pak)

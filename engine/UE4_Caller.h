@@ -228,14 +228,22 @@ public:
     void BeginPakRemoval(const QString &pak);
     void EndPakRemoval(const QString &pak);
     bool IsPakBeingRemoved(const QString &pak) const { return m_removingPaks.contains(pak); }
+    // How many removals have begun so far: a look at the disk that began
+    // before another one may have seen a package that is gone by now.
+    quint64 PakRemovalsBegun() const { return m_pakRemovalsBegun; }
     // The one road of a removal of a scene's files, whatever asked for it (a
     // delete, a package the server replaced, with or without the windows): a
     // worker moves the player package (pak, in the scene folder) and the
     // scene's own downloaded package off their names, an install of the pak's
     // name waiting meanwhile (BeginPakRemoval); the record forgets the package
     // once it is off its name; another worker then removes what was moved,
-    // and only that. Either path may be "".
-    void RemoveSceneFilesAside(int sceneId, const QString &pak, const QString &package);
+    // and only that. Either path may be "". Paths made as text (the window's
+    // delete) come with the download folder they were built in: the worker
+    // then judges them on the disk first (TransferPaths::StaysInsideOnDisk;
+    // the pak in the player's scene folder), and leaves one that leads out
+    // of it.
+    void RemoveSceneFilesAside(int sceneId, const QString &pak, const QString &package,
+                               const QString &downloadFolder = QString());
     // The same for the scene's player package of url and the downloaded
     // package its record names as the program's own; nothing for an address
     // whose file name is refused. Any program: the data layer's hub calls it.
@@ -421,6 +429,7 @@ private:
     QSet<int> m_installsReplacingInstalled;
     // Player packages being removed, with the number of removals of each.
     QMap<QString, int> m_removingPaks;
+    quint64 m_pakRemovalsBegun = 0;  // PakRemovalsBegun
     UtilityLoopDownloader *frConfigDownloader = nullptr;
     UtilityLoopDownloader *nbConfigDownloader = nullptr;
     int outboxTickMs = kOutboxTickMs;

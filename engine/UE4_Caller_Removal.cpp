@@ -7,7 +7,9 @@
 #include "app/OffThreadJob.h"
 #include "app/helpers/ThisSystemCommon.h"
 #include "data/session/UiHub.h"
+#include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "drivers/transfers/ScenePackageFiles.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4FileHandler.h"
@@ -41,7 +43,8 @@ void RemoveSetAsideOffThread(const FilesSetAside &aside)
 
 } // namespace
 
-void UE4_Caller::RemoveSceneFilesAside(int sceneId, const QString &pak, const QString &package)
+void UE4_Caller::RemoveSceneFilesAside(int sceneId, const QString &pak, const QString &package,
+                                       const QString &downloadFolder)
 {
     if (pak.isEmpty() && package.isEmpty())
         return;
@@ -53,11 +56,13 @@ void UE4_Caller::RemoveSceneFilesAside(int sceneId, const QString &pak, const QS
     BeginPakRemoval(pak);
     OffThreadJob::Run(
         this,
-        [pak, package] {
+        [pak, package, downloadFolder] {
             FilesSetAside aside;
-            if (!pak.isEmpty())
+            const bool judged = !downloadFolder.isEmpty();
+            const QString sceneFolder = judged ? ScenePlayerPaths::SceneFolder(downloadFolder) : QString();
+            if (!pak.isEmpty() && (!judged || TransferPaths::StaysInsideOnDisk(sceneFolder, pak)))
                 aside.pak = UE4FileHandler::SetAsidePackage(pak);
-            if (!package.isEmpty())
+            if (!package.isEmpty() && (!judged || TransferPaths::StaysInsideOnDisk(downloadFolder, package)))
                 aside.package = UE4FileHandler::SetAsidePackage(package);
             return aside;
         },
@@ -81,13 +86,18 @@ void UE4_Caller::RemoveSceneFilesAside(int sceneId, const QString &pak, const QS
 void UE4_Caller::RemoveScenePackageFiles(int sceneId, const QString &url)
 {
     UiHub *hub = UiHub::Instance();
+    // As text: the worker that moves them judges them on the disk.
+    const QString folder = hub->GetModelDownloadDir();
     // The address's file name is outside input: only a plain one names our files.
-    if (hub->GetUE4SceneFilePathFromUrlInDowmloadDir(url).isEmpty()) {
+    const QString name = ScenePackagePaths::FileName(url);
+    if (folder.isEmpty() || name.isEmpty() || TransferPaths::JoinInsideAsText(folder, name).isEmpty()) {
         LogWarn(QStringLiteral("UE4_Caller::RemoveScenePackageFiles: refused file name of %1").arg(url));
         return;
     }
-    const QString pak = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), url);
+    const QString pak =
+        TransferPaths::JoinInsideAsText(ScenePlayerPaths::SceneFolder(folder), ScenePackagePaths::PakName(url));
     // Only a downloaded package the scene's record names is the program's.
-    const QString package = sceneId > 0 ? ScenePackageFiles::OwnPath(sceneId, url) : QString();
-    MMSCMibSingleton<UE4_Caller>::instance()->RemoveSceneFilesAside(sceneId, pak, package);
+    const QString own = sceneId > 0 ? ScenePackageFiles::OwnName(sceneId, url) : QString();
+    const QString package = own.isEmpty() ? QString() : TransferPaths::JoinInsideAsText(folder, own);
+    MMSCMibSingleton<UE4_Caller>::instance()->RemoveSceneFilesAside(sceneId, pak, package, folder);
 }

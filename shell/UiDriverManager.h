@@ -4,12 +4,14 @@
 #include "data/session/UiHub.h"
 #include "data/net/StringMap.h"
 #include "data/records/ShowItemDataModel.h"
+#include "drivers/transfers/ScenePackageFiles.h"
 
 #include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -466,6 +468,11 @@ public slots:
     // says so and the download is reported (301).
     void Slot_DownloadScene(int p_id_, QString file_url_, QString sceneName, qint64 startPoint = -1,
                             qint64 endPoint = -1);
+    // The same; after runs once the press has ended, whatever came of it (a
+    // refusal, a box answered, the transfer started or not): the disk's
+    // checks run on a worker, so that may be later.
+    void DownloadScene(int p_id_, const QString &file_url_, const QString &sceneName, qint64 startPoint,
+                       qint64 endPoint, std::function<void()> after);
     // Resumes a scene download: 1000 bytes before what arrived, or from the
     // start when no more than 1001 bytes arrived. What arrived is what the
     // partial file on disk holds, whatever loaded_size (the record's figure) says.
@@ -612,30 +619,46 @@ private:
     bool PayBeforeDownload(int id, const QString &sceneName, double price, QString &message);
     // "充值" opens the top-up form.
     void ShowRechargeBox(const QString &reply);
-    // Whether the scene player holds the address's .pak and no delete is
-    // removing it.
-    bool IsPackageInstalledNow(const QString &url) const;
+    // Whether the verdict found the address's .pak in the scene player and no
+    // delete is removing it.
+    bool IsPackageInstalledNow(const ScenePackageFiles::Verdict &verdict) const;
+    // The disk's look a scene download needs (the player package, the file it
+    // writes: ScenePackageFiles::Choose) runs on a worker; answer gets it on
+    // this thread, with current false when the session's downloads were
+    // paused meanwhile (a logout): such an answer starts nothing.
+    using SceneDownloadAnswer = std::function<void(bool current, const ScenePackageFiles::Verdict &verdict)>;
+    void JudgeSceneDownload(int sceneId, const QString &url, SceneDownloadAnswer answer);
     // The local checks of a scene download that can refuse it, before
     // anything is paid, reported or announced: a name of its own free in the
     // download folder and a folder that can be written
-    // (ScenePackageFiles::FileForDownload). True, with the log line and the
-    // notice "传输失败：" and the reason, when it is refused.
-    bool RefusedSceneDownload(int sceneId, const QString &url);
-    // Slot_DownloadSceneFile, true when the transfer started (or the package
-    // is installed and the scene finished at once); false, with the notice,
-    // when the download folder refused it.
-    bool StartSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint);
+    // (ScenePackageFiles::FileForDownload, as the verdict tells it). True,
+    // with the log line and the notice "传输失败：" and the reason, when it
+    // is refused.
+    bool RefusedSceneDownload(int sceneId, const QString &url, const ScenePackageFiles::Verdict &verdict);
+    // Slot_DownloadScene once the worker's verdict passed: the payment, then
+    // the start (a resume of an unfinished one), announced and reported once
+    // it started.
+    void PayAndStartSceneDownload(int sceneId, const QString &url, const QString &sceneName, qint64 startPoint,
+                                  qint64 endPoint, bool resume, std::function<void()> ended);
+    // Slot_DownloadSceneFile: the file judged on a worker, then
+    // StartJudgedSceneDownload; done (when given) hears whether it started.
+    // fromPartial: the start point is what the partial file holds, less 1000
+    // bytes fetched again (from the start when no more than 1001 arrived).
+    void StartSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint,
+                            std::function<void(bool)> done = {}, bool fromPartial = false);
+    // True when the transfer started (or the package is installed and the
+    // scene finished at once); false, with the notice, when the download
+    // folder refused it.
+    bool StartJudgedSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint,
+                                  const ScenePackageFiles::Verdict &verdict);
     // The store's answer to a scene download's record (recordId): committed,
     // the download is queued (its file made by it) and the cards told;
     // refused, it ends as a failure. Nothing when the record no longer runs.
     void BeginSceneDownload(int sceneId, int recordId, quint64 start, const QString &url, const QString &file,
                             bool committed);
-    // Slot_ReDownloadSceneFile, true when it started (an install of the kept
-    // package counts).
-    bool ResumeSceneDownload(int sceneId, const QString &url);
-    // The bytes of the scene's own partial package in the download folder:
-    // the file its unfinished record names (0 when none).
-    qint64 PartialPackageSize(int sceneId, const QString &url) const;
+    // Slot_ReDownloadSceneFile: done (when given) hears whether it started
+    // (an install of the kept package counts).
+    void ResumeSceneDownload(int sceneId, const QString &url, std::function<void(bool)> done = {});
     // A scene download that failed on its own (not paused, deleted or ended
     // with the session) is told in the notice, with its cause where the user
     // can act on it.
@@ -701,6 +724,12 @@ private:
     // queues nothing.
     QMap<int, quint64> m_sceneDownloadStarts;
     quint64 m_lastSceneDownloadStart = 0;
+    // Counts the pauses of the session's downloads: a worker's verdict asked
+    // before the last one starts nothing.
+    quint64 m_sceneJudgeEpoch = 0;
+    // Scenes whose pressed download waits for the worker's verdict: another
+    // press meanwhile is not a second download.
+    QSet<int> m_scenesBeingJudged;
     // The news window and the push toast, made on first use and kept.
     QPointer<QWidget> m_hotNews;
     QPointer<QWidget> m_pushToast;

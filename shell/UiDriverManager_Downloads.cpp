@@ -24,7 +24,6 @@
 #include "widgets/kit/boxes/MyMsgBox.h"
 #include "widgets/kit/boxes/MyMsgBox_A.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -96,6 +95,17 @@ void UiDriverManager::ShowRechargeBox(const QString &reply)
 void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString sceneName, qint64 startPoint,
                                          qint64 endPoint)
 {
+    DownloadScene(p_id_, file_url_, sceneName, startPoint, endPoint, {});
+}
+
+void UiDriverManager::DownloadScene(int p_id_, const QString &file_url_, const QString &sceneName, qint64 startPoint,
+                                    qint64 endPoint, std::function<void()> after)
+{
+    // Every end of the press, whatever it was, tells after (when given).
+    auto ended = [after] {
+        if (after)
+            after();
+    };
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     // A download that failed or was cut off is not running: it is taken up
     // again, from what is on disk.
@@ -103,21 +113,19 @@ void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString s
     cache->GetDownloadingSceneIds(&downloading, true, false);
     QList<int> unfinished;
     cache->GetDownloadingSceneIds(&unfinished, true, true);
-    const double price = cache->GetItem(p_id_).GetPrice();
-    QString message = QStringLiteral("开始下载");
 
     if (downloading.contains(p_id_)) {
         TellInBox(QStringLiteral("亲，[%1]已经在下载中了，去[用户中心]可以看到下载任务记录。").arg(sceneName));
-        return;
+        return ended();
     }
     // A package kept from a failed install installs again: paid for and
     // downloaded already.
     if (InstallKeptScenePackage(p_id_, file_url_))
-        return;
+        return ended();
     if (downloading.size() >= kMaxSceneDownloads) {
         TellInBox(QStringLiteral("亲，当前下载任务过多，超过限制(%1个)，去[用户中心]可以看到下载任务记录，请删一些再试。")
                       .arg(kMaxSceneDownloads));
-        return;
+        return ended();
     }
     // The package is saved under the name its address ends with: a name that
     // cannot be a file here (a control character, a separator, "..") is
@@ -127,47 +135,88 @@ void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString s
                                "plain file name (%2)")
                     .arg(QString::number(p_id_), file_url_));
         TellInBox(QStringLiteral("亲，[%1]的场景文件名无效，无法下载。").arg(sceneName));
-        return;
+        return ended();
     }
     // So is a download the folder cannot take (no room for a name of its
     // own, a folder that cannot be written): nothing is paid, reported or
-    // announced for it, and the notice says only why.
-    if (RefusedSceneDownload(p_id_, file_url_))
-        return;
-    if (price > 0 && !PayBeforeDownload(p_id_, sceneName, price, message))
-        return;
-
-    // The checks ran again as it starts (a box may have been open meanwhile):
-    // a download that did not start is neither announced nor reported.
-    const bool started = startPoint < 0 && unfinished.contains(p_id_)
-                             ? ResumeSceneDownload(p_id_, file_url_)
-                             : StartSceneDownload(p_id_, file_url_, startPoint, endPoint);
-    if (!started)
-        return;
-    Slot_show_msg_notice(message, true);
-    Slot_Upload_Record(1, p_id_, 1);
+    // announced for it, and the notice says only why. The folder may sit on
+    // a slow disk: a worker judges it, and the rest follows in its answer.
+    if (m_scenesBeingJudged.contains(p_id_)) {
+        LogInfo(QStringLiteral("UiDriverManager::Slot_DownloadScene: scene %1 is being checked already").arg(p_id_));
+        return ended();
+    }
+    m_scenesBeingJudged.insert(p_id_);
+    const bool resume = startPoint < 0 && unfinished.contains(p_id_);
+    JudgeSceneDownload(p_id_, file_url_,
+                       [this, p_id_, file_url_, sceneName, startPoint, endPoint, resume,
+                        ended](bool current, const ScenePackageFiles::Verdict &verdict) {
+                           if (!current)
+                               return ended();
+                           m_scenesBeingJudged.remove(p_id_);
+                           if (RefusedSceneDownload(p_id_, file_url_, verdict))
+                               return ended();
+                           PayAndStartSceneDownload(p_id_, file_url_, sceneName, startPoint, endPoint, resume, ended);
+                       });
 }
 
-bool UiDriverManager::IsPackageInstalledNow(const QString &url) const
+void UiDriverManager::PayAndStartSceneDownload(int sceneId, const QString &url, const QString &sceneName,
+                                               qint64 startPoint, qint64 endPoint, bool resume,
+                                               std::function<void()> ended)
 {
-    const UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
-    return caller->IsScenePackageInstalled(url)
-           && !caller->IsPakBeingRemoved(ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), url));
+    const double price = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId).GetPrice();
+    QString message = QStringLiteral("开始下载");
+    if (price > 0 && !PayBeforeDownload(sceneId, sceneName, price, message)) {
+        ended();
+        return;
+    }
+
+    // The checks run again as it starts (a box may have been open meanwhile):
+    // a download that did not start is neither announced nor reported.
+    auto announce = [this, sceneId, message, ended](bool started) {
+        if (started) {
+            Slot_show_msg_notice(message, true);
+            Slot_Upload_Record(1, sceneId, 1);
+        }
+        ended();
+    };
+    if (resume)
+        ResumeSceneDownload(sceneId, url, announce);
+    else
+        StartSceneDownload(sceneId, url, startPoint, endPoint, announce);
 }
 
-bool UiDriverManager::RefusedSceneDownload(int sceneId, const QString &url)
+bool UiDriverManager::IsPackageInstalledNow(const ScenePackageFiles::Verdict &verdict) const
+{
+    return verdict.installed && !MMSCMibSingleton<UE4_Caller>::instance()->IsPakBeingRemoved(verdict.pak);
+}
+
+void UiDriverManager::JudgeSceneDownload(int sceneId, const QString &url, SceneDownloadAnswer answer)
+{
+    // The records are read here, where they live; the worker only looks at the disk.
+    const ScenePackageFiles::Choice choice = ScenePackageFiles::ChoiceFor(sceneId, url);
+    const quint64 epoch = m_sceneJudgeEpoch;
+    const quint64 removals = MMSCMibSingleton<UE4_Caller>::instance()->PakRemovalsBegun();
+    OffThreadJob::Run(
+        this, [choice] { return ScenePackageFiles::Choose(choice); },
+        [this, epoch, removals, answer](ScenePackageFiles::Verdict verdict) {
+            // A delete that began meanwhile may have taken the package the
+            // worker saw: it is not installed then.
+            if (MMSCMibSingleton<UE4_Caller>::instance()->PakRemovalsBegun() != removals)
+                verdict.installed = false;
+            answer(epoch == m_sceneJudgeEpoch, verdict);
+        });
+}
+
+bool UiDriverManager::RefusedSceneDownload(int sceneId, const QString &url, const ScenePackageFiles::Verdict &verdict)
 {
     // An installed package is not downloaded: no file is written for it.
-    if (IsPackageInstalledNow(url))
+    if (IsPackageInstalledNow(verdict))
         return false;
-    QString refusal;
-    bool resumes = false;
-    if (!ScenePackageFiles::FileForDownload(sceneId, url, &resumes, &refusal).isEmpty()
-        || ScenePackagePaths::FileName(url).isEmpty())
+    if (!verdict.name.isEmpty() || ScenePackagePaths::FileName(url).isEmpty())
         return false;
     LogWarn(QStringLiteral("UiDriverManager: refused the download of scene %1: %2 (%3)")
-                .arg(QString::number(sceneId), refusal, GetModelDownloadDir()));
-    Slot_show_msg_notice(QStringLiteral("传输失败：") + refusal, false);
+                .arg(QString::number(sceneId), verdict.refusal, GetModelDownloadDir()));
+    Slot_show_msg_notice(QStringLiteral("传输失败：") + verdict.refusal, false);
     return true;
 }
 
@@ -224,17 +273,6 @@ bool UiDriverManager::PayBeforeDownload(int id, const QString &sceneName, double
     return true;
 }
 
-qint64 UiDriverManager::PartialPackageSize(int sceneId, const QString &url) const
-{
-    // Only the program's own partial file goes on (its unfinished record names it).
-    bool resumes = false;
-    const QString name = ScenePackageFiles::NameForDownload(sceneId, url, &resumes);
-    if (!resumes)
-        return 0;
-    const QFileInfo partial(TransferPaths::JoinInside(GetModelDownloadDir(), name));
-    return partial.isFile() && !partial.isSymLink() ? partial.size() : 0;
-}
-
 bool UiDriverManager::InstallKeptScenePackage(int sceneId, const QString &url)
 {
     if (ScenePackageFiles::KeptPackage(sceneId, url).isEmpty())
@@ -257,14 +295,15 @@ void UiDriverManager::Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64
     ResumeSceneDownload(_id, _skp_url);
 }
 
-bool UiDriverManager::ResumeSceneDownload(int sceneId, const QString &url)
+void UiDriverManager::ResumeSceneDownload(int sceneId, const QString &url, std::function<void(bool)> done)
 {
-    if (InstallKeptScenePackage(sceneId, url))
-        return true;
-    const qint64 kept = PartialPackageSize(sceneId, url);
-    // The last 1000 bytes are fetched again.
-    const qint64 start = kept > 1001 ? kept - 1000 : -1;
-    return StartSceneDownload(sceneId, url, start, -1);
+    if (InstallKeptScenePackage(sceneId, url)) {
+        if (done)
+            done(true);
+        return;
+    }
+    // From what the partial file holds, as the worker finds it.
+    StartSceneDownload(sceneId, url, -1, -1, std::move(done), true);
 }
 
 void UiDriverManager::ResumeSceneDownloads(const QList<int> &sceneIds)
@@ -278,8 +317,10 @@ void UiDriverManager::ResumeSceneDownloads(const QList<int> &sceneIds)
         }
         cache->AddLoadingModelFile(id);
         // One the folder cannot take is not downloading: the notice said why.
-        if (!ResumeSceneDownload(id, url))
-            cache->RemoveLoadingModelFile(id);
+        ResumeSceneDownload(id, url, [cache, id](bool started) {
+            if (!started)
+                cache->RemoveLoadingModelFile(id);
+        });
     }
 }
 
@@ -289,6 +330,9 @@ QList<int> UiDriverManager::PauseSceneDownloads()
     // nothing of it lands under the next one; the ends the downloader then
     // reports find the records paused.
     const QList<int> ids = MMSCMibSingleton<TransferHistory_DataDriver>::instance()->PauseSceneDownloads();
+    // A download still being checked on a worker starts nothing now.
+    ++m_sceneJudgeEpoch;
+    m_scenesBeingJudged.clear();
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     for (int id : ids)
         cache->RemoveLoadingModelFile(id);
@@ -304,8 +348,12 @@ void UiDriverManager::DeleteLoadedSceneFile(int sceneId, QString _url)
 {
     if (_url.isEmpty())
         return;
-    // The address's file name is outside input: only a plain one names our files.
-    if (GetUE4SceneFilePathFromUrlInDowmloadDir(_url).isEmpty()) {
+    // The address's file name is outside input: only a plain one names our
+    // files. The paths are made as text here; the worker that moves the
+    // files judges them on the disk first.
+    const QString folder = GetModelDownloadDir();
+    const QString name = ScenePackagePaths::FileName(_url);
+    if (folder.isEmpty() || name.isEmpty() || TransferPaths::JoinInsideAsText(folder, name).isEmpty()) {
         LogWarn(QStringLiteral("UiDriverManager::DeleteLoadedSceneFile: refused file name of %1").arg(_url));
         return;
     }
@@ -314,10 +362,13 @@ void UiDriverManager::DeleteLoadedSceneFile(int sceneId, QString _url)
     bool inUse = false;
     for (auto it = scenes.cbegin(); it != scenes.cend() && !inUse; ++it)
         inUse = QString::fromStdString(it.value().GetJson()).contains(_url, Qt::CaseInsensitive);
-    const QString pak = inUse ? QString() : ScenePlayerPaths::InstalledPackage(GetModelDownloadDir(), _url);
+    const QString pak = inUse ? QString()
+                              : TransferPaths::JoinInsideAsText(ScenePlayerPaths::SceneFolder(folder),
+                                                                ScenePackagePaths::PakName(_url));
     // Only a downloaded package the scene's record names is the program's.
-    const QString package = sceneId > 0 ? ScenePackageFiles::OwnPath(sceneId, _url) : QString();
-    MMSCMibSingleton<UE4_Caller>::instance()->RemoveSceneFilesAside(sceneId, pak, package);
+    const QString own = sceneId > 0 ? ScenePackageFiles::OwnName(sceneId, _url) : QString();
+    const QString package = own.isEmpty() ? QString() : TransferPaths::JoinInsideAsText(folder, own);
+    MMSCMibSingleton<UE4_Caller>::instance()->RemoveSceneFilesAside(sceneId, pak, package, folder);
 }
 
 void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint, qint64 endPoint)
@@ -325,21 +376,45 @@ void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 s
     StartSceneDownload(_id, _skp_url, startPoint, endPoint);
 }
 
-bool UiDriverManager::StartSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint)
+void UiDriverManager::StartSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint,
+                                         std::function<void(bool)> done, bool fromPartial)
+{
+    JudgeSceneDownload(_id, _skp_url,
+                       [this, _id, _skp_url, startPoint, endPoint, done, fromPartial](
+                           bool current, const ScenePackageFiles::Verdict &verdict) {
+                           if (current && !verdict.resumes && !verdict.name.isEmpty()
+                               && ScenePackageFiles::ChoiceFor(_id, _skp_url).held.contains(verdict.name)) {
+                               // Another download took the name while the
+                               // worker looked: it is chosen again.
+                               StartSceneDownload(_id, _skp_url, startPoint, endPoint, done, fromPartial);
+                               return;
+                           }
+                           qint64 start = startPoint;
+                           // The last 1000 bytes are fetched again.
+                           if (fromPartial)
+                               start = verdict.partialSize > 1001 ? verdict.partialSize - 1000 : -1;
+                           const bool started =
+                               current && StartJudgedSceneDownload(_id, _skp_url, start, endPoint, verdict);
+                           if (done)
+                               done(started);
+                       });
+}
+
+bool UiDriverManager::StartJudgedSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint,
+                                               const ScenePackageFiles::Verdict &verdict)
 {
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
-    const bool installed = IsPackageInstalledNow(_skp_url);
+    const bool installed = IsPackageInstalledNow(verdict);
     if (!installed) {
-        // The file the download writes is chosen before it starts: the
+        // The file the download writes was chosen by the worker: the
         // program's own partial file goes on, and a new download never
         // takes the name of a file that is not the program's.
-        bool resumes = false;
-        QString refusal;
-        const QString file = ScenePackageFiles::FileForDownload(_id, _skp_url, &resumes, &refusal);
+        const bool resumes = verdict.resumes;
+        const QString &file = verdict.name;
         if (file.isEmpty() && !ScenePackagePaths::FileName(_skp_url).isEmpty()) {
             LogWarn(QStringLiteral("UiDriverManager::Slot_DownloadSceneFile: scene %1 not downloaded: %2 (%3)")
-                        .arg(QString::number(_id), refusal, GetModelDownloadDir()));
-            Slot_show_msg_notice(QStringLiteral("传输失败：") + refusal, false);
+                        .arg(QString::number(_id), verdict.refusal, GetModelDownloadDir()));
+            Slot_show_msg_notice(QStringLiteral("传输失败：") + verdict.refusal, false);
             return false;
         }
         if (!resumes)
@@ -435,8 +510,12 @@ void UiDriverManager::TellFailedSceneDownload(int sceneId)
 
 void UiDriverManager::RemoveUnusedPartialPackage(int sceneId, const QString &url)
 {
-    const QString package = ScenePackageFiles::OwnPath(sceneId, url);
-    if (url.isEmpty() || package.isEmpty() || !QFileInfo(package).isFile())
+    // As text: the worker that removes it judges it on the disk (a file that
+    // is not there, or not a plain file, is left alone).
+    const QString folder = GetModelDownloadDir();
+    const QString own = ScenePackageFiles::OwnName(sceneId, url);
+    const QString package = own.isEmpty() || folder.isEmpty() ? QString() : TransferPaths::JoinInsideAsText(folder, own);
+    if (url.isEmpty() || package.isEmpty())
         return;
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
         this,
@@ -445,12 +524,12 @@ void UiDriverManager::RemoveUnusedPartialPackage(int sceneId, const QString &url
             store->GetSceneDownloadRecords(records);
             return records;
         },
-        [this, sceneId, url, package](const QList<QPair<TransferDataModel, QString>> &records) {
+        [this, sceneId, url, own, folder, package](const QList<QPair<TransferDataModel, QString>> &records) {
             // Another unfinished download of any user (or this scene's own,
             // started again) that writes the same file keeps it.
             for (const auto &record : records) {
                 if (ScenePackageFiles::IsUnfinishedDownload(record.first)
-                    && ScenePackageFiles::OwnPathOf(record.first, record.second) == package)
+                    && ScenePackageFiles::OwnNameOf(record.first, record.second) == own)
                     return;
             }
             if (MMSCMibSingleton<UE4_Caller>::instance()->IsSceneInstalling(sceneId))
@@ -462,7 +541,11 @@ void UiDriverManager::RemoveUnusedPartialPackage(int sceneId, const QString &url
             // Removed by a worker (set aside first, then removed); the record
             // forgets the file once it is off its name.
             OffThreadJob::Run(
-                this, [package] { return UE4FileHandler::RemovePackage(package); },
+                this,
+                [folder, package] {
+                    return TransferPaths::StaysInsideOnDisk(folder, package) ? UE4FileHandler::RemovePackage(package)
+                                                                               : Removal::None;
+                },
                 [sceneId, package](Removal removed) {
                     if (removed == Removal::Failed)
                         LogWarn(QStringLiteral("UiDriverManager::RemoveUnusedPartialPackage: delete fail-%1").arg(package));

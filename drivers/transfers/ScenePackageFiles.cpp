@@ -3,6 +3,7 @@
 #include "data/records/TransferDataModel.h"
 #include "data/session/UiHub.h"
 #include "data/transfers/paths/ScenePackagePaths.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
 #include "data/transfers/paths/TransferPaths.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "data/records/InstallFailure.h"
@@ -58,9 +59,7 @@ bool ScenePackageFiles::IsUnfinishedDownload(const TransferDataModel &record)
            && record.Get_ResultType() != kResultFinished && record.Get_ResultType() != kResultRemoved;
 }
 
-namespace {
-
-QString OwnNameOf(const TransferDataModel &record, const QString &url)
+QString ScenePackageFiles::OwnNameOf(const TransferDataModel &record, const QString &url)
 {
     QString name = record.Get_PackageFile();
     if (!record.IsPackageNamed() && record.Get_FileType() == 0 && record.Get_TransferType() == kUnfinishedDownload)
@@ -68,8 +67,6 @@ QString OwnNameOf(const TransferDataModel &record, const QString &url)
     // The stored name is read back from a file: it must still be a plain one.
     return name.isEmpty() || !TransferPaths::IsPlainFileName(name) ? QString() : name;
 }
-
-} // namespace
 
 QString ScenePackageFiles::OwnPathOf(const TransferDataModel &record, const QString &url)
 {
@@ -112,31 +109,56 @@ bool ScenePackageFiles::IsNameOf(const QString &fileName, const QString &url)
     return match.hasMatch() && match.captured(1).toInt() <= kMaxNumber;
 }
 
-QString ScenePackageFiles::NameForDownload(int sceneId, const QString &url, bool *resumes)
+ScenePackageFiles::Choice ScenePackageFiles::ChoiceFor(int sceneId, const QString &url)
+{
+    Choice choice;
+    choice.sceneId = sceneId;
+    choice.url = url;
+    choice.folder = DownloadFolder();
+    choice.plain = ScenePackagePaths::FileName(url);
+    TransferDataModel record;
+    if (MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(sceneId, &record)) {
+        choice.unfinished = true;
+        // A record from before names were kept wrote the address's own name.
+        choice.unfinishedName = record.IsPackageNamed() ? record.Get_PackageFile() : choice.plain;
+    }
+    choice.held = NamesHeldByOthers(sceneId);
+    if (!choice.folder.isEmpty()) {
+        choice.sceneFolder = ScenePlayerPaths::SceneFolder(choice.folder);
+        choice.pak = TransferPaths::JoinInsideAsText(choice.sceneFolder, ScenePackagePaths::PakName(url));
+    }
+    return choice;
+}
+
+namespace {
+
+// The name of the choice's download, as NameForDownload tells it.
+QString NameOf(const ScenePackageFiles::Choice &choice, bool *resumes, qint64 *partialSize)
 {
     if (resumes)
         *resumes = false;
-    const QString plain = ScenePackagePaths::FileName(url);
-    const QString folder = DownloadFolder();
+    if (partialSize)
+        *partialSize = 0;
+    const QString &plain = choice.plain;
+    const QString &folder = choice.folder;
     if (plain.isEmpty() || folder.isEmpty())
         return QString();
-    TransferDataModel record;
-    if (MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(sceneId, &record)) {
-        // A record from before names were kept wrote the address's own name.
-        const QString own = record.IsPackageNamed() ? record.Get_PackageFile() : plain;
+    if (choice.unfinished) {
+        const QString &own = choice.unfinishedName;
         const QFileInfo part(TransferPaths::JoinInside(folder, own));
-        if (IsNameOf(own, url) && part.isFile() && !part.isSymLink()) {
+        if (ScenePackageFiles::IsNameOf(own, choice.url) && part.isFile() && !part.isSymLink()) {
             if (resumes)
                 *resumes = true;
+            if (partialSize)
+                *partialSize = part.size();
             return own;
         }
         // Its file is gone (or was never written): a name is chosen afresh,
         // as the one it had may be anyone's by now.
     }
-    const QSet<QString> held = NamesHeldByOthers(sceneId);
     const QFileInfo info(plain);
     const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
-    for (int n = 0; n <= kMaxNumber; ++n) {
+    for (int n = 0; n <= ScenePackageFiles::kMaxNumber; ++n) {
         const QString name = n == 0 ? plain : TransferPaths::NumberedName(info.completeBaseName(), suffix, n);
         if (TransferPaths::JoinInsideAsText(folder, name).isEmpty())
             return QString();
@@ -144,10 +166,46 @@ QString ScenePackageFiles::NameForDownload(int sceneId, const QString &url, bool
         // like any entry of theirs: the next number is tried, the link and
         // what it points to stay as they are.
         const QString path = TransferPaths::JoinInside(folder, name);
-        if (!path.isEmpty() && !held.contains(name) && !TransferPaths::IsTaken(path))
+        if (!path.isEmpty() && !choice.held.contains(name) && !TransferPaths::IsTaken(path))
             return name;
     }
     return QString();
+}
+
+QString FileOf(const ScenePackageFiles::Choice &choice, bool *resumes, QString *refusal, qint64 *partialSize)
+{
+    if (resumes)
+        *resumes = false;
+    if (refusal)
+        refusal->clear();
+    if (partialSize)
+        *partialSize = 0;
+    if (!ScenePackageFiles::IsWritableFolder(choice.folder)) {
+        if (refusal)
+            *refusal = QStringLiteral("没有写入下载目录的权限");
+        return QString();
+    }
+    const QString name = NameOf(choice, resumes, partialSize);
+    if (name.isEmpty() && refusal)
+        *refusal = choice.plain.isEmpty() ? QStringLiteral("场景文件名无效") : QStringLiteral("下载目录中没有可用的文件名");
+    return name;
+}
+
+} // namespace
+
+ScenePackageFiles::Verdict ScenePackageFiles::Choose(const Choice &choice)
+{
+    Verdict verdict;
+    verdict.pak = choice.pak;
+    verdict.installed = !choice.pak.isEmpty() && TransferPaths::StaysInsideOnDisk(choice.sceneFolder, choice.pak)
+                        && QFileInfo(choice.pak).isFile();
+    verdict.name = FileOf(choice, &verdict.resumes, &verdict.refusal, &verdict.partialSize);
+    return verdict;
+}
+
+QString ScenePackageFiles::NameForDownload(int sceneId, const QString &url, bool *resumes)
+{
+    return NameOf(ChoiceFor(sceneId, url), resumes, nullptr);
 }
 
 bool ScenePackageFiles::IsWritableFolder(const QString &folder)
@@ -172,20 +230,7 @@ bool ScenePackageFiles::IsWritableFolder(const QString &folder)
 
 QString ScenePackageFiles::FileForDownload(int sceneId, const QString &url, bool *resumes, QString *refusal)
 {
-    if (resumes)
-        *resumes = false;
-    if (refusal)
-        refusal->clear();
-    if (!IsWritableFolder(DownloadFolder())) {
-        if (refusal)
-            *refusal = QStringLiteral("没有写入下载目录的权限");
-        return QString();
-    }
-    const QString name = NameForDownload(sceneId, url, resumes);
-    if (name.isEmpty() && refusal)
-        *refusal = ScenePackagePaths::FileName(url).isEmpty() ? QStringLiteral("场景文件名无效")
-                                                              : QStringLiteral("下载目录中没有可用的文件名");
-    return name;
+    return FileOf(ChoiceFor(sceneId, url), resumes, refusal, nullptr);
 }
 
 bool ScenePackageFiles::IsPlainFileOnDisk(const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 class TransferDataModel;
@@ -32,6 +33,7 @@ public:
     // The same file's plain name, judged without the disk (a worker joins it
     // to the folder); "" when no file is the program's.
     static QString OwnName(int sceneId, const QString &url);
+    static QString OwnNameOf(const TransferDataModel &record, const QString &url);
 
     // The file name a download of the scene writes. A download that goes on
     // (an unfinished record naming a name of this address, its file there)
@@ -48,6 +50,40 @@ public:
     // Every check here is local and comes before anything is paid, reported
     // or announced.
     static QString FileForDownload(int sceneId, const QString &url, bool *resumes, QString *refusal);
+    // What a download's file is chosen from: the session's records, read
+    // where they live (the GUI thread), and the folders as text. The choice
+    // looks at the disk and is a worker's (Choose).
+    struct Choice
+    {
+        int sceneId = 0;
+        QString url;
+        QString folder;           // the model download folder
+        QString plain;            // the address's own name ("" when not plain)
+        bool unfinished = false;  // the scene has an unfinished download record
+        QString unfinishedName;   // the name that record writes
+        QSet<QString> held;       // names the session's other unfinished downloads write
+        QString sceneFolder;      // the player's scene folder
+        QString pak;              // the installed player package, as text
+    };
+    // What the disk said: the player package there, or the file a download
+    // writes (FileForDownload's answer) and, when it goes on, the bytes its
+    // partial file holds.
+    struct Verdict
+    {
+        bool installed = false;
+        QString pak;  // the player package judged, as text
+        QString name;
+        bool resumes = false;
+        QString refusal;
+        qint64 partialSize = 0;
+    };
+    // The records' half; no disk.
+    static Choice ChoiceFor(int sceneId, const QString &url);
+    // The disk's half, on a worker: the player package judged inside its
+    // folder on the disk, and FileForDownload on the records given (a
+    // package that a delete is removing is downloaded again).
+    static Verdict Choose(const Choice &choice);
+
     // Whether the program may write into folder: it is a folder (a link to
     // one counts) or, when it is not there yet, the nearest level of it that
     // is there is one, and the program's rights let it make files there.

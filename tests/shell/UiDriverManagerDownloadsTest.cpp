@@ -188,6 +188,7 @@ TEST_F(PackageTransfers, ADemoScenesPackageLandsInTheDownloadFolder)
     QObject::connect(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice, &context, [&](int) { ++newDownloads; });
 
     hub->Slot_DownloadSceneFile(1, uri);
+    TakeWorkerAnswers();
     EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(1));
     EXPECT_EQ(RecordOf(1).Get_TransferType(), 1);
     EXPECT_EQ(newDownloads, 1);
@@ -294,7 +295,8 @@ TEST_F(PackageTransfers, AnInstalledPackageFinishesAtOnce)
     const QString uri = SceneUri(4);
     transfertest::WriteAll(ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), uri), "installed");
     hub->Slot_DownloadSceneFile(4, uri);
-    // At once, without a record and without a download.
+    TakeWorkerAnswers();
+    // Once the worker has seen the package, without a record and without a download.
     EXPECT_EQ(hubEnds, QStringList{"4:1"});
     EXPECT_EQ(RecordOf(4).Get_RecordId(), 0);
     EXPECT_TRUE(files->QueuedIds().isEmpty());
@@ -443,10 +445,11 @@ TEST_F(PackageTransfers, ADeleteReturnsAtOnceAndAWorkerRemovesTheFiles)
         hub->DeleteLoadedSceneFile(4, uri);
         hub->Slot_DownloadSceneFile(4, uri);
         EXPECT_TRUE(hubEnds.isEmpty());
-        // Queued once its record is stored.
-        EXPECT_TRUE(WaitUntil([&] { return files->QueuedIds() == QList<int>{4}; }));
-        history->CancelDownloading(4);
     }
+    // Judged once the pool is free again, the removal begun meanwhile: queued
+    // once its record is stored.
+    EXPECT_TRUE(WaitUntil([&] { return files->QueuedIds() == QList<int>{4}; }));
+    history->CancelDownloading(4);
     ASSERT_TRUE(WaitUntil([&] { return !hubEnds.isEmpty() && !QFileInfo::exists(pak); }));
     EXPECT_EQ(hubEnds, QStringList{"4:0"});
 }
@@ -972,7 +975,7 @@ TEST_F(PackageTransfers, ADownloadsFileIsMadeOnlyOnceItsRecordIsStored)
         StoreWriterHold hold(MMSCMibSingleton<LocalStoreDataDriver>::instance());
         ASSERT_TRUE(hold.Held());
         hub->Slot_DownloadSceneFile(1, uri);
-        EXPECT_TRUE(MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(1));
+        EXPECT_TRUE(WaitUntil([] { return MMSCMibSingleton<Cache_DataDriver>::instance()->IsModelFileLoading(1); }));
         transfertest::Spin(200);
         EXPECT_TRUE(hold.StillHeld());
         EXPECT_EQ(server->sim().hits("/static/scenes/scene_1_v1.voqvr"), 0);

@@ -86,9 +86,13 @@ protected:
     // packages here are not served, and their failure would add notices).
     // A download is queued once its record is stored: the store's answer is
     // taken first.
+    // The press ends once the worker has judged the folder (and the boxes
+    // were answered): that end is waited for first.
     void Download(int id, const QString &name)
     {
-        hub->Slot_DownloadScene(id, Uri(id), name);
+        auto ended = std::make_shared<bool>(false);
+        hub->DownloadScene(id, Uri(id), name, -1, -1, [ended] { *ended = true; });
+        EXPECT_TRUE(WaitUntil([&] { return *ended; })) << "the press of scene " << id << " never ended";
         MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
         QCoreApplication::processEvents();
         files->StopLoop();
@@ -283,10 +287,12 @@ TEST_F(HubNotices, AResumeFetchesTheLastThousandBytesAgainAndKeepsTheRedDot)
     transfertest::WriteAll(root + "scene_3_v1.voqvr", QByteArray(5000, 'x'));
     RecordOwnScenePackage(3, "scene_3_v1.voqvr", false);
     hub->Slot_ReDownloadSceneFile(3, Uri(3), 5000);
+    TakeWorkerAnswers();
     EXPECT_EQ(fresh, 0);
     transfertest::WriteAll(root + "scene_2_v1.voqvr", QByteArray(1001, 'x'));
     RecordOwnScenePackage(2, "scene_2_v1.voqvr", false);
     hub->Slot_ReDownloadSceneFile(2, Uri(2), 1001);
+    TakeWorkerAnswers();
     EXPECT_EQ(fresh, 1);
     files->StartLoop();
     ASSERT_TRUE(WaitUntil([&] {

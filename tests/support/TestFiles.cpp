@@ -1,10 +1,15 @@
 #include "support/TestFiles.h"
 
+#include "app/OffThreadJob.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -16,6 +21,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -135,6 +141,29 @@ bool SetFileModeOverrideOn(QThread *thread, bool on)
     return done;
 }
 
+// The same on every thread of the job pool (OffThreadJob): one job a thread,
+// each held until all have run, so that no thread runs two of them.
+bool SetFileModeOverrideOnJobPool(bool on)
+{
+    QThreadPool *pool = OffThreadJob::Pool();
+    const int threads = pool->maxThreadCount();
+    QSemaphore arrived, release, ended;
+    std::atomic<int> set{0};
+    for (int i = 0; i < threads; ++i) {
+        pool->start(QRunnable::create([&, on] {
+            set += SetFileModeOverride(on) ? 1 : 0;
+            arrived.release();
+            release.acquire();
+            ended.release();
+        }));
+    }
+    const bool all = arrived.tryAcquire(threads, 30000);
+    release.release(threads);
+    // The jobs use what lives here: each has ended before it goes.
+    const bool allEnded = ended.tryAcquire(threads, 30000);
+    return all && allEnded && set == threads;
+}
+
 } // namespace
 
 NoWriteRight::NoWriteRight(const QString &folder, const QList<QThread *> &threads) : m_folder(folder)
@@ -147,6 +176,8 @@ NoWriteRight::NoWriteRight(const QString &folder, const QList<QThread *> &thread
     m_modeChanged = chmod(path.constData(), m_oldMode & ~0222u) == 0;
     if (geteuid() == 0) {
         m_capabilityLowered = SetFileModeOverride(false);
+        // The program judges its folders on the job pool's threads too.
+        m_poolLowered = SetFileModeOverrideOnJobPool(false);
         for (QThread *thread : threads) {
             if (SetFileModeOverrideOn(thread, false))
                 m_loweredOn.append(thread);
@@ -169,6 +200,8 @@ NoWriteRight::~NoWriteRight()
         SetFileModeOverrideOn(thread, true);
     if (m_capabilityLowered)
         SetFileModeOverride(true);
+    if (m_poolLowered)
+        SetFileModeOverrideOnJobPool(true);
     if (m_modeChanged)
         chmod(QFile::encodeName(m_folder).constData(), m_oldMode);
 }

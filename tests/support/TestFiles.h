@@ -46,9 +46,9 @@ private:
 // and the running threads named (the download thread, which opens a
 // download's files), the way a folder the user has no right to write makes
 // it fail, even for root: its write bits go and, for root, each of those
-// threads sets aside its right to pass over file modes (a capability of the
-// thread alone; what other threads write, and files of the user's own, stay
-// writable). Puts both back.
+// threads, and every thread of the job pool, sets aside its right to pass
+// over file modes (a capability of the thread alone; what other threads
+// write, and files of the user's own, stay writable). Puts both back.
 class NoWriteRight
 {
 public:
@@ -64,6 +64,7 @@ private:
     unsigned int m_oldMode = 0;
     bool m_modeChanged = false;
     bool m_capabilityLowered = false;
+    bool m_poolLowered = false;  // on every thread of the job pool
     QList<QThread *> m_loweredOn;  // the other threads whose capability went
     bool m_active = false;
 };

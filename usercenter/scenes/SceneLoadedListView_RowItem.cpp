@@ -1,12 +1,15 @@
 #include "usercenter/scenes/SceneLoadedListView_RowItem.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
+#include "data/transfers/paths/TransferPaths.h"
 #include "engine/UE4_Caller.h"
 #include "library/scenes/SceneMaterialCounter.h"
 #include "shell/UiDriverManager.h"
@@ -111,20 +114,44 @@ void SceneLoadedListView_RowItem::SetItemData(int, ListItemDataModel item)
         return;
 
     m_status = item.GetStatus();
-    if (m_status == Normal) {
-        const QString path = ScenePlayerPaths::InstalledPackage(
-            MMSCMibSingleton<UiDriverManager>::instance()->GetModelDownloadDir(), m_packageUrl);
-        if (path.isEmpty() || !QFileInfo(path).isFile()) {
-            if (MMSCMibSingleton<UE4_Caller>::instance()->IsSceneInstalling(m_sceneId)) {
-                m_status = Installing;
-            } else {
-                m_status = LocalDeleted;
-                LogWarn(QStringLiteral("@@@status_ = This::Scene_Status_Type_LocalDeleted,_url_file_name=%1").arg(path));
-            }
-        }
+    const quint64 look = ++m_statusLook;
+    if (m_status != Normal) {
+        m_statusAnswered = look;
+        SetStatusBadge(m_status);
+        m_materials->Attach(false);
+        return;
     }
-    SetStatusBadge(m_status);
-    m_materials->Attach(m_status == Normal);
+    // Whether the installed package is there is the disk's answer: a worker
+    // looks (the folder may sit on a slow disk), and the card shows it then.
+    const QString folder = MMSCMibSingleton<UiDriverManager>::instance()->GetModelDownloadDir();
+    const QString sceneFolder = ScenePlayerPaths::SceneFolder(folder);
+    const QString path = folder.isEmpty() ? QString()
+                                          : TransferPaths::JoinInsideAsText(sceneFolder,
+                                                                            ScenePackagePaths::PakName(m_packageUrl));
+    // An install running now or when the answer comes makes it "准备中".
+    const bool installing = MMSCMibSingleton<UE4_Caller>::instance()->IsSceneInstalling(m_sceneId);
+    SetStatusBadge(Normal);
+    m_materials->Attach(false);
+    OffThreadJob::Run(
+        this,
+        [sceneFolder, path] {
+            return !path.isEmpty() && TransferPaths::StaysInsideOnDisk(sceneFolder, path) && QFileInfo(path).isFile();
+        },
+        [this, look, path, installing](bool installed) {
+            if (look != m_statusLook)
+                return;
+            m_statusAnswered = look;
+            if (!installed) {
+                if (installing || MMSCMibSingleton<UE4_Caller>::instance()->IsSceneInstalling(m_sceneId)) {
+                    m_status = Installing;
+                } else {
+                    m_status = LocalDeleted;
+                    LogWarn(QStringLiteral("@@@status_ = This::Scene_Status_Type_LocalDeleted,_url_file_name=%1").arg(path));
+                }
+            }
+            SetStatusBadge(m_status);
+            m_materials->Attach(m_status == Normal);
+        });
 }
 
 void SceneLoadedListView_RowItem::SetStatusBadge(int status)
@@ -160,19 +187,22 @@ void SceneLoadedListView_RowItem::ReDownload()
     const QString url = m_packageUrl;
     QList<int> before;
     cache->GetDownloadingSceneIds(&before, true, false);
-    hub->Slot_DownloadScene(id, url, m_fullName, -1, -1);
     // The hub may refuse the download (already running, too many, points) or
     // start nothing (the package is installed): the record stays then, or the
     // scene would leave the list with no download to bring it back. A started
     // download is listed on the downloading tab, also when it failed at once.
-    QList<int> listed;
-    cache->GetDownloadingSceneIds(&listed, true, true);
-    if (before.contains(id) || !listed.contains(id)) {
-        LogInfo(QStringLiteral("SceneLoadedListView_RowItem::ReDownload: no download of scene %1 started").arg(id));
-        return;
-    }
-    cache->RemoveLoadedScene(id);
-    hub->Slot_GenericReloadUIByKeyName(kReloadKey, QString());
+    // The hub checks the folder on a worker: the answer may come later, when
+    // this card is gone with a reload; nothing of the card is needed then.
+    hub->DownloadScene(id, url, m_fullName, -1, -1, [hub, cache, id, before] {
+        QList<int> listed;
+        cache->GetDownloadingSceneIds(&listed, true, true);
+        if (before.contains(id) || !listed.contains(id)) {
+            LogInfo(QStringLiteral("SceneLoadedListView_RowItem::ReDownload: no download of scene %1 started").arg(id));
+            return;
+        }
+        cache->RemoveLoadedScene(id);
+        hub->Slot_GenericReloadUIByKeyName(kReloadKey, QString());
+    });
 }
 
 void SceneLoadedListView_RowItem::DeleteScene()

@@ -37,6 +37,9 @@ public:
     static QString BadgeText(int status);
 
     int GetStatus() const { return m_status; }
+    // True while a worker still looks for the installed package of a current
+    // scene: the badge and the material counter follow its answer.
+    bool StatusPending() const { return m_statusLook != m_statusAnswered; }
     QLabel *Badge() const { return m_badge; }
     My_button *OpenButton() const { return m_open; }
     My_button *DeleteButton() const { return m_delete; }
@@ -60,4 +63,8 @@ private:
     QLabel *m_badge = nullptr;
     QString m_fullName;
     int m_status = Normal;
+    // The newest look at the disk for the state, and the one answered: an
+    // answer to an older one (the card shows another scene now) is dropped.
+    quint64 m_statusLook = 0;
+    quint64 m_statusAnswered = 0;
 };

@@ -378,8 +378,12 @@ TEST_F(SceneGridTest, ADownloadFromTheCardEndsInOpen)
                          if (id == 1 && Card(1) && Card(1)->Ring())
                              percents << Card(1)->Ring()->valueText();
                      });
+    // The download starts once a worker has judged the folder: the ring shows then.
+    bool ringAtStart = false;
+    QObject::connect(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice, grid,
+                     [&](int id) { ringAtStart = ringAtStart || (id == 1 && card->Ring()); });
     card->slot_btn_operation_clicked();
-    ASSERT_TRUE(card->Ring()) << "the ring shows at the start";
+    ASSERT_TRUE(WaitUntil([&] { return ringAtStart; })) << "the ring shows at the start";
     ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
     EXPECT_EQ(ends, QStringList{"1:1"});
     EXPECT_TRUE(percents.isEmpty() || percents.last() == "100") << percents.join(',').toStdString();
@@ -481,7 +485,8 @@ TEST_F(SceneGridTest, AFailedDownloadOffersItAgainAndSaysWhy)
         if (c.refused) {
             const std::shared_ptr<void> failing = c.arrange();
             card->slot_btn_operation_clicked();
-            QCoreApplication::processEvents();
+            // Refused once a worker has judged the folder.
+            EXPECT_TRUE(WaitUntil([&] { return !notice.texts.isEmpty(); }));
             EXPECT_FALSE(card->Ring());
             EXPECT_TRUE(ends.isEmpty());
             EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("下载"));
@@ -497,8 +502,13 @@ TEST_F(SceneGridTest, AFailedDownloadOffersItAgainAndSaysWhy)
         }
         {
             const std::shared_ptr<void> failing = c.arrange();
+            // The download starts once a worker has judged the folder: the ring shows then.
+            bool ringAtStart = false;
+            QObject context;
+            QObject::connect(hub, &UiDriverManager::Signal_NewDownloadingSceneNotice, &context,
+                             [&](int id) { ringAtStart = ringAtStart || (id == c.id && card->Ring()); });
             card->slot_btn_operation_clicked();
-            ASSERT_TRUE(card->Ring());
+            ASSERT_TRUE(WaitUntil([&] { return ringAtStart; }));
             ASSERT_TRUE(WaitUntil([&] { return !ends.isEmpty(); }));
         }
         EXPECT_EQ(ends, QStringList{QString("%1:0").arg(c.id)});

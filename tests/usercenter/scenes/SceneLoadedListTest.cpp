@@ -52,6 +52,8 @@ protected:
     {
         auto card = std::make_unique<SceneLoadedListView_RowItem>(list->View());
         card->SetItemData(1, LoadedItem(id));
+        // A current scene's state is the disk's answer, from a worker.
+        EXPECT_TRUE(WaitUntil([&] { return !card->StatusPending(); }));
         return card;
     }
 
@@ -118,6 +120,8 @@ TEST_F(SceneLoadedList, EachStateShowsItsBadgeAndAnswersOpenAsThePartSays)
         asker->clear();
         asker->SetAnswer(0);  // OK
         const bool opens = card->CheckCanOpen();
+        // A download asked again starts once a worker has judged the folder.
+        TakeWorkerAnswers();
         EXPECT_EQ(opens, c.status == 0);
         if (c.status == 0) {
             EXPECT_TRUE(asker->texts().isEmpty());

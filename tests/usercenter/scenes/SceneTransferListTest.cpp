@@ -335,9 +335,10 @@ TEST_F(SceneTransferList, PauseAndStartWithinHalfASecondAreIgnored)
     EXPECT_EQ(first->Record().Get_ResultType(), 1);
     EXPECT_TRUE(first->PauseButton()->isVisibleTo(first));
     EXPECT_FALSE(first->StartButton()->isVisibleTo(first));
-    // The resume goes on in the scene's record.
+    // The resume goes on in the scene's record, once a worker has judged
+    // the folder.
+    EXPECT_TRUE(WaitUntil([&] { return Newest(931).Get_ResultType() == 0; }));
     EXPECT_EQ(All(931).size(), 1);
-    EXPECT_EQ(Newest(931).Get_ResultType(), 0);
 }
 
 TEST_F(SceneTransferList, DeleteRemovesTheCardAtOnceAndTheRecordStaysDeleted)

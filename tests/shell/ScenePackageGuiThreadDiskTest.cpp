@@ -1,0 +1,179 @@
+// A scene package's download pressed and a downloaded scene deleted look at
+// no file's metadata below the download folder on the GUI thread: a copy of
+// this program runs them with the slow disk (bench/support/SlowDisk.c)
+// delaying every stat, access, mkdir and readlink under its folders, and
+// reports those the GUI thread made below the download folder while the
+// disk was let loose.
+
+#include "data/transfers/loops/SkpFileLoopDownloader2.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
+#include "drivers/models/SkItem_DataDriver.h"
+#include "engine/UE4_Caller.h"
+#include "platform-sim/RuntimeState.h"
+#include "shell/SignedInHubTest.h"
+#include "support/OwnScenePackage.h"
+#include "support/SlowDiskPreload.h"
+#include "support/WaitUntil.h"
+
+#include "data/transfers/TransferTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const char kChild[] = "VOQ_PACKAGE_DISK_CHILD";
+// The slow disk's kinds (SlowDisk.c): stat, access, mkdir, readlink.
+const int kMetadataCalls = 32 | 64 | 128 | 256;
+
+void Print(const char *key, const QString &value)
+{
+    std::printf("result %s=%s\n", key, value.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// ----- the copy's side -----
+
+class ScenePackageGuiThreadChild : public SignedInHubTest
+{
+protected:
+    QString SceneUri(int id)
+    {
+        std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
+        return QString::fromStdString(server->sim().area<sim::RuntimeState>().scenes.at(id).ue4Uri);
+    }
+};
+
+TEST_F(ScenePackageGuiThreadChild, Runs)
+{
+    if (qEnvironmentVariableIsEmpty(kChild))
+        GTEST_SKIP() << "run by ScenePackageGuiThreadDisk, in a copy with the slow disk";
+    auto hold = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
+    auto delayed = reinterpret_cast<long (*)(int, int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_delayed"));
+    auto recorded = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_recorded"));
+    auto record = reinterpret_cast<int (*)(long, int *, double *, char *, int, void **, int)>(
+        dlsym(RTLD_DEFAULT, "voq_slow_disk_record"));
+    auto clear = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_clear_records"));
+    ASSERT_TRUE(hold && delayed && recorded && record && clear) << "the slow disk is not loaded";
+
+    // While the disk is fast: the download's scene, and a downloaded scene
+    // with its player package and its own downloaded package.
+    MMSCMibSingleton<SkItem_DataDriver>::instance()->GetSkpFileDownloader()->StopLoop();
+    const QString pressed = SceneUri(1);
+    const QString deleted = SceneUri(4);
+    const QString pak = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), deleted);
+    const QString package = root + "scene_4_v1 (1).voqvr";
+    transfertest::WriteAll(pak, "pak");
+    transfertest::WriteAll(package, "package");
+    RecordOwnScenePackage(4, "scene_4_v1 (1).voqvr");
+    const QString folder = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+
+    UE4_Caller *player = MMSCMibSingleton<UE4_Caller>::instance();
+
+    // From here on the GUI thread's calls are counted: the delete of the
+    // downloaded scene, to the end of its removal (the files off their
+    // names)...
+    clear();
+    hold(0);
+    hub->DeleteLoadedSceneFile(4, deleted);
+    const bool removing = player->IsPakBeingRemoved(pak);
+    const bool deleteEnded = WaitUntil([&] { return !player->IsPakBeingRemoved(pak); });
+    // ... and 下载 pressed, to the end of the press: the download's record
+    // asked of the store's writer (its transfer, the file downloader's
+    // steps, starts once that is stored, after the count).
+    auto ended = std::make_shared<bool>(false);
+    hub->DownloadScene(1, pressed, QStringLiteral("场景1"), -1, -1, [ended] { *ended = true; });
+    const bool pressEnded = WaitUntil([&] { return *ended; });
+    hold(1);
+
+    // The download folder's own existence look is the settings' (it names
+    // the folder, nothing below it): left out here.
+    long below = 0;
+    QStringList calls;
+    for (long i = 0; i < recorded(); ++i) {
+        int kind = 0;
+        double at = 0;
+        char path[1024];
+        void *frames[24];
+        const int depth = record(i, &kind, &at, path, int(sizeof path), frames, 24);
+        if (depth < 0 || !(kind & kMetadataCalls))
+            continue;
+        const QString called = QDir::cleanPath(QString::fromLocal8Bit(path));
+        if (called.startsWith(folder + "/")) {
+            ++below;
+            // Where it came from, as addresses in their objects (addr2line reads them).
+            QStringList chain;
+            for (int f = 0; f < depth; ++f) {
+                Dl_info info;
+                if (dladdr(frames[f], &info) && info.dli_fname)
+                    chain << QString("%1+0x%2").arg(QFileInfo(info.dli_fname).fileName())
+                                 .arg(quintptr(frames[f]) - quintptr(info.dli_fbase) - 1, 0, 16);
+            }
+            calls << QString("%1 %2 [%3]").arg(kind).arg(called, chain.join(' '));
+        }
+    }
+    Print("ended", removing && deleteEnded && pressEnded ? "yes" : "no");
+    bool recordedDownload = false;
+    RecordOf(1, &recordedDownload);
+    // What the press queued runs to its end before the copy's end.
+    history->CancelDownloading(1);
+    Print("started", recordedDownload ? "yes" : "no");
+    Print("other_calls", QString::number(delayed(kMetadataCalls, 0) - delayed(kMetadataCalls, 1)));
+    Print("gui_calls_below", QString::number(below));
+    Print("gui_call_paths", calls.join(" | "));
+    const bool gone = WaitUntil([&] { return !QFileInfo::exists(pak) && !QFileInfo::exists(package); });
+    Print("files_gone", gone ? "yes" : "no");
+}
+
+// ----- the test's side -----
+
+TEST(ScenePackageGuiThreadDisk, ThePressAndTheDeleteLookAtNoMetadataBelowTheDownloadFolderOnTheGuiThread)
+{
+#ifndef VOQ_SLOW_DISK_LIBRARY
+    GTEST_SKIP() << "the slow disk is not built";
+#else
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString folder = QFileInfo(scratch.path()).canonicalFilePath();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChild, "1");
+    env.insert("TMPDIR", folder);
+    env.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
+    env.insert("VOQ_SLOW_DISK_HELD", "1");
+    env.insert("VOQ_SLOW_DISK_CALLS", "stat,access,mkdir,readlink");
+    env.insert("VOQ_SLOW_DISK_MS", "3");
+    env.insert("VOQ_SLOW_DISK_UNDER", folder);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ScenePackageGuiThreadChild.Runs"});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    ASSERT_TRUE(child.waitForFinished(180000)) << "the copy did not end";
+    const QString output = QString::fromUtf8(child.readAll());
+    auto value = [&](const QString &key) {
+        const QRegularExpressionMatch match =
+            QRegularExpression("^result " + key + "=(.*)$", QRegularExpression::MultilineOption).match(output);
+        return match.hasMatch() ? match.captured(1) : QString();
+    };
+    ASSERT_EQ(child.exitCode(), 0) << output.right(4000).toStdString();
+    ASSERT_EQ(value("ended"), "yes") << output.right(4000).toStdString();
+    EXPECT_EQ(value("started"), "yes");
+    EXPECT_EQ(value("files_gone"), "yes");
+    // The slow disk saw the workers' looks (so it sees such calls at all)...
+    EXPECT_GT(value("other_calls").toLong(), 0);
+    // ... and none of the GUI thread's below the download folder.
+    EXPECT_EQ(value("gui_calls_below"), "0") << value("gui_call_paths").toStdString();
+#endif
+}
+
+} // namespace
