@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <future>
 #include <vector>
 
 #include <unistd.h>
@@ -179,10 +180,13 @@ TEST_F(Janitor, DownloadsInASharedPictureFolderAreNeverTaken)
         if (QString(layout) == "stored") {
             settings->SetModelDownloadDir(images);
         } else {
-            // The stored folder is gone.
+            // The stored folder is gone, as a worker's look finds it (the
+            // GUI thread takes the last look's verdict).
             settings->SetModelDownloadDir(db.DataDir() + "gone");
             QDir(db.DataDir() + "gone").removeRecursively();
             ASSERT_TRUE(QDir().mkpath(images + "client"));
+            EXPECT_EQ(std::async(std::launch::async, [settings] { return settings->GetModelDownloadDir(); }).get(),
+                      images);
         }
         ASSERT_EQ(settings->GetModelDownloadDir(), images);
         const QStringList downloads = MakeDownloads(images);
