@@ -140,11 +140,12 @@ public:
     // file is missing; else starts the player when needed, waits for its
     // hello, logs in when needed and loads the scene ("source" 2 as a
     // sibling-tool scene, 3 with its plan files). A standard scene's files
-    // are checked against its material list when that is on hand; else a
-    // worker reads its plan files and the opening goes on (the same checks
-    // and steps) when they arrive, unless another opening was asked or the
-    // user logged out meanwhile. False when refused or when the opening
-    // waits (for the plan files or the engine copy); true when it goes on
+    // are checked against its material list when that is on hand, else
+    // against its plan files. A worker looks at the disk (the package, the
+    // player, the files) and the opening goes on (the same checks and steps)
+    // with its answer, unless another opening was asked or the user logged
+    // out meanwhile. False when refused or when the opening waits (for the
+    // worker's look or the engine copy); true when it goes on
     // (the player's start, its hello, the login and the load follow after
     // the call; IsOpening() until they are done, failed or dropped).
     bool OpenScene(const SceneOpenRequest &request);
@@ -359,17 +360,37 @@ private:
     {
         FilesMissing missing = FilesMissing::None;
         bool toolPlanThere = false;
+        QString package;  // the installed package, "" when its address names none
+        bool packageThere = false;
+        QString program;  // the scene player
+        bool programThere = false;
     };
+    // Where an opening's package and player lie, named on this thread.
+    struct OpeningPlaces
+    {
+        QString folder;  // the download folder
+        QString packageUrl;
+        QString programDir;
+        QString engineVersion;
+    };
+    // The package's and the player's paths and whether they are there, and
+    // (with files) what LookForMissing finds. Looks at the disk: a worker's.
+    static OpeningLook LookAtOpening(const OpeningPlaces &places, const OpeningFiles *files);
+    // The kind of load an opening asks of the player (the request's, or 3
+    // and 4 for a sibling-tool and a standard scene).
+    static int OpenTypeOf(const SceneOpenRequest &request);
     // Materials when a material file is missing, else Meshes when a mesh
     // file is; and whether the sibling-tool plan file is there. Looks at the
     // disk: a worker's.
     static OpeningLook LookForMissing(const OpeningFiles &files);
     // OpenScene past the busy check and the engine copy, with what a worker
-    // found of a standard scene's files (null before).
+    // found of the package, the player and a standard scene's files (null
+    // before: the look is asked for and the call returns false).
     bool OpenCheckedScene(const SceneOpenRequest &request, const OpeningLook *look);
-    // A worker looks for the scene's files (the plan files read first when
-    // no material list is built); OpenCheckedScene goes on with its answer if
-    // this is still the opening asked last.
+    // A worker looks for the package, the player and a standard scene's
+    // files (the plan files read first when no material list is built);
+    // OpenCheckedScene goes on with its answer if this is still the opening
+    // asked last.
     void OpenAfterFilesLooked(const SceneOpenRequest &request);
     // The steps of an opening once its checks passed: the player started
     // when needed, the hello, the login when needed, load() 300 ms later,

@@ -152,6 +152,26 @@ UE4_Caller::OpeningLook UE4_Caller::LookForMissing(const OpeningFiles &files)
     return look;
 }
 
+UE4_Caller::OpeningLook UE4_Caller::LookAtOpening(const OpeningPlaces &places, const OpeningFiles *files)
+{
+    OpeningLook look = files ? LookForMissing(*files) : OpeningLook();
+    look.package = ScenePlayerPaths::InstalledPackage(places.folder, places.packageUrl);
+    look.packageThere = !look.package.isEmpty() && QFileInfo::exists(look.package);
+    look.program = ScenePlayerPaths::Program(places.folder, places.programDir, places.engineVersion);
+    look.programThere = QFileInfo::exists(look.program);
+    return look;
+}
+
+int UE4_Caller::OpenTypeOf(const SceneOpenRequest &request)
+{
+    const int source = request.Source();
+    if (source == 2)
+        return 3;
+    if (source == 3)
+        return 4;
+    return request.openType;
+}
+
 void UE4_Caller::OpenAfterFilesLooked(const SceneOpenRequest &request)
 {
     const quint64 opening = m_openings;
@@ -164,6 +184,13 @@ void UE4_Caller::OpenAfterFilesLooked(const SceneOpenRequest &request)
             return;
         OpenCheckedScene(request, &look);
     };
+    const OpeningPlaces places{UiHub::Instance()->GetModelDownloadDir(), request.packageUrl, ProgramDir(),
+                               request.EngineVersion()};
+    // Only a standard scene waits for its material and mesh files.
+    if (OpenTypeOf(request) != 4) {
+        OffThreadJob::Run(this, [places] { return LookAtOpening(places, nullptr); }, looked);
+        return;
+    }
     const QString name = ScenePlanFiles::ConfigFileName(request.scene);
     const QString toolPlan = ScenePlanFiles::PlanFilePath(FR_PLAN_CONFIG_DIR, name);
     const auto withPlan = [toolPlan](OpeningFiles files) {
@@ -172,16 +199,19 @@ void UE4_Caller::OpenAfterFilesLooked(const SceneOpenRequest &request)
     };
     Json::Value onHand;
     if (SceneMatListOnHand(name, onHand)) {
-        OffThreadJob::Run(this, [files = withPlan(FilesOfList(onHand))] { return LookForMissing(files); }, looked);
+        OffThreadJob::Run(
+            this, [places, files = withPlan(FilesOfList(onHand))] { return LookAtOpening(places, &files); }, looked);
         return;
     }
     // The plan files may lie on a slow disk: a worker reads them.
     OffThreadJob::Run(
         this, [paths = ScenePlanFiles::PathsOf(name)] { return ScenePlanFiles::ReadTexts(paths); },
-        [this, wanted, looked, withPlan](const ScenePlanFiles::Texts &plans) {
+        [this, wanted, looked, withPlan, places](const ScenePlanFiles::Texts &plans) {
             if (!wanted())
                 return;
-            OffThreadJob::Run(this, [files = withPlan(FilesOfPlans(plans))] { return LookForMissing(files); }, looked);
+            OffThreadJob::Run(
+                this, [places, files = withPlan(FilesOfPlans(plans))] { return LookAtOpening(places, &files); },
+                looked);
         });
 }
 
@@ -258,35 +288,30 @@ bool UE4_Caller::OpenScene(const SceneOpenRequest &request)
 bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const OpeningLook *look)
 {
     channel->isCallingUE4Now = true;
-    const QString folder = UiHub::Instance()->GetModelDownloadDir();
-    const QString program = ScenePlayerPaths::Program(folder, ProgramDir(), request.EngineVersion());
-    const QString package = ScenePlayerPaths::InstalledPackage(folder, request.packageUrl);
     if (IsSceneInstalling(request.sceneId)) {
         RefuseWithTray(QStringLiteral("场景文件正在安装中，请稍等几十秒后打开"), false);
         return false;
     }
-    if (package.isEmpty() || !QFileInfo::exists(package)) {
+    if (!look) {
+        // The package, the player and a standard scene's files may lie on a
+        // slow disk: a worker looks for them and the opening goes on with
+        // its answer.
+        channel->isCallingUE4Now = false;
+        OpenAfterFilesLooked(request);
+        return false;
+    }
+    const QString program = look->program;
+    const QString package = look->package;
+    if (!look->packageThere) {
         RefuseWithTray(kPackageMissing, false);
         return false;
     }
-    if (!QFileInfo::exists(program)) {
+    if (!look->programThere) {
         RefuseWithNotice(QStringLiteral("Nimbrel引擎位置错误:10008"), false);
         return false;
     }
-    int openType = request.openType;
-    const int source = request.Source();
-    if (source == 2)
-        openType = 3;
-    else if (source == 3)
-        openType = 4;
+    const int openType = OpenTypeOf(request);
     if (openType == 4) {
-        if (!look) {
-            // The files may lie on a slow disk: a worker looks for them and
-            // the opening goes on with its answer.
-            channel->isCallingUE4Now = false;
-            OpenAfterFilesLooked(request);
-            return false;
-        }
         if (look->missing == FilesMissing::Materials) {
             RefuseWithNotice(kMaterialsLoading, false);
             return false;
@@ -297,7 +322,7 @@ bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const Opening
         }
     }
 
-    const bool toolPlanThere = look && look->toolPlanThere;
+    const bool toolPlanThere = look->toolPlanThere;
     RunOpening(
         program, false,
         [this, request, package, openType, toolPlanThere] {

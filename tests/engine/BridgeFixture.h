@@ -4,6 +4,7 @@
 // stand-in platform in a temporary HOME, the scene player bridge on a private
 // port, and a fake player (a loopback socket of the test) to talk to it.
 #include "app/AppPaths.h"
+#include "app/OffThreadJob.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/records/ListItemDataModel.h"
 #include "data/session/Login2_DataDriver.h"
@@ -136,6 +137,20 @@ protected:
             return !plans.isEmpty();
         });
         return plans;
+    }
+
+    // An opening goes on (or is refused) with a worker's look at the
+    // package, the player and a standard scene's files: every job started so
+    // far has ended and its answer has reached this thread (a job started
+    // after them answers after them). False when that did not come within
+    // the bound.
+    static bool LookAnswered()
+    {
+        OffThreadJob::WaitForAll();
+        QObject here;
+        bool after = false;
+        OffThreadJob::Run(&here, [] { return true; }, [&after](bool) { after = true; });
+        return WaitUntil([&after] { return after; });
     }
 
     // The player's process as the process table lists it.

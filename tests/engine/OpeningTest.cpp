@@ -100,10 +100,9 @@ TEST_F(SceneOpeningTest, AStandardSceneIsRefusedInOrderUntilEveryFileIsThere)
         notice.icons.clear();
         ClearEvents();
         EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, scene, 1, QString()));
-        // The plan files' checks come once a worker has read them.
-        if (!s.noticeText.isEmpty()) {
-            EXPECT_TRUE(WaitUntil([&] { return !notice.texts.isEmpty(); }));
-        }
+        // Each refusal comes once a worker has looked at the package, the
+        // player and the plan files.
+        EXPECT_TRUE(WaitUntil([&] { return !notice.texts.isEmpty() || !bubbles.isEmpty(); }));
         ExpectNothingSent();
         EXPECT_TRUE(Events().isEmpty()) << Events().join(", ").toStdString();  // the player is not even asked for
         EXPECT_EQ(bubbles, s.bubble.isEmpty() ? QStringList() : QStringList{s.bubble});
@@ -157,8 +156,9 @@ TEST_F(SceneOpeningTest, AStandardScenesPlanFilesAreReadByAWorkerAndTheOpeningGo
         {"nothing", [] {}, {"send 5"}},
         {"the same 打开 again", [&] { EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, standard, 1, QString())); },
          {"send 5"}},
+        // It too waits for a worker's look at the package and the player.
         {"another scene's 打开",
-         [&] { EXPECT_TRUE(caller->OpenScene(21, kOpeningUrl, R"({"id":21,"source":1})", 1, QString())); },
+         [&] { EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, R"({"id":21,"source":1})", 1, QString())); },
          {"send 1"}},
         {"a log-out", [&] { caller->Slot_RequestUE4ToLogout(); }, {}},
     };
@@ -296,10 +296,10 @@ TEST_F(SceneOpeningTest, EachOpenTypeSendsItsLoadCommandAfterTheLoginAndTheWaits
         ClearEvents();
         const QString scene =
             QString(R"({"id":21,"source":%1,"configUrl":"http://h/cfg/each_type.json"})").arg(row.source);
-        // A standard scene's opening goes on once a worker has looked for its plan files.
-        EXPECT_EQ(
-            caller->OpenScene(21, kOpeningUrl, scene, row.openType, R"({"planName":"A","planPath":"/p/a.json"})"),
-            row.source != 3);
+        // Each opening goes on once a worker has looked at the package and the
+        // player (and a standard scene's plan files).
+        EXPECT_FALSE(
+            caller->OpenScene(21, kOpeningUrl, scene, row.openType, R"({"planName":"A","planPath":"/p/a.json"})"));
         EXPECT_TRUE(WaitUntil([&] { return Events().contains("outbox"); }));
         QStringList expected;
         if (first)
@@ -335,7 +335,9 @@ TEST_F(SceneOpeningTest, ABusyBridgeRefusesAtOnceAndSendsNothing)
         nested << caller->OpenFRScene(project);
         nested << caller->OpenMyProjectScene(0, "{}");
     };
-    EXPECT_TRUE(caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()));
+    // The opening goes on once a worker has looked at the package and the player.
+    EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()));
+    ASSERT_TRUE(LookAnswered());
     EXPECT_TRUE(OpeningEnds());
     EXPECT_EQ(nested, (QList<bool>{false, false, false}));
     EXPECT_EQ(Events(), (QStringList{"send 0", "wait 300", "send 1", "wait 3000", "outbox"}));
@@ -355,18 +357,19 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
     const struct
     {
         const char *label;
-        std::function<bool()> open;  // goes on (true) each time
+        std::function<bool()> open;  // goes on (true) at once, or
+        bool looked;                 // goes on once a worker has looked at the package and the player
         bool shown;                  // the tray text is shown
     } rows[] = {
-        {"scene", [&] { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); }, true},
+        {"scene", [&] { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); }, true, true},
         {"project",
          [&] {
              Json::Value project;
              project["proId"] = 501;
              return caller->OpenFRScene(project);
          },
-         false},
-        {"saved plan", [&] { return caller->OpenMyProjectScene(0, plan); }, false},
+         false, false},
+        {"saved plan", [&] { return caller->OpenMyProjectScene(0, plan); }, false, false},
     };
     int warnings = 0;
     for (const auto &row : rows) {
@@ -387,7 +390,10 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
         caller->ResetState();
         ClearEvents();
         bubbles.clear();
-        EXPECT_TRUE(row.open());
+        EXPECT_NE(row.open(), row.looked);
+        if (row.looked) {
+            ASSERT_TRUE(LookAnswered());
+        }
         EXPECT_TRUE(OpeningEnds());
         // One poll of the start, then the 101 waits for the hello.
         EXPECT_EQ(Events().count("wait 300"), 1 + UE4_Caller::kReadyWaits);

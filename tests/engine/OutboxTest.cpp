@@ -27,7 +27,11 @@ protected:
     void Open()
     {
         PlayerRuns();
-        ASSERT_TRUE(caller->OpenScene(1, kOutboxUrl, R"({"id":1,"source":1})", 1, QString()));
+        // It goes on once a worker has looked at the package and the player:
+        // its load and the wait after it come after the call.
+        const int loads = Events().count("wait 3000");
+        ASSERT_FALSE(caller->OpenScene(1, kOutboxUrl, R"({"id":1,"source":1})", 1, QString()));
+        ASSERT_TRUE(WaitUntil([&] { return Events().count("wait 3000") > loads; }));
         ASSERT_TRUE(OpeningEnds());
     }
 

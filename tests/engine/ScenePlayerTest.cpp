@@ -320,9 +320,11 @@ TEST_F(ScenePlayerTest, ALogOutOrAQuitDuringThePollsIsHandledByTheEventLoop)
 
     // The log-out.
     caller->ResetState();
-    ASSERT_TRUE(caller->OpenScene(7, url, scene, 1, QString()));
-    EXPECT_TRUE(caller->IsOpening());
+    // The opening goes on once a worker has looked at the package and the player.
+    ASSERT_FALSE(caller->OpenScene(7, url, scene, 1, QString()));
     EXPECT_TRUE(levels.isEmpty()) << "the call returned before its first poll's answer";
+    ASSERT_TRUE(LookAnswered());
+    EXPECT_TRUE(caller->IsOpening());
     ASSERT_TRUE(WaitUntil([&] { return levels.size() >= 3; }));
     hub->Logout(1);
     const int pollsAtLogOut = levels.size();
@@ -347,7 +349,8 @@ TEST_F(ScenePlayerTest, ALogOutOrAQuitDuringThePollsIsHandledByTheEventLoop)
             QCoreApplication::quit();
         }
     };
-    QTimer::singleShot(0, &context, [&] { EXPECT_TRUE(caller->OpenScene(7, url, scene, 1, QString())); });
+    // The opening goes on from the program's loop once the worker's look has answered.
+    QTimer::singleShot(0, &context, [&] { EXPECT_FALSE(caller->OpenScene(7, url, scene, 1, QString())); });
     {
         // Process-wide objects let go of what they hold at aboutToQuit (the
         // store ends its writes): keep quiet; the bridge's own hand there is
@@ -400,7 +403,10 @@ TEST_F(ScenePlayerTest, AnOpeningStartsThePlayerLoadsTheSceneAndEmptiesTheOutbox
     QDir().mkpath(QFileInfo(package).absolutePath());
     WriteBytes(package, "pak");
     caller->SetOutboxTickMs(10);
-    ASSERT_TRUE(caller->OpenScene(7, url, R"({"id":7,"source":1,"name":"客厅"})", 1, QString()));
+    // The opening goes on once a worker has looked at the package and the player.
+    ASSERT_FALSE(caller->OpenScene(7, url, R"({"id":7,"source":1,"name":"客厅"})", 1, QString()));
+    ASSERT_TRUE(LookAnswered());
+    EXPECT_TRUE(caller->IsOpening());
     ASSERT_TRUE(WaitUntil([&] { return !caller->IsOpening(); }));
     EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
     ASSERT_TRUE(WaitUntil([&] { return !caller->IsOutboxRunning(); }));
