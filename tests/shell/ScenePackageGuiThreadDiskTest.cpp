@@ -96,8 +96,8 @@ TEST_F(ScenePackageGuiThreadChild, Runs)
     const bool pressEnded = WaitUntil([&] { return *ended; });
     hold(1);
 
-    // The download folder's own existence look is the settings' (it names
-    // the folder, nothing below it): left out here.
+    // The download folder itself counts too: the GUI thread takes the
+    // verdict of the last look at it.
     long below = 0;
     QStringList calls;
     for (long i = 0; i < recorded(); ++i) {
@@ -109,7 +109,7 @@ TEST_F(ScenePackageGuiThreadChild, Runs)
         if (depth < 0 || !(kind & kMetadataCalls))
             continue;
         const QString called = QDir::cleanPath(QString::fromLocal8Bit(path));
-        if (called.startsWith(folder + "/")) {
+        if (called == folder || called.startsWith(folder + "/")) {
             ++below;
             // Where it came from, as addresses in their objects (addr2line reads them).
             QStringList chain;
@@ -145,27 +145,12 @@ TEST(ScenePackageGuiThreadDisk, ThePressAndTheDeleteLookAtNoMetadataBelowTheDown
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString folder = QFileInfo(scratch.path()).canonicalFilePath();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChild, "1");
-    env.insert("TMPDIR", folder);
-    env.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
-    env.insert("VOQ_SLOW_DISK_HELD", "1");
-    env.insert("VOQ_SLOW_DISK_CALLS", "stat,access,mkdir,readlink");
-    env.insert("VOQ_SLOW_DISK_MS", "3");
-    env.insert("VOQ_SLOW_DISK_UNDER", folder);
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ScenePackageGuiThreadChild.Runs"});
-    ASSERT_TRUE(child.waitForStarted(30000));
-    ASSERT_TRUE(child.waitForFinished(180000)) << "the copy did not end";
-    const QString output = QString::fromUtf8(child.readAll());
-    auto value = [&](const QString &key) {
-        const QRegularExpressionMatch match =
-            QRegularExpression("^result " + key + "=(.*)$", QRegularExpression::MultilineOption).match(output);
-        return match.hasMatch() ? match.captured(1) : QString();
-    };
-    ASSERT_EQ(child.exitCode(), 0) << output.right(4000).toStdString();
+    const SlowDiskCopyRun run = RunCopyOnSlowDisk(QStringLiteral(VOQ_SLOW_DISK_LIBRARY), folder, kChild,
+                                                  QStringLiteral("ScenePackageGuiThreadChild.Runs"));
+    ASSERT_TRUE(run.ended) << "the copy did not end";
+    const QString output = run.output;
+    const auto value = [&run](const QString &key) { return run.Value(key); };
+    ASSERT_EQ(run.exitCode, 0) << output.right(4000).toStdString();
     ASSERT_EQ(value("ended"), "yes") << output.right(4000).toStdString();
     EXPECT_EQ(value("started"), "yes");
     EXPECT_EQ(value("files_gone"), "yes");

@@ -28,3 +28,52 @@ inline QString SlowDiskPreload(const QString &library)
 #endif
     return library;
 }
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStringList>
+
+// A copy of this test program, run with one child test (childFilter) on a
+// disk whose every stat, access, mkdir and readlink below folder waits a few
+// milliseconds once the copy lets the slow disk start (VOQ_SLOW_DISK_HELD).
+// The copy's temporary files lie below folder too. It prints its findings as
+// "result <key>=<value>" lines, read back by Value.
+struct SlowDiskCopyRun
+{
+    bool ended = false;
+    int exitCode = -1;
+    QString output;
+
+    QString Value(const QString &key) const
+    {
+        const QRegularExpressionMatch match =
+            QRegularExpression("^result " + key + "=(.*)$", QRegularExpression::MultilineOption).match(output);
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+};
+
+inline SlowDiskCopyRun RunCopyOnSlowDisk(const QString &library, const QString &folder, const char *childSwitch,
+                                         const QString &childFilter)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(childSwitch, "1");
+    env.insert("TMPDIR", folder);
+    env.insert("LD_PRELOAD", SlowDiskPreload(library));
+    env.insert("VOQ_SLOW_DISK_HELD", "1");
+    env.insert("VOQ_SLOW_DISK_CALLS", "stat,access,mkdir,readlink");
+    env.insert("VOQ_SLOW_DISK_MS", "3");
+    env.insert("VOQ_SLOW_DISK_UNDER", folder);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + childFilter});
+    SlowDiskCopyRun run;
+    if (!child.waitForStarted(30000))
+        return run;
+    run.ended = child.waitForFinished(180000);
+    run.exitCode = child.exitCode();
+    run.output = QString::fromUtf8(child.readAll());
+    return run;
+}

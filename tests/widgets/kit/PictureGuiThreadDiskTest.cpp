@@ -148,27 +148,12 @@ TEST(PictureGuiThreadDisk, ThePicturePathLooksAtNoMetadataOnTheGuiThread)
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString folder = QFileInfo(scratch.path()).canonicalFilePath();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChild, "1");
-    env.insert("TMPDIR", folder);
-    env.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
-    env.insert("VOQ_SLOW_DISK_HELD", "1");
-    env.insert("VOQ_SLOW_DISK_CALLS", "stat,access,mkdir,readlink");
-    env.insert("VOQ_SLOW_DISK_MS", "3");
-    env.insert("VOQ_SLOW_DISK_UNDER", folder);
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PictureGuiThreadChild.Runs"});
-    ASSERT_TRUE(child.waitForStarted(30000));
-    ASSERT_TRUE(child.waitForFinished(180000)) << "the copy did not end";
-    const QString output = QString::fromUtf8(child.readAll());
-    auto value = [&](const QString &key) {
-        const QRegularExpressionMatch match =
-            QRegularExpression("^result " + key + "=(.*)$", QRegularExpression::MultilineOption).match(output);
-        return match.hasMatch() ? match.captured(1) : QString();
-    };
-    ASSERT_EQ(child.exitCode(), 0) << output.right(4000).toStdString();
+    const SlowDiskCopyRun run = RunCopyOnSlowDisk(QStringLiteral(VOQ_SLOW_DISK_LIBRARY), folder, kChild,
+                                                  QStringLiteral("PictureGuiThreadChild.Runs"));
+    ASSERT_TRUE(run.ended) << "the copy did not end";
+    const QString output = run.output;
+    const auto value = [&run](const QString &key) { return run.Value(key); };
+    ASSERT_EQ(run.exitCode, 0) << output.right(4000).toStdString();
     ASSERT_EQ(value("ended"), "yes") << output.right(4000).toStdString();
     // The slow disk saw the workers' looks (so it sees such calls at all)...
     EXPECT_GT(value("other_calls").toLong(), 0);
