@@ -261,7 +261,12 @@ TEST_F(SessionPagesTest, TheMaterialCentrePageIsMadeAfterTheSignInsTurnOrWhenIts
     QWidget *second = hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first.data());
-    EXPECT_TRUE(WaitUntil([] { return MatCentrePages().size() == 1; }));
+    // The first goes by deleteLater (a page another test left behind may
+    // still stand beside the new one).
+    EXPECT_TRUE(WaitUntil([&] {
+        MatCentrePages();  // delivers the deferred deletions
+        return first.isNull();
+    }));
 }
 
 TEST_F(SessionPagesTest, ALoginWhileTheOldPageIsStillLoadingLeavesItAlone)
@@ -278,13 +283,18 @@ TEST_F(SessionPagesTest, ALoginWhileTheOldPageIsStillLoadingLeavesItAlone)
     WaitUntil([] { return ListTableCore::running_loads() > 0; });
     ASSERT_GT(ListTableCore::running_loads(), 0);
 
+    const QPointer<MainPageMatCenter> oldPage(old);
     hub->OnLoginSucceeded();  // the old page goes while its grid loads
     ASSERT_TRUE(WaitUntil([&] { return !hub->IsMatCentreDue(); }));
     EXPECT_NE(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), old);
     WaitUntil([] { return ListTableCore::running_loads() == 0; });
     EXPECT_EQ(ListTableCore::running_loads(), 0);
-    // The old page goes by deleteLater, after its pictures' answers.
-    EXPECT_TRUE(WaitUntil([] { return MatCentrePages().size() == 1; }));
+    // The old page goes by deleteLater, after its pictures' answers (a page
+    // another test left behind may still stand beside the new one).
+    EXPECT_TRUE(WaitUntil([&] {
+        MatCentrePages();  // delivers the deferred deletions
+        return oldPage.isNull();
+    }));
 }
 
 TEST_F(SessionPagesTest, LogoutEndsTheSessionAndShowsTheLoginWindowUnlessModeOne)
