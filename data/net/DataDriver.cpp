@@ -411,11 +411,13 @@ int JsonValueEnd(const QString &text, int from)
 }
 
 // Every JSON member under a secret key gets the value "***", whatever the
-// value was.
+// value was. A member named plainly "code" is the reply's status code (the
+// envelope of every server family): verify codes travel in forms, or under a
+// longer name ("phoneCode"), so it stays readable.
 QString MaskJsonMembers(const QString &text)
 {
-    static const QRegularExpression member(QStringLiteral("\"") + SecretKeyPattern()
-                                               + QStringLiteral("\"\\s*:\\s*"),
+    static const QRegularExpression member(QStringLiteral("\"(") + SecretKeyPattern()
+                                               + QStringLiteral(")\"\\s*:\\s*"),
                                            QRegularExpression::CaseInsensitiveOption);
     QString masked;
     int done = 0;
@@ -424,7 +426,10 @@ QString MaskJsonMembers(const QString &text)
         const int valueStart = match.capturedEnd();
         const int valueEnd = JsonValueEnd(text, valueStart);
         masked += text.mid(done, valueStart - done);
-        if (valueEnd > valueStart)
+        const bool statusCode = match.captured(1).compare(QLatin1String("code"), Qt::CaseInsensitive) == 0;
+        if (statusCode)
+            masked += text.mid(valueStart, valueEnd - valueStart);
+        else if (valueEnd > valueStart)
             masked += QStringLiteral("\"***\"");
         done = valueEnd;
         match = member.match(text, done);

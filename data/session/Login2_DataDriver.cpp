@@ -166,7 +166,7 @@ void Login2_DataDriver::ClearSession()
     m_loginLogId = 0;
     m_lastLoginSourceType = 0;
     m_bonusPoints.clear();
-    m_passwordsBeingSet.clear();
+    m_secretsBeingSent.clear();
 }
 
 QString Login2_DataDriver::MakeWebLoginUrl(const QString &redirectUrl) const
@@ -270,17 +270,17 @@ QString Login2_DataDriver::MaskForLog(const QString &text) const
     // Secrets can also stand in a reply or a form under a name the masker does
     // not know; the session's own ones are replaced wherever they appear.
     QStringList known = {m_password, ThisStringCommon::PercentEncode(m_password), m_token, MakeLoginToken(m_account)};
-    for (const QString &password : m_passwordsBeingSet)
+    for (const QString &password : m_secretsBeingSent)
         known << password << ThisStringCommon::PercentEncode(password);
     return SessionSecrets::Masked(text, known);
 }
 
-void Login2_DataDriver::KnowPasswordsBeingSet(const QStringList &passwords)
+void Login2_DataDriver::KnowSecretsBeingSent(const QStringList &secrets)
 {
     // Before the request goes out: a reply may echo them under any name.
-    for (const QString &password : passwords) {
-        if (!password.isEmpty() && !m_passwordsBeingSet.contains(password))
-            m_passwordsBeingSet << password;
+    for (const QString &secret : secrets) {
+        if (!secret.isEmpty() && !m_secretsBeingSent.contains(secret))
+            m_secretsBeingSent << secret;
     }
 }
 
@@ -355,7 +355,7 @@ bool Login2_DataDriver::APIChangeNick(const QString &name)
 
 bool Login2_DataDriver::APIChangeMobile(const QString &mobile, const QString &password)
 {
-    KnowPasswordsBeingSet({password});
+    KnowSecretsBeingSent({password});
     const QString form = "account=" + mobile + "&password=" + ThisStringCommon::PercentEncode(password)
                          + "&userId=" + QString::number(m_id);
     const QString reply = PostUrl(QString::fromStdString(LAPI_USER_BIND), form, HOST_LEGACY_API);
@@ -369,7 +369,7 @@ bool Login2_DataDriver::APIChangeMobile(const QString &mobile, const QString &pa
 bool Login2_DataDriver::APIChangePassword(const QString &oldPassword, const QString &newPassword,
                                           const QString &newPassword2)
 {
-    KnowPasswordsBeingSet({oldPassword, newPassword, newPassword2});
+    KnowSecretsBeingSent({oldPassword, newPassword, newPassword2});
     const QString form = "oldPwd=" + ThisStringCommon::PercentEncode(oldPassword)
                          + "&newPwd1=" + ThisStringCommon::PercentEncode(newPassword) + "&newPwd2="
                          + ThisStringCommon::PercentEncode(newPassword2) + "&userId=" + QString::number(m_id);
@@ -406,6 +406,7 @@ bool Login2_DataDriver::APIRequestIdentifyingCode(const QString &account)
 
 bool Login2_DataDriver::APIVerifyIdentifyingCode(const QString &mobile, const QString &code)
 {
+    KnowSecretsBeingSent({code});
     const QString reply = PostLogin(QString::fromStdString(LOGIN_VERIFICATION_CODE), "mobile=" + mobile + "&code=" + code + "&source=2");
     Json::Value root;
     const CheckOutcome outcome = Judge(reply, root);
@@ -420,7 +421,7 @@ bool Login2_DataDriver::APIVerifyIdentifyingCode(const QString &mobile, const QS
 bool Login2_DataDriver::APISetForgetPwd(const QString &account, const QString &code, const QString &newPassword,
                                         const QString &newPassword2)
 {
-    KnowPasswordsBeingSet({newPassword, newPassword2});
+    KnowSecretsBeingSent({code, newPassword, newPassword2});
     const QString form = "account=" + account + "&pwd1=" + ThisStringCommon::PercentEncode(newPassword)
                          + "&pwd2=" + ThisStringCommon::PercentEncode(newPassword2) + "&code=" + code + "&source=2";
     const QString reply = PostLogin(QString::fromStdString(LOGIN_FORGET_PWD), form);
@@ -448,6 +449,7 @@ bool Login2_DataDriver::API_RequestIdentifyingCodeForBindingMobile(const QString
 
 bool Login2_DataDriver::API_BindNewMobile(const QString &mobile, const QString &code)
 {
+    KnowSecretsBeingSent({code});
     const QString form = "account=" + mobile + "&code=" + code + "&userId=" + QString::number(m_id) + "&password="
                          + ThisStringCommon::PercentEncode(m_password) + "&source=2";
     const QString reply = PostUrl(QString::fromStdString(LAPI_BIND_PHONE), form, HOST_LEGACY_API);
@@ -473,6 +475,7 @@ void Login2_DataDriver::API_QZ_RequestVerifyCodePic(const QString &)
 bool Login2_DataDriver::API_QZ_RequestIdentifyingCodeForRegister(const QString &mobile, const QString &pictureCode,
                                                                  const QList<QNetworkCookie> &cookies)
 {
+    KnowSecretsBeingSent({pictureCode});
     QList<QNetworkCookie> dropped;
     const QString reply =
         PostWithCookies(QString::fromStdString(CAPTCHA_REGISTER_SEND_CODE),
@@ -493,7 +496,7 @@ bool Login2_DataDriver::API_QZ_Register(int identity, const QString &mobile, con
                                         const QString &password, const QString &password2,
                                         const QList<QNetworkCookie> &cookies)
 {
-    KnowPasswordsBeingSet({password, password2});
+    KnowSecretsBeingSent({code, password, password2});
     const QString form = "mobile=" + mobile + "&pwd1=" + ThisStringCommon::PercentEncode(password)
                          + "&pwd2=" + ThisStringCommon::PercentEncode(password2) + "&code=" + code
                          + "&identity=" + QString::number(identity);

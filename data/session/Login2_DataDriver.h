@@ -116,14 +116,15 @@ private:
     // The text with the session's secrets (password, tokens) and the secret
     // fields of forms and replies masked, for log lines.
     QString MaskForLog(const QString &text) const;
-    // Passwords a request is about to set: masked like the session's own
-    // from then on (until the session is cleared).
-    void KnowPasswordsBeingSet(const QStringList &passwords);
+    // Passwords and verify codes a request is about to send: masked like the
+    // session's own from then on (until the session is cleared), since a reply
+    // may echo them under any name, its plain status "code" among them.
+    void KnowSecretsBeingSent(const QStringList &secrets);
     void LogBadReply(const QString &label, const QString &reply) const;
 
     QString m_account;
     QString m_password;
-    QStringList m_passwordsBeingSet;
+    QStringList m_secretsBeingSent;
     bool m_loggedIn = false;
     QString m_token;
     QString m_lastError;

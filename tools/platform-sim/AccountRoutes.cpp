@@ -156,7 +156,9 @@ void changeName(SessionState &state, const httplib::Request &req, httplib::Respo
     SimAccount *other = state.findByName(name);
     if (other && other != account)
         return legacyFailure(res, 3, "该昵称已被使用");
+    // One nick name: the account service's and the one the platform's login answers.
     account->name = name;
+    account->nickname = name;
     // The server answers with the name it stored (trimmed), which the client keeps.
     legacySuccess(res, Json::Value(name));
 }

@@ -442,11 +442,15 @@ TEST(DataDriverMask, SecretsAreMaskedForLogs)
         {"?newPassword=a&oldPwd=b&phoneCode=9", "?newPassword=***&oldPwd=***&phoneCode=***"},
         // Whatever the value's kind.
         {"{\"token\": \"abc\", \"code\": 0, \"nickname\": \"n\"}",
-         "{\"token\": \"***\", \"code\": \"***\", \"nickname\": \"n\"}"},
+         "{\"token\": \"***\", \"code\": 0, \"nickname\": \"n\"}"},
+        // A reply's plain "code" is its status; a verify code has a longer name
+        // in JSON, and a form's "code" is the verify code.
+        {"{\"success\":false,\"code\":\"40001\",\"errMsg\":\"e\"}", "{\"success\":false,\"code\":\"40001\",\"errMsg\":\"e\"}"},
+        {"{\"phoneCode\":\"1234\",\"CODE\":200,\"smsCode\":5678}", "{\"phoneCode\":\"***\",\"CODE\":200,\"smsCode\":\"***\"}"},
         {"{\"pwd1\":87654321,\"pass\":\"Echoed\"}", "{\"pwd1\":\"***\",\"pass\":\"***\"}"},
         {"{\"pass\":[\"a\",[\"b\"]],\"n\":1}", "{\"pass\":\"***\",\"n\":1}"},
         {"{\"password\":{\"v\":\"x]}\\\"\"},\"n\":{\"sign\":-1.5e3 }}", "{\"password\":\"***\",\"n\":{\"sign\":\"***\" }}"},
-        {"{\"token\":null,\"code\":true}", "{\"token\":\"***\",\"code\":\"***\"}"},
+        {"{\"token\":null,\"code\":true}", "{\"token\":\"***\",\"code\":true}"},
         {"{\"pass\":[\"cut off", "{\"pass\":\"***\""},
         {"{\"passport\":\"p\",\"design\":\"d\",\"qrcode_pic\":\"q\"}", "{\"passport\":\"p\",\"design\":\"d\",\"qrcode_pic\":\"q\"}"},
         {"pass=x&sign=y&passport=z", "pass=***&sign=***&passport=z"},

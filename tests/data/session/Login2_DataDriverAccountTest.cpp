@@ -88,6 +88,10 @@ TEST_F(AccountTest, NickChangeKeepsTheNameTheServerStored)
     EXPECT_EQ(l2->GetName(), QString::fromUtf8("新名字&="));
     EXPECT_EQ(ReloadsOf("UserCenterPageAccount/Nick"), QStringList{QString::fromUtf8("新名字&=")});
     EXPECT_EQ(ReloadsOf("TopBar/Nick"), QStringList{QString::fromUtf8("新名字&=")});
+    // The next sign-in answers the new nick name on both hosts.
+    ASSERT_TRUE(LogIn("demo", "demo123"));
+    EXPECT_EQ(l2->GetName(), QString::fromUtf8("新名字&="));
+    EXPECT_EQ(l1->GetUserName(), QString::fromUtf8("新名字&="));
 
     const struct
     {
@@ -299,7 +303,8 @@ TEST_F(AccountTest, RecoveryRefusalsOfEveryShapeLeaveNoSecretInTheLogs)
         {"an array of texts", R"({"success":false,"pass":["Arr#Pass1","Arr#Pass2"]})", {"Arr#Pass1", "Arr#Pass2"}},
         {"an object", R"({"success":false,"password":{"value":"Obj#Pass3"}})", {"Obj#Pass3"}},
         {"a long number token", R"({"success":false,"token":123456789012})", {"123456789012"}},
-        {"a numeric code", R"({"success":false,"code":987123})", {"987123"}},
+        {"a numeric verify code", R"({"success":false,"smsCode":987123})", {"987123"}},
+        {"the sent code as the plain code", R"({"success":false,"code":)" + code.toStdString() + "}", {code}},
         {"a picture code", R"({"success":false,"securityCode":"Sec#Code4"})", {"Sec#Code4"}},
         {"nested in data", R"({"success":false,"data":{"newPwd2":"Nested#Pwd5"}})", {"Nested#Pwd5"}},
         {"a fraction with blanks", R"({"success":false,"oldPwd" :  55667788.25 })", {"55667788"}},
@@ -331,8 +336,11 @@ TEST_F(AccountTest, RecoveryRefusalsOfEveryShapeLeaveNoSecretInTheLogs)
             EXPECT_FALSE(bytes.contains(secret.toUtf8())) << f.fileName().toStdString() << " holds " << secret.toStdString();
     }
     EXPECT_GT(files, 0);
-    // What is not secret stays readable.
+    // What is not secret stays readable, a reply's plain status code among it.
     EXPECT_TRUE(LogText().contains(R"("success":false)"));
+    server->sim().addFault("/login/forgetPwd", BodyFault(R"({"success":false,"code":40017})"));
+    EXPECT_FALSE(l2->APISetForgetPwd("13800000001", code, recovered, recovered));
+    EXPECT_TRUE(LogText().contains(R"("code":40017)")) << LogText().toStdString();
 }
 
 TEST_F(AccountTest, SignInRecoveryAndRegistrationLeaveNoSecretInTheDataFolder)
