@@ -353,6 +353,14 @@ TEST(WebEngine, ALinkIsHandedOnOnlyJustAfterAPersonsPressOneAPress)
              act.Script(clickB);
          },
          {a}, 1},
+        {"a person's Enter on the link that has the focus", "",
+         [](const Act &act) {
+             QWidget *input = InputWidgetOf(EngineOf(act.view));
+             input->setFocus();
+             act.Script("document.getElementById('b').focus();");
+             QTest::keyClick(input, Qt::Key_Return);
+         },
+         {b}, 0},
         {"a press, and the page's click long after it", "",
          [&](const Act &act) {
              act.PersonPresses("#blank");
