@@ -13,8 +13,11 @@
 
 #include <QDebug>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QEvent>
+#include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -60,8 +63,23 @@ LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
     // The cover's first paint is the panel's: the banner comes after it.
     m_cover->installEventFilter(this);
 
+    m_loadBound = new QTimer(this);
+    m_loadBound->setSingleShot(true);
+    m_loadBound->setInterval(kBannerLoadBoundMs);
+    connect(m_loadBound, &QTimer::timeout, this, &LoginScenePublic::BannerLoadTimedOut);
+
     Slot_SetVersionHint(true);
     // The list loads from the cover's first paint on (see eventFilter).
+}
+
+void LoginScenePublic::setBannerLoadBound(int ms)
+{
+    m_loadBound->setInterval(ms);
+}
+
+void LoginScenePublic::setBannerProgram(const QString &program)
+{
+    m_bannerProgramPath = program;
 }
 
 LoginScenePublic::~LoginScenePublic()
@@ -83,25 +101,83 @@ bool LoginScenePublic::eventFilter(QObject *watched, QEvent *event)
         // wait for the dynamic loader). Apart, in its own program; here, its
         // libraries load on a worker from now on. Queued: the painted window
         // reaches the screen first.
-        const bool apart = BannerProgram::CanEmbed();
+        const bool apart = !m_bannerProgramPath.isEmpty() || BannerProgram::CanEmbed();
         if (!apart)
             WebEngine::Preload();
+        m_bannerOn = true;
         // The public scenes' list loads from now on too: it lies under the
         // cover until the banner lifts it, and a quick answer would otherwise
         // have its cards built before the window's first paint.
         QMetaObject::invokeMethod(
             this,
             [this, apart] {
-                m_list->start_load(0);
-                StartBanner(apart);
+                if (!m_listAsked) {
+                    m_listAsked = true;
+                    m_list->start_load(0);
+                }
+                // Hidden meanwhile: the next showing starts it.
+                if (m_bannerOn)
+                    StartBanner(apart);
             },
             Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
 
+void LoginScenePublic::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window taken out of its minimized state is told spontaneously: the
+    // banner never ended then.
+    if (event->spontaneous() || !m_bannerDue)
+        return;
+    m_bannerDue = false;
+    // As at the first showing: the cover, and the banner from its paint on.
+    m_cover->show();
+    m_cover->raise();
+    m_cover->installEventFilter(this);
+}
+
+void LoginScenePublic::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        EndBanner();
+}
+
+void LoginScenePublic::EndBanner()
+{
+    // Not started yet: the cover's first paint starts it.
+    if (!m_bannerOn)
+        return;
+    m_bannerOn = false;
+    m_bannerDue = true;
+    m_loadBound->stop();
+    if (m_program) {
+        m_program->disconnect(this);
+        m_program->End();
+        m_program->deleteLater();
+        m_program = nullptr;
+    }
+    if (m_bannerWindow) {
+        m_bannerWindow->hide();
+        delete m_bannerWindow;
+        m_bannerWindow = nullptr;
+    }
+    if (m_banner) {
+        m_banner->disconnect(this);
+        delete m_banner;
+        m_banner = nullptr;
+    }
+    delete m_bannerNotice;
+    m_bannerNotice = nullptr;
+    LogInfo(QStringLiteral("LoginScenePublic: the banner ends while the panel is hidden"));
+}
+
 void LoginScenePublic::StartBanner(bool apart)
 {
+    m_bannerLoaded = false;
+    m_loadBound->start();
     if (apart) {
         StartBannerProgram();
         return;
@@ -118,7 +194,7 @@ void LoginScenePublic::StartBannerProgram()
     connect(m_program, &BannerProgram::loadFinished, this, &LoginScenePublic::Slot_loadFinished);
     connect(m_program, &BannerProgram::linkClicked, this, &LoginScenePublic::Slot_OpenNewUrl);
     connect(m_program, &BannerProgram::failed, this, &LoginScenePublic::BannerProgramFailed);
-    m_program->Start(BannerProgram::DefaultProgram(),
+    m_program->Start(m_bannerProgramPath.isEmpty() ? BannerProgram::DefaultProgram() : m_bannerProgramPath,
                      BannerProgram::Arguments(QUrl(BannerUrl()), FILE_LOCAL::kBannerPlace.size(),
                                               FILE_LOCAL::kBannerPageX));
 }
@@ -134,7 +210,7 @@ void LoginScenePublic::HoldBannerWindow(quint32 window)
     m_bannerWindow->setObjectName(QStringLiteral("loginBanner"));
     m_bannerWindow->setGeometry(FILE_LOCAL::kBannerPlace);
     m_bannerWindow->setFixedSize(FILE_LOCAL::kBannerPlace.size());
-    m_bannerWindow->setVisible(m_cover->isHidden());
+    m_bannerWindow->setVisible(m_bannerLoaded);
 }
 
 void LoginScenePublic::BannerProgramFailed(const QString &why, bool missingProgram)
@@ -151,11 +227,29 @@ void LoginScenePublic::BannerProgramFailed(const QString &why, bool missingProgr
         StartBanner(false);
         return;
     }
+    ShowBannerNotice(why);
+    m_loadBound->stop();
+    m_cover->hide();
+}
+
+void LoginScenePublic::BannerLoadTimedOut()
+{
+    if (m_cover->isHidden())
+        return;
+    LogWarn(QStringLiteral("LoginScenePublic: the banner page has not loaded within %1 ms; its notice shows")
+                .arg(m_loadBound->interval()));
+    ShowBannerNotice(QStringLiteral("the banner page has not loaded within %1 ms").arg(m_loadBound->interval()));
+    m_cover->hide();
+}
+
+void LoginScenePublic::ShowBannerNotice(const QString &why)
+{
+    delete m_bannerNotice;
     m_bannerNotice = WebView::NewMissingNotice(this, why);
     m_bannerNotice->setGeometry(FILE_LOCAL::kBannerPlace);
     m_bannerNotice->show();
-    m_cover->raise();
-    Slot_loadFinished(false);
+    // Above a view of this program's engine still loading under it.
+    m_bannerNotice->raise();
 }
 
 QString LoginScenePublic::CoverPicture()
@@ -218,7 +312,8 @@ void LoginScenePublic::BuildHeader()
 
 void LoginScenePublic::BuildBanner()
 {
-    if (m_banner)
+    // Ended while the engine's libraries loaded: the next showing builds it.
+    if (m_banner || !m_bannerOn)
         return;
     m_banner = new WebView(this, WebProfiles::Public(), WebView::PageKind::Delegating);
     m_banner->setLinkDelegation(true);
@@ -232,6 +327,10 @@ void LoginScenePublic::BuildBanner()
     // while the page loads, so the end of the load only lifts the cover.
     m_banner->show();
     m_cover->raise();
+    // A notice that came first (its bound passed while the engine loaded)
+    // stays above it until its page has loaded.
+    if (m_bannerNotice)
+        m_bannerNotice->raise();
     connect(m_banner, &WebView::linkClicked, this, &LoginScenePublic::Slot_OpenNewUrl);
     connect(m_banner, &WebView::loadStarted, this, &LoginScenePublic::Slot_loadStarted);
     connect(m_banner, &WebView::loadFinished, this, &LoginScenePublic::Slot_loadFinished);
@@ -260,6 +359,11 @@ void LoginScenePublic::Slot_loadStarted()
 
 void LoginScenePublic::Slot_loadFinished(bool)
 {
+    m_bannerLoaded = true;
+    m_loadBound->stop();
+    // A page that loads after its bound takes its place back from the notice.
+    delete m_bannerNotice;
+    m_bannerNotice = nullptr;
     if (m_bannerWindow)
         m_bannerWindow->show();
     m_cover->hide();

@@ -7,6 +7,7 @@ class BannerProgram;
 class LoginPublicSceneList_ViewTable;
 class QGridLayout;
 class QLabel;
+class QTimer;
 class WebView;
 
 // The left 820 x 750 of the login window before anyone is signed in: the
@@ -23,14 +24,33 @@ class WebView;
 // its page has loaded. Where no window of another program can be held (the
 // offscreen platform), or that program is not beside this one, the banner is
 // a view of this program's own engine (WebView), made under the cover. A
-// banner that cannot start says so in its place.
+// banner that cannot start says so in its place, and so does one whose page
+// has not loaded within kBannerLoadBoundMs (a hung banner program, a server
+// that never answers): the cover gives way and the cards show; a page that
+// loads after all takes its place back.
+//
+// The banner runs only while the panel is shown: hidden (the sign-in hides
+// the login window) it ends, program and all, and the next showing (a
+// log-out) starts it again under the cover.
 class LoginScenePublic : public QWidget
 {
     Q_OBJECT
 
 public:
+    // How long the banner's page may take to load before its notice shows
+    // in its place: a banner loads in about a second and a half on a busy
+    // machine, and the cover hides the cards below it too.
+    static constexpr int kBannerLoadBoundMs = 5000;
+
     explicit LoginScenePublic(QWidget *parent);
     ~LoginScenePublic() override;
+
+    // Another bound for the banner's load (tests), before its start.
+    void setBannerLoadBound(int ms);
+    // The banner's own program (BannerProgram::DefaultProgram() unless set);
+    // once set, the banner runs apart in it even where its window cannot be
+    // held (the offscreen platform of the tests). Before the banner's start.
+    void setBannerProgram(const QString &program);
 
     // The loading cover's picture (a PNG resource).
     static QString CoverPicture();
@@ -38,7 +58,8 @@ public:
     static QString BannerUrl();
 
     // The banner's view of this program's engine: null until the panel's
-    // first paint has been shown, and while the banner runs apart.
+    // first paint has been shown, while the banner runs apart and while the
+    // panel is hidden.
     WebView *banner() const { return m_banner; }
     // The banner run apart: its program (null until the first paint), the
     // window of that program held here (null until it named its window),
@@ -60,6 +81,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void BuildBottomBar();
@@ -70,6 +93,12 @@ private:
     void StartBannerProgram();
     void HoldBannerWindow(quint32 window);
     void BannerProgramFailed(const QString &why, bool missingProgram);
+    void BannerLoadTimedOut();
+    // The notice in the banner's place (why: its tool tip), above the banner.
+    void ShowBannerNotice(const QString &why);
+    // Ends the banner (its program, its window or view, its notice); the
+    // next showing starts it again.
+    void EndBanner();
 
     QGridLayout *m_grid = nullptr;
     QWidget *m_bottomBar = nullptr;
@@ -83,4 +112,14 @@ private:
     QWidget *m_bannerWindow = nullptr;
     QLabel *m_bannerNotice = nullptr;
     QWidget *m_cover = nullptr;
+    QTimer *m_loadBound = nullptr;
+    QString m_bannerProgramPath;
+    // The list is asked for once, at the first paint.
+    bool m_listAsked = false;
+    // The banner started (or its start is on its way) and not ended since.
+    bool m_bannerOn = false;
+    // Ended by a hide: the next showing starts it again.
+    bool m_bannerDue = false;
+    // Its page's load has ended (well or not) since its start.
+    bool m_bannerLoaded = false;
 };

@@ -89,6 +89,7 @@ LoginScreen::LoginScreen() : QWidget(nullptr)
     connect(this, &LoginScreen::send_message, this, &LoginScreen::m_message);
     connect(Login2_DataDriver::instance(), &Login2_DataDriver::signal_send_result, this,
             &LoginScreen::Slot_ResultForUnbuiltPage);
+    connect(Hub(), &UiDriverManager::signal_LogOut, this, &LoginScreen::Slot_LoggedOut);
     LoadSavedLogin();
 }
 
@@ -327,6 +328,19 @@ void LoginScreen::SetUserAndPassword(const std::string &account, const std::stri
 {
     m_account->setText(GbkToQString(account));
     m_password->setText(GbkToQString(password));
+}
+
+void LoginScreen::Slot_LoggedOut()
+{
+    // Whoever sits down at the machine next signs in with a password of
+    // their own: the one typed for the last session stays in the field only
+    // when the user asked for it to be remembered (the record says so; the
+    // settings window may have changed it since the sign-in).
+    UserConfig *config = Hub()->GetUserConfig();
+    const bool remembered = config && config->IsAutoLogin();
+    m_remember->setState(remembered ? 2 : 1);
+    if (!remembered)
+        m_password->clear();
 }
 
 void LoginScreen::username_change(QString)

@@ -98,6 +98,8 @@ public slots:
     // page was built: the page is built and hears it, as a built page would.
     void Slot_ResultForUnbuiltPage(QString requester, QString requestType, QString reply);
     void Slot_ShowAgreement();
+    // The session ended: the password stays only where "记住密码" keeps it.
+    void Slot_LoggedOut();
 
 protected:
     void timerEvent(QTimerEvent *event) override;

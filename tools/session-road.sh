@@ -2,13 +2,23 @@
 # Drives the program from outside the way a person would (Xvfb, xdotool for
 # real X input, voq-screenshot for pictures; same set-up as tools/main-road.sh)
 # to show that a session keeps its account apart from the next:
-#   1. sign in as demo; the stand-in changes demo's password behind the
-#      program's back; "充值": the top-up form tries one automatic sign-in,
-#      its login page stays usable, and a sign-in typed there works;
-#   2. "退出登录", sign in as brand with "记住密码" ticked, "充值": the stand-in
-#      sees no cookie of demo's on the payment site;
+#   0. the stand-in's login banner clicks 20 links of its own (in a frame
+#      too) as it loads: nothing reaches the desktop's opener; a person's
+#      click on its "访问官网" opens that one address;
+#   1. sign in as demo (the banner program ends); the stand-in changes demo's
+#      password behind the program's back; "充值": the top-up form tries one
+#      automatic sign-in, its login page stays usable, and a sign-in typed
+#      there works;
+#   2. "退出登录" (the banner program starts again): "记住密码" was not ticked,
+#      so the password field is empty and "登录" does not sign in; sign in as
+#      brand with "记住密码" ticked, "充值": the stand-in sees no cookie of
+#      demo's on the payment site; "退出登录" again: the password stayed, and
+#      "登录" signs brand straight back in;
 #   3. change brand's password on the account page, quit from the tray menu,
-#      start again: the new password is filled in and signs in.
+#      start again: the new password is filled in and signs in;
+#   4. quit; the stand-in's banner never answers and the banner program is
+#      stopped before its page loads: after 5 s the login window shows the
+#      banner's notice in its place and the public scene cards.
 # Exits non-zero with a message at the first step that fails. Pictures taken
 # on the way stay in $VOQ_ROAD_DIR (default: a new temp folder, printed).
 #
@@ -58,7 +68,7 @@ shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
 
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_start_sim
+xs_start_sim --login-banner clicking
 xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
 sim_url="http://127.0.0.1:$port"
 trayer --edge top --align right --widthtype request --height 24 --SetDockType true > "$work/trayer.log" 2>&1 &
@@ -123,10 +133,40 @@ wait_visit() {  # pattern [seconds]: until the payment site saw a matching reque
   return 1
 }
 
-# ----- 1. a refused automatic sign-in is tried once; a typed one works -----
+# The banner programs this road's program runs.
+banner_children() { pgrep -P "$app_pid" -x VOQVR_Banner || true; }
+wait_banner_children() {  # "running"|"none" what
+  local n
+  for n in $(seq 1 100); do
+    if [ "$1" = running ]; then [ -n "$(banner_children)" ] && return 0; else [ -z "$(banner_children)" ] && return 0; fi
+    sleep 0.1
+  done
+  fail "$2"
+}
+opened() { cat "$work/opened.txt" 2>/dev/null || true; }
+
+# ----- 0. the banner opens only what a person clicks -----
 xs_start_app
+xs_wait_request GET /www/banner/for/login/clicked 0 "the banner's script clicked no link of its own" "frame=main"
+xs_wait_request GET /www/banner/for/login/clicked 0 "the banner's frame clicked no link of its own" "frame=inner"
+# What the program would have handed on reaches the opener in well under this.
+sleep 1
+[ -z "$(opened)" ] || fail "the banner's own clicks reached the opener: $(opened | tr '\n' ' ')"
+shot "$out/00-banner.png" $(xs_login_box)
+step "the banner clicked 20 links of its own (10 in a frame): nothing opened"
+# "访问官网" in the banner (the login window's body starts 5 pixels in; the
+# banner's page 5 pixels left of it).
+xdotool mousemove --sync $((wx + 5 + 295)) $((wy + 5 + 250)) click 1
+for _ in $(seq 1 50); do [ -n "$(opened)" ] && break; sleep 0.1; done
+sleep 1
+[ "$(opened)" = "https://www.example.com/voqvr/" ] || fail "a person's click on 访问官网 opened: '$(opened | tr '\n' ' ')'"
+step "a person's click on 访问官网 opened its one address"
+
+# ----- 1. a refused automatic sign-in is tried once; a typed one works -----
 sign_in demo demo123
 step "signed in as demo"
+wait_banner_children none "the banner program runs on after the sign-in"
+step "the banner program ended at the sign-in"
 set_password demo 'changed-elsewhere1'
 account_page
 shot "$out/01-account-demo.png" $(xs_main_box)
@@ -157,6 +197,18 @@ xdotool mousemove --sync $(($(form_x) + 1070 - 15)) $(($(form_y) + 15)) click 1
 sleep 0.8
 main_at 468 510 1.5
 timeout 20 xdotool search --sync --onlyvisible --name '^登录$' > /dev/null || fail "log out did not bring the login window back"
+wait_banner_children running "no banner program after the log-out"
+step "the log-out started the banner program again"
+sleep 1
+shot "$out/04a-logged-out.png" $(xs_login_box)
+# "记住密码" was not ticked: no password to sign in with.
+form_click 150 268
+sleep 3
+if xdotool search --onlyvisible --name '^Nimbrel$' > /dev/null 2>&1; then
+  fail "登录 right after the log-out signed demo straight back in"
+fi
+shot "$out/04b-no-password.png" $(xs_login_box)
+step "after the log-out the password field was empty: 登录 did not sign in ($out/04b-no-password.png)"
 seen_before="$(pay_visits | wc -l)"
 sign_in brand brand123 remember
 step "signed in as brand with 记住密码"
@@ -171,6 +223,15 @@ fi
 step "no cookie of demo's after the log-out ($(pay_visits | tail -n +$((seen_before + 1)) | wc -l) requests as brand)"
 xdotool mousemove --sync $(($(form_x) + 1070 - 15)) $(($(form_y) + 15)) click 1
 sleep 0.8
+# "记住密码" ticked: the password stays for the next sign-in.
+main_at 468 510 1.5
+timeout 20 xdotool search --sync --onlyvisible --name '^登录$' > /dev/null || fail "log out did not bring the login window back"
+sleep 1
+shot "$out/05b-remembered.png" $(xs_login_box)
+form_click 150 268
+main_window
+step "with 记住密码 ticked the password stayed after the log-out: 登录 signed brand straight in"
+account_page
 
 # ----- 3. a changed password is what "记住密码" remembers -----
 main_at 593 244 1
@@ -201,4 +262,28 @@ remembered="$(sqlite3 "$store_db" "select value from kv_user_setting where key='
 [ "$remembered" = 'brand-new9' ] || fail "the store remembers '$remembered' as the password"
 form_click 150 268
 main_window
-step "the remembered new password signed in; done (pictures in $out)"
+step "the remembered new password signed in"
+
+# ----- 4. a banner that hangs before its page has loaded -----
+xs_tray_click 3
+xdotool key q
+wait "$app_pid" || true
+app_pid=""
+kill "$sim_pid"
+wait "$sim_pid" 2>/dev/null || true
+"$build/tools/platform-sim/platform-sim" --port "$port" --record "$work/requests-hung.jsonl" --login-banner 600000 \
+  > "$work/sim-hung.log" 2>&1 &
+sim_pid=$!
+xs_wait_sim
+xs_start_app
+wait_banner_children running "no banner program at the start"
+hung="$(banner_children)"
+kill -STOP $hung
+# Its bound is 5 s from the banner's start.
+sleep 6
+shot "$out/10-hung-banner.png" $(xs_login_box)
+kill -CONT $hung
+program_log="$(cat "$HOME"/VOQVR_Data/LOG_TEXT/* 2>/dev/null | iconv -f GBK -t UTF-8 -c || true)"
+printf '%s' "$program_log" | grep -q "the banner page has not loaded within 5000 ms; its notice shows" \
+  || fail "the hung banner's notice did not take the cover's place"
+step "a hung banner gave way to its notice after 5 s ($out/10-hung-banner.png); done (pictures in $out)"

@@ -1,7 +1,10 @@
 #include "webengine/DelegatingWebPage.h"
 
+#include <QDebug>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+
+#include <chrono>
 
 namespace {
 
@@ -18,10 +21,34 @@ const char kInvalidLinkGuardSource[] =
 
 } // namespace
 
-DelegatingWebPage::DelegatingWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+DelegatingWebPage::DelegatingWebPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent), m_clock([] {
+          return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count());
+      })
 {
     // A new window whose first load was not asked about leaves no pass behind.
     connect(this, &QWebEnginePage::loadFinished, this, [this] { m_passNext = false; });
+}
+
+void DelegatingWebPage::notePersonsPress()
+{
+    m_pressUnspent = true;
+    m_pressAt = m_clock();
+}
+
+void DelegatingWebPage::notePersonsRelease()
+{
+    if (m_pressUnspent)
+        m_pressAt = m_clock();
+}
+
+bool DelegatingWebPage::TakePersonsPress()
+{
+    const bool recent = m_pressUnspent && m_clock() - m_pressAt <= kPersonsClickMs;
+    m_pressUnspent = false;
+    return recent;
 }
 
 void DelegatingWebPage::setLinkDelegation(bool on)
@@ -49,7 +76,16 @@ bool DelegatingWebPage::acceptNavigationRequest(const QUrl &url, NavigationType 
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
     if (m_delegate && type == NavigationTypeLinkClicked) {
-        emit linkClicked(url);
+        if (TakePersonsPress()) {
+            emit linkClicked(url);
+            return false;
+        }
+        if (!m_refusalTold) {
+            m_refusalTold = true;
+            qInfo().noquote() << QStringLiteral("DelegatingWebPage: a link no person clicked is not handed on (%1)")
+                                     .arg(url.host());
+        }
+        emit linkRefused(url);
         return false;
     }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);

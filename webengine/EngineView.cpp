@@ -3,6 +3,8 @@
 #include "webengine/DelegatingWebPage.h"
 #include "webengine/WebScriptChain.h"
 
+#include <QChildEvent>
+#include <QKeyEvent>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -102,6 +104,44 @@ QWebEngineView *EngineView::createWindow(QWebEnginePage::WebWindowType)
         return nullptr;
     WebEngineView *target = m_newWindow();
     return target ? static_cast<EngineView *>(target) : nullptr;
+}
+
+void EngineView::childEvent(QChildEvent *event)
+{
+    QWebEngineView::childEvent(event);
+    // The engine takes the input in a widget of its own inside this view,
+    // made anew for each page: a person's presses are seen there.
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+}
+
+bool EngineView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only what the window system delivers is a person's: events a program
+    // makes for a widget are not spontaneous, and a page's script makes none
+    // at all (its clicks stay inside the engine).
+    auto *page = qobject_cast<DelegatingWebPage *>(m_page.data());
+    if (page && event->spontaneous()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            page->notePersonsPress();
+            break;
+        case QEvent::MouseButtonRelease:
+            page->notePersonsRelease();
+            break;
+        case QEvent::KeyPress: {
+            // The keys that follow a focused link.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                page->notePersonsPress();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 #include "moc_EngineView.cpp"

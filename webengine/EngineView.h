@@ -9,6 +9,9 @@ class DelegatingWebPage;
 
 // The engine's view behind a WebView: its page is a DelegatingWebPage when
 // delegating, else a plain page; events hears every load and handed-on link.
+// A person's presses on the view (the window system's own mouse and key
+// events, never a page's script) are told to a delegating page: only they
+// let it hand a link on.
 class EngineView : public QWebEngineView, public WebEngineView
 {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
 
 protected:
     QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void MakePage(QWebEngineProfile *profile);

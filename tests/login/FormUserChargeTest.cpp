@@ -19,6 +19,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineProfile>
@@ -47,6 +48,15 @@ QString ElementText(My_Webview *view, const char *id)
 void ClickLink(My_Webview *view, const char *id)
 {
     RunScript(view, QString("document.getElementById('%1').click();").arg(id));
+}
+
+// A person's click on the link, until the view has handed it on (a link
+// hands on only just after a press, one a press: the next click waits).
+void PersonClicksLink(My_Webview *view, const char *id)
+{
+    QSignalSpy handed(view, &WebView::linkClicked);
+    ASSERT_TRUE(PersonClicks(view, QString("#") + id));
+    ASSERT_TRUE(WaitUntil([&] { return handed.count() == 1; }, kOtherProcessBoundMs));
 }
 
 // The value of the session cookie the stand-in's payment site saw last on a
@@ -153,8 +163,8 @@ TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
     ASSERT_TRUE(WaitUntil([&] { return popup->isVisible() && !ElementText(popup, "outside").isEmpty(); }));
     EXPECT_EQ(LastCookie(server->sim(), "/paysite/"), mainCookie);
 
-    ClickLink(popup, "auth");
-    ClickLink(popup, "outside");
+    PersonClicksLink(popup, "auth");
+    PersonClicksLink(popup, "outside");
     ASSERT_TRUE(WaitUntil([&] { return !opener.opened.isEmpty(); }));
     EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl("http://outside.invalid/help")}));
     EXPECT_TRUE(popup->isVisible());
@@ -162,7 +172,7 @@ TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
     form.Slot_browserAliPay_OpenNewUrl(QUrl("file:///etc/passwd"));
     EXPECT_EQ(opener.opened.size(), 1);
 
-    ClickLink(popup, "back");
+    PersonClicksLink(popup, "back");
     ASSERT_TRUE(WaitUntil([&] { return popup->isHidden(); }));
 
     // Closing asks for the balance first in the queue; the stand-in hears it.

@@ -5,6 +5,7 @@
 #include "login/LoginPublicSceneList_RowItem.h"
 #include "login/LoginPublicSceneList_ViewTable.h"
 #include "login/LoginScenePublic.h"
+#include "login/banner/BannerProgram.h"
 #include "shell/UiDriverManager.h"
 #include "data/transfers/TransferTestSupport.h"
 #include "support/DataDirTest.h"
@@ -12,6 +13,8 @@
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
+#include "platform-sim/WebState.h"
+#include "webengine/DelegatingWebPage.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/lists/ListTableCore.h"
 
@@ -22,11 +25,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
 
 void VoqInitResources();
 
@@ -277,9 +284,10 @@ TEST_F(LoginScenePublicTest, BannerLinksOpenOnlyWebAddressesOutsideTheBanner)
     WebView *banner = ShownBanner(panel);
     ASSERT_NE(banner, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
-    // The placeholder "http://#" opens nothing; the clicks are handed on in order.
-    RunScript(banner, "document.querySelector('a.more').click();");
-    RunScript(banner, "document.querySelector('a.site').click();");
+    // The placeholder "http://#" opens nothing; a person's click on the other
+    // link opens its address.
+    ASSERT_TRUE(PersonClicks(banner, "a.more"));
+    ASSERT_TRUE(PersonClicks(banner, "a.site"));
     ASSERT_TRUE(WaitUntil([&] { return !opened.urls.isEmpty(); }));
     EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://www.example.com/voqvr/")}));
     EXPECT_EQ(panel.banner()->url(), QUrl(LoginScenePublic::BannerUrl())) << "the banner keeps its page";
@@ -289,6 +297,195 @@ TEST_F(LoginScenePublicTest, BannerLinksOpenOnlyWebAddressesOutsideTheBanner)
     panel.Slot_OpenNewUrl(QUrl("http://example.com/news"));
     EXPECT_EQ(opened.urls.size(), 2);
     EXPECT_EQ(opened.urls.last(), QUrl("http://example.com/news"));
+}
+
+// The banner is the server's page: its script clicking its own links (in the
+// page and in a frame of it, at its load) opens nothing; a person's click on a
+// link opens that link's address, once.
+TEST_F(LoginScenePublicTest, ABannerThatClicksItsOwnLinksOpensNothingAndAPersonsClickItsOneAddress)
+{
+    sim::serveClickingLoginBanner(server->sim());
+    LoginScenePublic panel(nullptr);
+    panel.show();
+    // Heard from the banner's first page on: its clicks come as it loads.
+    QList<QUrl> refused;
+    QObject context;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (!panel.banner())
+            return false;
+        auto *page = qobject_cast<DelegatingWebPage *>(PageOf(panel.banner()));
+        if (page)
+            QObject::connect(page, &DelegatingWebPage::linkRefused, &context, [&](const QUrl &url) { refused << url; });
+        return page != nullptr;
+    }));
+    WebView *banner = panel.banner();
+    const auto told = [&](const char *frame) {
+        for (const auto &r : server->sim().requestsTo("/www/banner/for/login/clicked")) {
+            if (r.param("frame") == frame)
+                return r.param("n") == std::to_string(sim::kClickingBannerLinks / 2);
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return told("main") && told("inner"); }, kOtherProcessBoundMs)) << [&] {
+        std::string all;
+        for (const auto &r : server->sim().requests())
+            all += r.target + "\n";
+        return all + std::to_string(refused.size());
+    }();
+    // Every link it clicked came to the page, and was dropped there.
+    ASSERT_TRUE(WaitUntil([&] { return refused.size() == sim::kClickingBannerLinks; }, kOtherProcessBoundMs))
+        << refused.size();
+    EXPECT_TRUE(opened.urls.isEmpty()) << opened.urls.first().toString().toStdString();
+
+    ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
+    ASSERT_TRUE(PersonClicks(banner, "a.site"));
+    ASSERT_TRUE(WaitUntil([&] { return !opened.urls.isEmpty(); }));
+    // The press is spent: the page's own click of the same link right after
+    // it is dropped.
+    RunScript(banner, "document.querySelector('a.site').click();");
+    ASSERT_TRUE(WaitUntil([&] { return refused.size() == sim::kClickingBannerLinks + 1; }, kOtherProcessBoundMs));
+    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://www.example.com/voqvr/")}));
+    EXPECT_EQ(banner->url(), QUrl(LoginScenePublic::BannerUrl())) << "the banner keeps its page";
+}
+
+// A small banner program of the test's (a shell script), started with the
+// banner's arguments: it notes its start and its end in the folder and says
+// "started", then waits for the file "go" there before it says "loaded 1"
+// (written at once unless `held`), and reads its input to its end.
+QString FakeBannerProgram(const QTemporaryDir &dir, bool held)
+{
+    const QString path = dir.filePath(held ? "held-banner" : "banner");
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return QString();
+    const QString folder = dir.path();
+    script.write(("#!/bin/sh\n"
+                  "echo $$ >> '" + folder + "/starts'\n"
+                  "printf 'started\\n'\n"
+                  "while [ ! -f '" + folder + "/go' ]; do sleep 0.05; done\n"
+                  "printf 'loaded 1\\n'\n"
+                  "cat > /dev/null\n"
+                  "{ echo $$ >> '" + folder + "/ends'; } 2> /dev/null\n")
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    if (!held)
+        QFile(dir.filePath("go")).open(QIODevice::WriteOnly);
+    return path;
+}
+
+QStringList Lines(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// A banner whose page has not loaded within its bound (its program hangs, the
+// server never answers): the cover gives way to the notice in the banner's
+// place, the cards show, and a page that loads after all takes its place back.
+TEST_F(LoginScenePublicTest, ABannerThatHasNotLoadedWithinItsBoundGivesWayToItsNotice)
+{
+    const struct
+    {
+        const char *what;
+        bool apart;
+    } rows[] = {
+        {"the banner's own program never says its page loaded", true},
+        {"the server does not answer the banner in this program's engine", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        // Whatever happens, the held program may go on and end.
+        const std::shared_ptr<void> letGo(nullptr,
+                                          [&](void *) { QFile(dir.filePath("go")).open(QIODevice::WriteOnly); });
+        server->sim().clearFaults();
+        sim::Fault late;
+        late.kind = sim::Fault::Kind::Slow;
+        late.delayMs = 1000;
+        late.times = -1;
+        if (!row.apart)
+            server->sim().addFault("/www/banner/for/login", late);
+        LoginScenePublic panel(nullptr);
+        panel.setBannerLoadBound(50);
+        if (row.apart)
+            panel.setBannerProgram(FakeBannerProgram(dir, true));
+        ASSERT_TRUE(ListBuilt(panel));
+        ASSERT_TRUE(WaitUntil([&] { return panel.bannerNotice() != nullptr; }, kOtherProcessBoundMs));
+        EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
+        EXPECT_TRUE(panel.bannerNotice()->isVisibleTo(&panel));
+        EXPECT_EQ(panel.bannerNotice()->text(), QString("网页组件未能载入，无法显示网页"));
+        EXPECT_EQ(panel.bannerNotice()->geometry(), QRect(0, 0, 820, 400));
+        const QList<LoginPublicSceneList_RowItem *> cards = Cards(panel.sceneList());
+        ASSERT_EQ(cards.size(), 4);
+        for (LoginPublicSceneList_RowItem *card : cards)
+            EXPECT_TRUE(card->isVisibleTo(&panel));
+        if (row.apart) {
+            EXPECT_TRUE(panel.bannerProgram() && panel.bannerProgram()->Running()) << "it is not ended for it";
+        } else {
+            EXPECT_GT(panel.children().indexOf(panel.bannerNotice()), panel.children().indexOf(panel.banner()))
+                << "the notice lies above the view";
+        }
+
+        // Its page loads after all: the banner takes its place back.
+        QFile(dir.filePath("go")).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(WaitUntil([&] { return panel.bannerNotice() == nullptr; }, kOtherProcessBoundMs));
+        EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
+        if (!row.apart) {
+            EXPECT_TRUE(panel.banner()->isVisibleTo(&panel));
+        }
+    }
+}
+
+// The banner runs only while the panel is shown: hidden (the sign-in hides
+// the login window) it ends, its program too; shown again (a log-out) it
+// starts anew under the cover.
+TEST_F(LoginScenePublicTest, TheBannerEndsWhenThePanelIsHiddenAndStartsAgainWhenItShows)
+{
+    for (const bool apart : {true, false}) {
+        SCOPED_TRACE(apart ? "its own program" : "this program's engine");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        LoginScenePublic panel(nullptr);
+        if (apart)
+            panel.setBannerProgram(FakeBannerProgram(dir, false));
+        const auto running = [&] {
+            return apart ? panel.bannerProgram() != nullptr && panel.bannerProgram()->Running()
+                         : panel.banner() != nullptr;
+        };
+        const auto pageLoaded = [&] { return running() && !panel.loadingCover()->isVisibleTo(&panel); };
+        panel.show();
+        ASSERT_TRUE(WaitUntil(pageLoaded, kOtherProcessBoundMs));
+        const qint64 first = apart ? panel.bannerProgram()->Pid() : 0;
+
+        panel.hide();
+        EXPECT_FALSE(running());
+        EXPECT_EQ(panel.bannerProgram(), nullptr);
+        EXPECT_EQ(panel.banner(), nullptr);
+        if (apart) {
+            ASSERT_TRUE(WaitUntil([&] { return Lines(dir.filePath("ends")).size() == 1; }, kOtherProcessBoundMs));
+            EXPECT_EQ(Lines(dir.filePath("ends")), QStringList{QString::number(first)});
+            EXPECT_TRUE(WaitUntil([&] { return ::kill(pid_t(first), 0) != 0; }, kOtherProcessBoundMs)) << "reaped";
+        }
+        // Hidden, it stays ended.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(running());
+
+        panel.show();
+        EXPECT_TRUE(panel.loadingCover()->isVisibleTo(&panel)) << "the cover again while it loads";
+        ASSERT_TRUE(WaitUntil(pageLoaded, kOtherProcessBoundMs));
+        if (apart) {
+            EXPECT_NE(panel.bannerProgram()->Pid(), first);
+            EXPECT_EQ(Lines(dir.filePath("starts")).size(), 2);
+        }
+        EXPECT_EQ(server->sim().requestsTo("/room/api/room/sceneList").size(), 1u) << "the list was not asked again";
+        ASSERT_TRUE(WaitUntil([] { return ListTableCore::running_loads() == 0; }));
+        server->sim().clearRequests();
+    }
 }
 
 TEST_F(LoginScenePublicTest, AFailedBannerStillTakesTheCoverAway)

@@ -5,6 +5,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "login/LoginErrorInfo.h"
+#include "login/LoginScenePublic.h"
 #include "login/LoginScreen.h"
 #include "login/LoginScreen_LoginButton.h"
 #include "platform/MachineIdentity.h"
@@ -15,6 +16,7 @@
 #include "support/DataDirTest.h"
 #include "support/ScreenBlendingAnswer.h"
 #include "support/SimFaults.h"
+#include "support/WaitUntil.h"
 #include "tests/login/LoginTestSupport.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
@@ -284,6 +286,52 @@ TEST_F(LoginScreenTest, RememberPasswordAndTheSavedLoginAtTheNextStart)
     EXPECT_EQ(login->accountEdit()->text(), "demo");
     EXPECT_EQ(login->passwordEdit()->text(), "");
     EXPECT_EQ(LoginPosts(), 1);
+}
+
+// A log-out leaves the password in the login window only where "记住密码"
+// keeps it (anyone at the machine could sign straight back in otherwise);
+// the banner ends at the sign-in, which hides the window, and starts again
+// when the log-out shows it.
+TEST_F(LoginScreenTest, ALogOutKeepsThePasswordOnlyWhereItIsRememberedAndTheBannerOnlyWhileTheWindowShows)
+{
+    const struct
+    {
+        const char *what;
+        bool remember;
+        const char *password;
+    } rows[] = {
+        {"记住密码 unticked", false, ""},
+        {"记住密码 ticked", true, "demo123"},
+    };
+    // The session's window, which the log-out hides for the login window.
+    MainWindow main(nullptr, false);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        auto login = Window();
+        if ((login->rememberSwitch()->state() == 2) != row.remember)
+            QTest::mouseClick(login->rememberSwitch(), Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_EQ(login->rememberSwitch()->state(), row.remember ? 2 : 1);
+        auto *panel = login->findChild<LoginScenePublic *>();
+        ASSERT_NE(panel, nullptr);
+        login->show();
+        ASSERT_TRUE(WaitUntil([&] { return panel->banner() != nullptr; }));
+
+        Attempt(*login, "demo", "demo123");
+        ASSERT_TRUE(hub->IsLoggedIn());
+        EXPECT_TRUE(login->isHidden());
+        EXPECT_EQ(panel->banner(), nullptr) << "the banner ended at the sign-in";
+        main.show();
+
+        hub->Logout(0);
+        EXPECT_TRUE(login->isVisible());
+        EXPECT_EQ(login->accountEdit()->text(), "demo");
+        EXPECT_EQ(login->passwordEdit()->text(), row.password);
+        EXPECT_EQ(login->rememberSwitch()->state(), row.remember ? 2 : 1);
+        EXPECT_TRUE(WaitUntil([&] { return panel->banner() != nullptr; })) << "the banner again at the log-out";
+    }
+    // The next start fills in what it always did.
+    auto next = Window();
+    EXPECT_EQ(next->passwordEdit()->text(), "demo123");
 }
 
 TEST_F(LoginScreenTest, PagesAndTheAccountFromRegistration)

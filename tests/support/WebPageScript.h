@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QEventLoop>
+#include <QPoint>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -84,4 +86,49 @@ inline bool WaitForLoad(View *view)
     QTimer::singleShot(kOtherProcessBoundMs, &loop, &QEventLoop::quit);
     loop.exec();
     return finished && ok;
+}
+
+// Where the engine takes a person's input in the view: its widget of its own
+// (the view's focus proxy), or the view while it has none.
+inline QWidget *InputWidgetOf(QWebEngineView *view)
+{
+    return view->focusProxy() ? view->focusProxy() : view;
+}
+
+// The middle of the first element of the page's main frame that the CSS
+// selector finds, in the view's pixels; (-1, -1) when there is none.
+inline QPoint ElementMiddle(QWebEngineView *view, const QString &selector)
+{
+    const QString quoted = QString(selector).replace('\\', "\\\\").replace('\'', "\\'");
+    const QVariantList middle =
+        RunScript(view, "(function(){var e=document.querySelector('" + quoted + "');"
+                        "if(!e)return [-1,-1];var r=e.getBoundingClientRect();"
+                        "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];})()")
+            .toList();
+    return middle.size() == 2 ? QPoint(middle.at(0).toInt(), middle.at(1).toInt()) : QPoint(-1, -1);
+}
+
+// A person's click there: a press and a release as the window system gives
+// them (QtTest's events are spontaneous), where the engine takes its input.
+inline void PersonClicksAt(QWebEngineView *view, QPoint at)
+{
+    QWidget *input = InputWidgetOf(view);
+    QTest::mouseMove(input, at);
+    QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A person's click on the middle of the element the selector finds; false
+// when the page has none.
+inline bool PersonClicks(QWebEngineView *view, const QString &selector)
+{
+    const QPoint at = ElementMiddle(view, selector);
+    if (at.x() < 0)
+        return false;
+    PersonClicksAt(view, at);
+    return true;
+}
+
+inline bool PersonClicks(const WebView *view, const QString &selector)
+{
+    return PersonClicks(EngineOf(view), selector);
 }

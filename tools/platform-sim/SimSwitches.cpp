@@ -10,6 +10,7 @@
 #include "platform-sim/SimHttp.h"
 #include "platform-sim/SimRoles.h"
 #include "platform-sim/UpdateRoutes.h"
+#include "platform-sim/WebState.h"
 
 #include <json/json.h>
 
@@ -281,9 +282,15 @@ const std::vector<SwitchRow> &rows()
          [](PlatformSim &sim, const std::string &v) { return slowPrefix(sim, std::string(kStatic) + "/scenes/", v); }},
         {{"break-package", "NAME", "the first request for the scene package /static/scenes/NAME breaks off half-way"},
          [](PlatformSim &sim, const std::string &v) { return breakNextPackage(sim, v); }},
-        {{"login-banner", "fail|MS", "the login window's banner page answers 500, or MS milliseconds late"},
+        {{"login-banner", "fail|MS|clicking",
+          "the login window's banner page answers 500, or MS milliseconds late, or its script clicks links of its "
+          "own (in a frame too) once it has loaded"},
          [](PlatformSim &sim, const std::string &v) {
              const std::string path = std::string(kWeb) + "banner/for/login";
+             if (v == "clicking") {
+                 serveClickingLoginBanner(sim);
+                 return true;
+             }
              return v == "fail" ? failPrefix(sim, Fault::Kind::Status, path) : slowPrefix(sim, path, v);
          }},
         {{"avatar-upload", "refuse", "the account service refuses every new avatar"},

@@ -1,11 +1,13 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform-sim/SimRoles.h"
+#include "platform-sim/WebState.h"
 
 #include <string>
 
 // The product web site's pages that the client shows in its own web views:
 // the login window's banner ("banner/for/login"), 825 x 400, with a
-// placeholder link ("http://#") and a link to an outside site.
+// placeholder link ("http://#") and a link to an outside site; served as a
+// page that clicks links of its own too (WebState::clickingBanner).
 namespace sim {
 
 namespace {
@@ -38,8 +40,53 @@ a.site { left: 230px; border: 1px solid #fff; height: 38px; line-height: 38px; c
 <a class="button more" href="http://#">了解更多</a>
 <a class="button site" href="https://www.example.com/voqvr/">访问官网</a>
 <div class="room"><div class="wall"></div><div class="floor"></div><div class="window"></div><div class="sofa"></div></div>
-</div></body></html>
-)";
+</div>)";
+
+const char *const kLoginBannerEnd = "</body></html>\n";
+
+// The links a clicking banner's script clicks in one of its frames ("main"
+// or "inner"), hidden, and its function clickLinks(), which clicks each (by
+// click() and by a made-up click event, in turn) and then tells the stand-in
+// how many it clicked. Some of the inner frame's links would take the whole
+// banner elsewhere (target "_top").
+std::string clickingLinks(const std::string &frame)
+{
+    std::string html = "<div id=\"auto\" style=\"display:none\">\n";
+    for (int i = 1; i <= kClickingBannerLinks / 2; ++i) {
+        const std::string n = std::to_string(i);
+        const bool top = frame == "inner" && i % 2 == 0;
+        html += "<a href=\"https://www.example.com/clicked/" + frame + "-" + n + "\"" +
+                (top ? " target=\"_top\"" : "") + ">" + n + "</a>\n";
+    }
+    html += "</div>\n<script>\nfunction clickLinks() {\n"
+            "  var links = document.querySelectorAll('#auto a');\n"
+            "  for (var i = 0; i < links.length; ++i) {\n"
+            "    if (i % 2) links[i].click();\n"
+            "    else links[i].dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true, view: window}));\n"
+            "  }\n"
+            "  new Image().src = '/www/banner/for/login/clicked?frame=" + frame + "&n=' + links.length;\n"
+            "}\n</script>\n";
+    return html;
+}
+
+std::string loginBanner(bool clicking)
+{
+    if (!clicking)
+        return std::string(kLoginBanner) + kLoginBannerEnd;
+    // The frame is as small as can be, in a corner: the banner looks as it
+    // always does.
+    // Once the banner has loaded (its frame too) it clicks its links, then
+    // has its frame click the frame's.
+    return std::string(kLoginBanner) +
+           "<iframe id=\"inner\" src=\"/www/banner/for/login/frame\" style=\"position:absolute;left:0;top:0;"
+           "width:1px;height:1px;border:0\"></iframe>\n" +
+           clickingLinks("main") +
+           "<script>\nwindow.addEventListener('load', function () {\n"
+           "  clickLinks();\n"
+           "  document.getElementById('inner').contentWindow.clickLinks();\n"
+           "});\n</script>\n" +
+           kLoginBannerEnd;
+}
 
 // A news page of the web host: a headline, a few lines and links, one to
 // another news page and one to an outside site.
@@ -83,9 +130,29 @@ void installWebRoutes(PlatformSim &sim)
     sim.route("GET", std::string(kWeb) + R"(news/(\d+)\.html)", [](const httplib::Request &req, httplib::Response &res) {
         res.set_content(newsPage(req.matches[1]), "text/html; charset=utf-8");
     });
-    sim.route("GET", std::string(kWeb) + "banner/for/login", [](const httplib::Request &, httplib::Response &res) {
-        res.set_content(kLoginBanner, "text/html; charset=utf-8");
+    sim.route("GET", std::string(kWeb) + "banner/for/login", [&sim](const httplib::Request &, httplib::Response &res) {
+        bool clicking = false;
+        {
+            std::lock_guard<std::recursive_mutex> guard(sim.lock());
+            clicking = sim.area<WebState>().clickingBanner;
+        }
+        res.set_content(loginBanner(clicking), "text/html; charset=utf-8");
     });
+    sim.route("GET", std::string(kWeb) + "banner/for/login/frame", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n" + clickingLinks("inner") +
+                            "</body></html>\n",
+                        "text/html; charset=utf-8");
+    });
+    // What the clicking banner tells: recorded, nothing more.
+    sim.route("GET", std::string(kWeb) + "banner/for/login/clicked", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 204;
+    });
+}
+
+void serveClickingLoginBanner(PlatformSim &sim)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    sim.area<WebState>().clickingBanner = true;
 }
 
 } // namespace sim

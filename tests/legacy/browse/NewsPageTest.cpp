@@ -63,20 +63,18 @@ TEST_F(NewsPageTest, ListLinksStayInTheViewAndOthersGoToTheBrowser)
     EXPECT_EQ(page.WebView()->url().path(), "/www/bbs/list/client");
     EXPECT_TRUE(RunScript(page.WebView(), "document.getElementById('article') != null").toBool());
 
-    // A click on the article link goes to the browser; the view stays.
-    RunScript(page.WebView(), "var e = document.createEvent('MouseEvents');"
-                              "e.initMouseEvent('click', true, true, window, 1, 0, 0, 0, 0, false, false, false, false, 0, null);"
-                              "document.getElementById('article').dispatchEvent(e);");
+    // A person's click on the article link goes to the browser; the view stays.
+    ASSERT_TRUE(PersonClicks(page.WebView(), "#article"));
     ASSERT_TRUE(WaitUntil([&] { return browser.opened.size() == 1; }));
     EXPECT_EQ(browser.opened.at(0).path(), "/www/news/7.html");
     EXPECT_EQ(page.WebView()->url().path(), "/www/bbs/list/client");
 
-    // A click on the list link loads the next list page in the view.
-    const int before = finished;
-    RunScript(page.WebView(), "var e = document.createEvent('MouseEvents');"
-                              "e.initMouseEvent('click', true, true, window, 1, 0, 0, 0, 0, false, false, false, false, 0, null);"
-                              "document.getElementById('list').dispatchEvent(e);");
-    ASSERT_TRUE(WaitUntil([&] { return finished > before; }));
+    // A person's click on the list link loads the next list page in the view.
+    // (The link's own navigation, refused, ends as a failed load first.)
+    int loadedWell = 0;
+    QObject::connect(page.WebView(), &WebView::loadFinished, [&](bool ok) { loadedWell += ok ? 1 : 0; });
+    ASSERT_TRUE(PersonClicks(page.WebView(), "#list"));
+    ASSERT_TRUE(WaitUntil([&] { return loadedWell > 0; }));
     EXPECT_EQ(page.WebView()->url().query(), "page=2");
     EXPECT_EQ(browser.opened.size(), 1);
 

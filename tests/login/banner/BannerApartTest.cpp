@@ -2,10 +2,15 @@
 // person starts it (its own HOME, against the stand-in platform, on an Xvfb
 // of the test's), its banner program beside it. The web engine starts in the
 // banner program, never in the program, whose login window holds the
-// banner's window; the banner goes with the program, however it ends.
+// banner's window; the banner goes with the program, however it ends, and
+// with the sign-in. Its links reach the desktop's opener only on a person's
+// click, and a banner that hangs gives way to its notice.
 
 #include "platform-sim/UpdateRoutes.h"
+#include "platform-sim/WebState.h"
+#include "support/QStringPrinter.h"
 #include "support/SimServer.h"
+#include "support/Xdotool.h"
 #include "support/XvfbDisplay.h"
 #include "tests/app/startup/StartupTestSupport.h"
 
@@ -195,6 +200,35 @@ protected:
         return held ? banners.first() : 0;
     }
 
+    // The desktop's opener as the program finds it (xdg-open on its PATH):
+    // it opens nothing and writes each address it is asked to open, a line
+    // each, into the file Opened() names.
+    bool RecordOpener()
+    {
+        const QString folder = run.dir.path() + "/opener/";
+        if (!QDir().mkpath(folder)
+            || !WriteFile(folder + "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + Opened().toUtf8() + "'\n"))
+            return false;
+        QFile::setPermissions(folder + "xdg-open", QFile::ReadOwner | QFile::ExeOwner);
+        run.extraEnvironment.insert("PATH", folder + ":" + qEnvironmentVariable("PATH"));
+        return true;
+    }
+    QString Opened() const { return run.dir.path() + "/opened.txt"; }
+    QStringList OpenedAddresses() const
+    {
+        return QString::fromUtf8(ReadFile(Opened())).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // Where the login window's body (the panel's corner) lies on the screen:
+    // the window is its body where no compositing manager blends its shadow.
+    QPoint LoginBody()
+    {
+        const QString window = XdotoolFindWindow("^登录$");
+        const QRect at = XdotoolWindowGeometry(window);
+        const int inset = at.width() == 1130 ? 5 : 0;
+        return at.topLeft() + QPoint(inset, inset);
+    }
+
     XvfbDisplay display{"1366x768x24"};
     SimServer server{SimServer::Demo};
     ProgramRun run;
@@ -260,6 +294,94 @@ TEST_F(BannerApartTest, ABannerThatCannotStartIsToldAndTheProgramGoesOn)
     EXPECT_EQ(program.state(), QProcess::Running);
     EXPECT_FALSE(EngineLoadedIn(program.processId()));
     EXPECT_EQ(Log().count(told), 1);
+    program.kill();
+    program.waitForFinished();
+}
+
+// The banner is the server's page: its script clicking its own links (in the
+// page and in a frame of it) opens nothing, and a person's click on its link
+// (real input from the X server, into the banner program's window inside
+// the login window) opens that one address.
+TEST_F(BannerApartTest, ABannersOwnClicksOpenNothingAndAPersonsClickItsOneAddress)
+{
+    sim::serveClickingLoginBanner(server.sim());
+    ASSERT_TRUE(RecordOpener());
+    QProcess program;
+    const qint64 banner = StartHoldingTheBanner(program);
+    ASSERT_NE(banner, 0) << Log().toStdString();
+    const auto told = [&](const char *frame) {
+        for (const auto &r : server.sim().requestsTo("/www/banner/for/login/clicked")) {
+            if (r.param("frame") == frame)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return told("main") && told("inner"); }, kOtherProcessBoundMs));
+
+    // "访问官网" in the banner's place (its page drawn from 5 pixels left of it).
+    const QPoint site = LoginBody() + QPoint(230 - 5 + 70, 230 + 20);
+    RunXdotool({"mousemove", "--sync", QString::number(site.x()), QString::number(site.y()), "click", "1"});
+    ASSERT_TRUE(WaitUntil([&] { return !OpenedAddresses().isEmpty(); }, kOtherProcessBoundMs)) << Log().toStdString();
+    EXPECT_EQ(OpenedAddresses(), QStringList{"https://www.example.com/voqvr/"});
+    program.kill();
+    program.waitForFinished();
+    EXPECT_TRUE(WaitUntil([&] { return ProcessGone(banner); }, kOtherProcessBoundMs));
+}
+
+// A banner program that hangs before its page has loaded (stopped here; its
+// server is slow besides): once its bound has passed, the login window logs
+// that the banner's notice took the cover's place, and goes on.
+TEST_F(BannerApartTest, AHungBannerGivesWayToItsNotice)
+{
+    sim::Fault late;
+    late.kind = sim::Fault::Kind::Slow;
+    late.delayMs = 10 * kOtherProcessBoundMs;
+    late.times = -1;
+    server.sim().addFault("/www/banner/for/login", late);
+    ASSERT_TRUE(CopyProgram(BuiltProgram("VOQVR_Banner"), run.prog + "VOQVR_Banner"));
+    QProcess program;
+    Start(program);
+    ASSERT_TRUE(program.waitForStarted());
+    const qint64 pid = program.processId();
+    QList<qint64> banners;
+    ASSERT_TRUE(WaitUntil([&] { return (banners = ChildrenNamed(pid, "VOQVR_Banner")).size() == 1; },
+                          kOtherProcessBoundMs))
+        << Log().toStdString();
+    ::kill(pid_t(banners.first()), SIGSTOP);
+    const QString told = "the banner page has not loaded within 5000 ms; its notice shows";
+    EXPECT_TRUE(WaitUntil([&] { return Log().contains(told); }, kOtherProcessBoundMs)) << Log().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    ::kill(pid_t(banners.first()), SIGCONT);
+    program.kill();
+    program.waitForFinished();
+    EXPECT_TRUE(WaitUntil([&] { return ProcessGone(banners.first()); }, kOtherProcessBoundMs));
+}
+
+// The banner program runs only while the login window shows: a sign-in
+// (typed into the window, as a person signs in) ends it.
+TEST_F(BannerApartTest, TheSignInEndsTheBannerProgram)
+{
+    QProcess program;
+    const qint64 banner = StartHoldingTheBanner(program);
+    ASSERT_NE(banner, 0) << Log().toStdString();
+    const qint64 pid = program.processId();
+    const QPoint body = LoginBody();
+    // The account and password fields of the login form (its column starts
+    // 820 pixels into the body, the form 240 down).
+    for (const auto &field : {std::make_pair(QPoint(820 + 150, 240 + 110), QString("demo")),
+                              std::make_pair(QPoint(820 + 150, 240 + 173), QString("demo123"))}) {
+        const QPoint at = body + field.first;
+        RunXdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        RunXdotool({"key", "ctrl+a", "BackSpace"});
+        RunXdotool({"type", "--delay", "30", field.second});
+    }
+    RunXdotool({"key", "Return"});
+    ASSERT_FALSE(XdotoolFindWindow("^Nimbrel$").isEmpty()) << "signed in: the main window shows";
+    EXPECT_TRUE(WaitUntil([&] { return ChildrenNamed(pid, "VOQVR_Banner").isEmpty(); }, kOtherProcessBoundMs))
+        << Log().toStdString();
+    EXPECT_TRUE(ProcessGone(banner));
+    EXPECT_TRUE(Log().contains("LoginScenePublic: the banner ends while the panel is hidden"));
     program.kill();
     program.waitForFinished();
 }

@@ -191,11 +191,10 @@ TEST_F(NewsWindowsTest, LinksOfThePageOpenOnlyWebAddressesInTheBrowser)
     ASSERT_TRUE(WaitLoaded(window));
     EXPECT_TRUE(window.isVisible());
     const QUrl page = window.WebView()->url();
-    // A click inside the page goes to the browser; the view stays on its page.
+    // A person's click inside the page goes to the browser; the view stays on
+    // its page.
     ASSERT_TRUE(RunScript(window.WebView(), "document.getElementById('site') != null").toBool());
-    RunScript(window.WebView(), "var e = document.createEvent('MouseEvents');"
-                                "e.initMouseEvent('click', true, true, window, 1, 0, 0, 0, 0, false, false, false, false, 0, null);"
-                                "document.getElementById('site').dispatchEvent(e);");
+    ASSERT_TRUE(PersonClicks(window.WebView(), "#site"));
     ASSERT_TRUE(WaitUntil([&] { return browser.opened.size() == 1; }));
     EXPECT_EQ(browser.opened.at(0).toString(), "https://www.example.com/voqvr/news/");
     EXPECT_EQ(window.WebView()->url(), page);

@@ -123,8 +123,8 @@ TEST(My_Webview, APageOpeningTenWindowsLeavesOneHiddenView)
     EXPECT_EQ(WebViews(), before + 1);
 }
 
-// With delegation on, a clicked link is handed on and the page stays; a
-// script's own navigation still goes; without delegation links are followed.
+// With delegation on, a link a person clicks is handed on and the page
+// stays; without delegation links are followed.
 TEST(My_Webview, ClickedLinksAreHandedOnNotFollowed)
 {
     const char *page = "<a id='a' href='http://outside.invalid/help'>a</a>"
@@ -132,6 +132,7 @@ TEST(My_Webview, ClickedLinksAreHandedOnNotFollowed)
     QWidget host;
     My_Webview view(&host);
     view.setLinkDelegation(true);
+    view.resize(300, 200);
     host.show();
     QList<QUrl> handed;
     QObject::connect(&view, &My_Webview::linkClicked, &host, [&](const QUrl &url) { handed << url; });
@@ -139,8 +140,8 @@ TEST(My_Webview, ClickedLinksAreHandedOnNotFollowed)
     ASSERT_TRUE(WaitForLoad(&view));
     // A link with no valid address leaves the page where it is and hands
     // nothing on; the next click still works.
-    RunScript(&view, "document.getElementById('p').click();");
-    RunScript(&view, "document.getElementById('a').click();");
+    ASSERT_TRUE(PersonClicks(EngineOf(&view), "#p"));
+    ASSERT_TRUE(PersonClicks(EngineOf(&view), "#a"));
     ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, kOtherProcessBoundMs));
     EXPECT_EQ(handed, (QList<QUrl>{QUrl("http://outside.invalid/help")}));
     EXPECT_EQ(RunScript(&view, "document.getElementById('a') != null").toBool(), true) << "the page stays";
@@ -153,7 +154,7 @@ TEST(My_Webview, ClickedLinksAreHandedOnNotFollowed)
     handed.clear();
     view.setHtml(page, QUrl("http://127.0.0.1/base/"));
     ASSERT_TRUE(WaitForLoad(&view));
-    RunScript(&view, "document.getElementById('a').click();");
+    ASSERT_TRUE(PersonClicks(EngineOf(&view), "#a"));
     ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, kOtherProcessBoundMs));
 
     // Off: the link is followed (to a page that cannot load) and nothing is handed on.

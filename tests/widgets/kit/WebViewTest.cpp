@@ -5,6 +5,7 @@
 #include "support/DataDirTest.h"
 #include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
+#include "webengine/DelegatingWebPage.h"
 #include "webengine/WebEngineEntry.h"
 #include "widgets/kit/web/WebEngine.h"
 #include "widgets/kit/web/WebEngineStartCheck.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWebEnginePage>
@@ -22,6 +24,8 @@
 #include <QWebEngineSettings>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -283,13 +287,143 @@ TEST(WebEngine, AViewKeepsItsSettingsAndDelegationAcrossProfiles)
     // The delegation went along: a clicked link is handed on.
     QList<QUrl> handed;
     QObject::connect(&view, &WebView::linkClicked, &host, [&](const QUrl &url) { handed << url; });
+    view.resize(300, 200);
     host.show();
     view.setHtml("<a id='a' href='http://outside.invalid/x'>a</a>", QUrl("http://127.0.0.1/"));
     ASSERT_TRUE(WaitForLoad(&view));
-    RunScript(&view, "document.getElementById('a').click();");
+    ASSERT_TRUE(PersonClicks(&view, "#a"));
     ASSERT_TRUE(WaitUntil([&] { return !handed.isEmpty(); }, kOtherProcessBoundMs));
     EXPECT_EQ(handed.first(), QUrl("http://outside.invalid/x"));
     EXPECT_EQ(PageText(&view), QString("a"));
+}
+
+// A delegating page hands a clicked link on only when a person's press on the
+// view came just before it, and one link a press: what the page's scripts
+// click (at its load, in its frames, right after a press was spent, long
+// after a press, after a press a program made up) is neither handed on nor
+// followed.
+TEST(WebEngine, ALinkIsHandedOnOnlyJustAfterAPersonsPressOneAPress)
+{
+    const QString page = "<body style='margin:0'>"
+                         "<a id='a' href='http://outside.invalid/a' style='display:block;height:40px'>a</a>"
+                         "<a id='b' href='http://outside.invalid/b' style='display:block;height:40px'>b</a>"
+                         "<div id='blank' style='height:40px'></div>"
+                         "<iframe id='f' srcdoc=\"<a id='c' href='http://outside.invalid/c'>c</a>\"></iframe>";
+    const QString clickA = "document.getElementById('a').click();";
+    const QString clickB = "document.getElementById('b').click();";
+    const QString clickInFrame = "document.getElementById('f').contentDocument.getElementById('c').click();";
+    const QUrl a("http://outside.invalid/a");
+    const QUrl b("http://outside.invalid/b");
+    const QUrl c("http://outside.invalid/c");
+    struct Act
+    {
+        WebView *view;
+        qint64 *now;
+        const QList<QUrl> *handed;
+        void Script(const QString &script) const { RunScript(view, script); }
+        void PersonPresses(const char *selector) const { ASSERT_TRUE(PersonClicks(view, selector)); }
+        // The person's link has come (a script run meanwhile could come first).
+        void WaitHanded(int n) const
+        {
+            ASSERT_TRUE(WaitUntil([&] { return handed->size() >= n; }, kOtherProcessBoundMs));
+        }
+    };
+    const struct
+    {
+        const char *what;
+        QString atLoad;  // the page's own script, run at its load
+        std::function<void(const Act &)> act;
+        QList<QUrl> handed;
+        int refused;
+    } cases[] = {
+        {"the page clicks its links at its load", "onload=function(){" + clickA + clickB + clickInFrame + "};",
+         [](const Act &) {}, {}, 3},
+        {"the page clicks a link in its frame", "", [&](const Act &act) { act.Script(clickInFrame); }, {}, 1},
+        {"a person clicks a link", "", [](const Act &act) { act.PersonPresses("#b"); }, {b}, 0},
+        {"a press on the page, then the page clicks two links: one goes", "",
+         [&](const Act &act) {
+             act.PersonPresses("#blank");
+             act.Script(clickA + clickB);
+         },
+         {a}, 1},
+        {"a person's link, then the page clicks another", "",
+         [&](const Act &act) {
+             act.PersonPresses("#a");
+             act.WaitHanded(1);
+             act.Script(clickB);
+         },
+         {a}, 1},
+        {"a person's Enter on the link that has the focus", "",
+         [](const Act &act) {
+             QWidget *input = InputWidgetOf(EngineOf(act.view));
+             input->setFocus();
+             act.Script("document.getElementById('b').focus();");
+             QTest::keyClick(input, Qt::Key_Return);
+         },
+         {b}, 0},
+        {"a press, and the page's click long after it", "",
+         [&](const Act &act) {
+             act.PersonPresses("#blank");
+             *act.now += DelegatingWebPage::kPersonsClickMs + 1;
+             act.Script(clickA);
+         },
+         {}, 1},
+        {"a press a program made (not the window system's)", "",
+         [&](const Act &act) {
+             QWidget *input = InputWidgetOf(EngineOf(act.view));
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 85), Qt::LeftButton, Qt::LeftButton,
+                               Qt::NoModifier);
+             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 85), Qt::LeftButton, Qt::NoButton,
+                                 Qt::NoModifier);
+             QCoreApplication::sendEvent(input, &press);
+             QCoreApplication::sendEvent(input, &release);
+             act.Script(clickA);
+         },
+         {}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget host;
+        WebView view(&host, nullptr, WebView::PageKind::Delegating);
+        view.setLinkDelegation(true);
+        view.resize(300, 300);
+        auto *delegating = qobject_cast<DelegatingWebPage *>(PageOf(&view));
+        ASSERT_NE(delegating, nullptr);
+        qint64 now = 1000;
+        delegating->setClock([&now] { return now; });
+        QList<QUrl> handed;
+        QList<QUrl> refused;
+        QObject::connect(&view, &WebView::linkClicked, &host, [&](const QUrl &url) { handed << url; });
+        QObject::connect(delegating, &DelegatingWebPage::linkRefused, &host,
+                         [&](const QUrl &url) { refused << url; });
+        host.show();
+        view.setHtml(page + (c.atLoad.isEmpty() ? QString() : "<script>" + c.atLoad + "</script>"),
+                     QUrl("http://127.0.0.1/"));
+        // Not the load's end: a link refused while the page loads ends its
+        // load as failed.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return RunScript(&view, "document.readyState == 'complete' && document.getElementById('f') != null")
+                    .toBool();
+            },
+            kOtherProcessBoundMs));
+        c.act(Act{&view, &now, &handed});
+        ASSERT_TRUE(WaitUntil([&] { return handed.size() + refused.size() >= c.handed.size() + c.refused; },
+                              kOtherProcessBoundMs))
+            << handed.size() << " handed, " << refused.size() << " refused";
+        // A person's last click: once it is handed on, every click before it
+        // has been told.
+        now += DelegatingWebPage::kPersonsClickMs + 1;
+        PersonClicks(&view, "#b");
+        ASSERT_TRUE(WaitUntil([&] { return handed.size() == c.handed.size() + 1; }, kOtherProcessBoundMs));
+        EXPECT_EQ(handed, c.handed + QList<QUrl>{b});
+        EXPECT_EQ(refused.size(), c.refused);
+        EXPECT_EQ(RunScript(&view, "document.getElementById('a') != null").toBool(), true) << "the page stays";
+        EXPECT_EQ(RunScript(&view, "document.getElementById('f').contentDocument.getElementById('c') != null")
+                      .toBool(),
+                  true)
+            << "so does its frame's";
+    }
 }
 
 TEST(WebEngine, APreloadRunsOffTheGuiThreadAndThenCallsBackWhoWaits)
