@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -115,29 +116,64 @@ struct SettingsWriteQueue::Shared
     std::mutex commit;
     std::atomic<bool> takenOver{false};
     // What the writer's thread holds now (under mutex): the lock of a file
-    // and its temporary file, which the end's writes take over.
-    QString heldLock;
+    // and the temporary file named in it (made once tempMade), which the
+    // end's writes take over.
+    std::shared_ptr<SettingsFileLock> heldLock;
     QString tempFile;
+    bool tempMade = false;
 };
 
 namespace {
 
 using Shared = SettingsWriteQueue::Shared;
 
+const int kTemporaryTries = 16;
+
+// Makes a temporary file beside the file, named in the file's lock before
+// it is made (so that an end that leaves it leaves its record too); the
+// writer's is said in the shared state. -1 when it cannot be made, and for
+// the writer's thread once the end took over.
+int MakeTemporary(Shared &d, const QString &file, SettingsFileLock &fileLock, bool isEnd, QByteArray &name)
+{
+    for (int tries = 0; tries < kTemporaryTries; ++tries) {
+        const QString temp = SettingsFileLock::TemporaryNameOf(file);
+        if (!isEnd) {
+            const std::lock_guard<std::mutex> lock(d.mutex);
+            if (d.takenOver)
+                return -1;
+            d.tempFile = temp;
+            d.tempMade = false;
+        }
+        if (!fileLock.RecordTemporary(temp))
+            break;
+        name = QFile::encodeName(temp);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            if (!isEnd) {
+                const std::lock_guard<std::mutex> lock(d.mutex);
+                d.tempMade = true;
+            }
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    if (!isEnd) {
+        const std::lock_guard<std::mutex> lock(d.mutex);
+        d.tempFile.clear();
+    }
+    return -1;
+}
+
 // Writes values to the file under a temporary name and renames it over the
 // file; synced before the rename when sync. The rename runs under the commit
 // lock, and not at all once the end took over (unless this is the end).
-bool PutFile(Shared &d, const QString &file, const Values &values, bool sync, bool isEnd)
+bool PutFile(Shared &d, const QString &file, const Values &values, bool sync, bool isEnd, SettingsFileLock &fileLock)
 {
-    QByteArray name = QFile::encodeName(file) + ".XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    QByteArray name;
+    const int fd = MakeTemporary(d, file, fileLock, isEnd, name);
     if (fd < 0)
         return false;
-    const QString temp = QFile::decodeName(name);
-    if (!isEnd) {
-        const std::lock_guard<std::mutex> lock(d.mutex);
-        d.tempFile = temp;
-    }
     const QByteArray text = IniFileText::Of(values);
     bool ok = WriteAllToDescriptor(fd, text.constData(), std::size_t(text.size()));
     if (ok && sync)
@@ -153,27 +189,30 @@ bool PutFile(Shared &d, const QString &file, const Values &values, bool sync, bo
     if (isEnd)
         return place();
     const std::lock_guard<std::mutex> commit(d.commit);
-    if (d.takenOver) {
+    const bool placed = !d.takenOver && place();
+    if (d.takenOver)
         ::unlink(name.constData());
-        return false;
-    }
-    const bool placed = place();
     const std::lock_guard<std::mutex> lock(d.mutex);
     d.tempFile.clear();
+    d.tempMade = false;
     return placed;
 }
 
-// Lets go of the writer's lock, unless the end took it over.
-void ReleaseWriterLock(Shared &d, SettingsFileLock &fileLock)
+// Lets go of the writer's lock, unless the end took it over (and let go of
+// it, or left it for the next start).
+void ReleaseWriterLock(Shared &d, const std::shared_ptr<SettingsFileLock> &fileLock)
 {
     const std::lock_guard<std::mutex> commit(d.commit);
-    if (d.takenOver) {
-        fileLock.Abandon();
-        return;
+    bool mine = false;
+    {
+        const std::lock_guard<std::mutex> lock(d.mutex);
+        mine = d.heldLock == fileLock;
+        if (mine)
+            d.heldLock.reset();
     }
-    fileLock.Release();
-    const std::lock_guard<std::mutex> lock(d.mutex);
-    d.heldLock.clear();
+    // Taken before the end looked at it, or the end never came.
+    if (mine || !d.takenOver)
+        fileLock->Release();
 }
 
 // One write of the file with the changes, on the writer's thread: read
@@ -183,12 +222,12 @@ bool WriteChanges(Shared &d, const QString &file, const Changes &changes, Values
 {
     if (!MakeFolderPath(QFileInfo(file).absolutePath()))
         return false;
-    SettingsFileLock fileLock(file);
-    if (!fileLock.Take([&d] { return d.takenOver.load(); }))
+    const auto fileLock = std::make_shared<SettingsFileLock>(file);
+    if (!fileLock->Take([&d] { return d.takenOver.load(); }))
         return false;
     {
         const std::lock_guard<std::mutex> lock(d.mutex);
-        d.heldLock = fileLock.LockPath();
+        d.heldLock = fileLock;
     }
     Values before;
     bool written = ReadValues(file, before);
@@ -196,7 +235,7 @@ bool WriteChanges(Shared &d, const QString &file, const Changes &changes, Values
         after = Applied(before, changes);
         // Nothing to change: the file stays as it is (a write syncs it).
         if (after != before || !QFileInfo::exists(file))
-            written = PutFile(d, file, after, true, false);
+            written = PutFile(d, file, after, true, false, *fileLock);
     }
     ReleaseWriterLock(d, fileLock);
     if (written)
@@ -252,43 +291,64 @@ void WriteWhatIsLeft(const std::shared_ptr<Shared> &d, const std::shared_ptr<End
     const std::lock_guard<std::mutex> commit(d->commit);
     d->takenOver = true;
     QMap<QString, Changes> left;
-    QString heldLock;
+    std::shared_ptr<SettingsFileLock> held;
     QString tempFile;
+    bool tempMade = false;
     {
         const std::lock_guard<std::mutex> lock(d->mutex);
         for (auto it = d->files.constBegin(); it != d->files.constEnd(); ++it) {
             if (!it->refused && !it->pending.isEmpty())
                 left.insert(it.key(), it->pending);
         }
-        heldLock = d->heldLock;
+        held.swap(d->heldLock);
         tempFile = d->tempFile;
+        tempMade = d->tempMade;
     }
     {
         const std::lock_guard<std::mutex> lock(result->mutex);
         for (auto it = left.constBegin(); it != left.constEnd(); ++it)
             result->left.insert(QFileInfo(it.key()).fileName(), it->size());
     }
-    if (!tempFile.isEmpty())
+    // The writer's temporary, once made, is made no more; one it named and
+    // is still making keeps its lock, and the record there, for the next
+    // start.
+    if (tempMade)
         ::unlink(QFile::encodeName(tempFile).constData());
+    const bool tempComing = !tempFile.isEmpty() && !tempMade;
     for (auto it = left.constBegin(); it != left.constEnd(); ++it) {
         const QString &file = it.key();
-        SettingsFileLock fileLock(file);
-        const bool ours = fileLock.LockPath() == heldLock && SettingsFileLock::NamesThisProcess(heldLock);
+        const bool ours = held && held->LockPath() == SettingsFileLock::LockPathOf(file);
+        const std::shared_ptr<SettingsFileLock> fileLock = ours ? held : std::make_shared<SettingsFileLock>(file);
         // Another holder's lock is not waited for: the end has no time.
         const bool locked =
-            ours || (MakeFolderPath(QFileInfo(file).absolutePath()) && fileLock.Take([] { return true; }));
+            ours || (MakeFolderPath(QFileInfo(file).absolutePath()) && fileLock->Take([] { return true; }));
         Values before;
         const bool kept = locked && ReadValues(file, before)
-                          && PutFile(*d, file, Applied(before, it.value()), false, true);
-        if (ours)
-            ::unlink(QFile::encodeName(heldLock).constData());
-        fileLock.Release();
+                          && PutFile(*d, file, Applied(before, it.value()), false, true, *fileLock);
+        if (!ours)
+            fileLock->Release();
         if (!kept)
             continue;
         MakePrivateFile(file);
         const std::lock_guard<std::mutex> lock(result->mutex);
         result->kept << QFileInfo(file).fileName();
     }
+    if (held && tempComing)
+        held->Abandon();
+    else if (held)
+        held->Release();
+}
+
+// A lock of the file an earlier run left behind goes at its start, with the
+// temporaries its record names, whether or not the file is written now.
+void RemoveLeftLock(const QString &file)
+{
+    ThisSystemCommon::RunCaught("SettingsWriteQueue", [&file] {
+        const QString lockPath = SettingsFileLock::LockPathOf(file);
+        const SettingsFileLock::Look look = SettingsFileLock::LookAt(lockPath);
+        if (look.stale)
+            SettingsFileLock::RemoveStale(lockPath, look);
+    });
 }
 
 } // namespace
@@ -307,13 +367,16 @@ bool SettingsWriteQueue::Open(const QString &file)
 {
     Values values;
     const bool read = ReadValues(file, values);
-    const std::lock_guard<std::mutex> lock(d->mutex);
-    Shared::FileState &state = d->files[file];
-    state.refused = !read;
-    if (read) {
-        state.values = values;
-        state.known = true;
+    {
+        const std::lock_guard<std::mutex> lock(d->mutex);
+        Shared::FileState &state = d->files[file];
+        state.refused = !read;
+        if (read) {
+            state.values = values;
+            state.known = true;
+        }
     }
+    m_writer->Post([file] { RemoveLeftLock(file); });
     return read;
 }
 

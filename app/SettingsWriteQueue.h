@@ -20,7 +20,10 @@
 // change nothing leaves the file as it is. The thread writes the whole file
 // under a temporary name, syncs it and renames it over the old one, under the
 // file's lock (SettingsFileLock, the lock QSettings takes too), with the text
-// QSettings would write (IniFileText).
+// QSettings would write (IniFileText). The temporary's name is in the lock
+// before the temporary is made: a run that ends before it removed the one
+// leaves the other, and the lock's next holder removes what it names (a lock
+// of an opened file left behind goes at once, at the next start).
 //
 // The program's end (EndWithin, within the settings' share) waits half its
 // time for the writes queued; when the disk holds one up longer (a sync that
@@ -28,8 +31,9 @@
 // is written again at once, without a sync, by a thread of the end's own
 // (the file is then in place for the next start; only a power cut before the
 // disk caught up would lose it), and that thread's own lock and temporary
-// file go with it. What cannot be written within the share is logged by
-// count and file. The end never waits past its share.
+// file go with it (a temporary it is still making keeps its lock, and the
+// record there, for the next start). What cannot be written within the
+// share is logged by count and file. The end never waits past its share.
 class SettingsWriteQueue
 {
 public:

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 
 namespace {
 
@@ -85,6 +86,22 @@ bool RefusedWhileBuilding(const QString &what)
     return true;
 }
 
+// Qt's file dialog keeps its own state (its folder, history, columns) in the
+// user's QtProject.conf: read when a dialog opens, and written, with a lock
+// file and syncs, on the GUI thread when it closes. The program keeps the
+// folder it needs itself (AppPaths' last dialog folder), so that state is
+// pointed where it is neither read nor written: below /dev/null, which is
+// never a folder. The program reads and writes its own settings files by
+// their paths, which this does not touch.
+void KeepNoDialogState()
+{
+    static const bool pointed = [] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return true;
+    }();
+    Q_UNUSED(pointed);
+}
+
 // A file or folder dialog: nothing while a process-wide object is being built,
 // the installed picker's choice when there is one, else the desktop's dialog.
 template <class Picker, class Desktop, class... Arguments>
@@ -94,6 +111,8 @@ auto Pick(const QString &caption, const Desktop &desktop, const Arguments &...ar
         return {};
     // A copy: the picker may install another one while it chooses.
     const Picker picker = Installed<Picker>();
+    if (!picker)
+        KeepNoDialogState();
     auto chosen = picker ? picker(caption, arguments...) : desktop();
     // Closed by the program's end: nothing was chosen.
     if (Ended())
@@ -180,10 +199,14 @@ MessageAsker::FilesPicker MessageAsker::SetFilesPicker(FilesPicker picker)
 }
 
 QStringList MessageAsker::PickOpenFiles(QWidget *parent, const QString &caption, const QString &folder,
-                                        const QString &filter)
+                                        const QString &filter, FileListing listing)
 {
-    return Pick<FilesPicker>(
-        caption, [&] { return QFileDialog::getOpenFileNames(parent, caption, folder, filter); }, folder, filter);
+    return Pick<FilesPicker>(caption, [&] {
+        QFileDialog dialog(parent, caption, folder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setViewMode(listing == NameListing ? QFileDialog::List : QFileDialog::Detail);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    }, folder, filter);
 }
 
 MessageAsker::FolderPicker MessageAsker::SetFolderPicker(FolderPicker picker)

@@ -57,18 +57,22 @@ public:
 
     // The open-file dialog goes the same way: an installed picker chooses in
     // the user's place (arguments: caption, start folder, filter; the result
-    // is the chosen path or empty), otherwise the desktop's dialog runs.
+    // is the chosen path or empty), otherwise the desktop's dialog runs. Every
+    // file and folder dialog of the program opens here: the desktop's keeps
+    // no state of its own on disk (the program keeps the folder it needs).
     using FilePicker = std::function<QString(const QString &, const QString &, const QString &)>;
     static FilePicker SetFilePicker(FilePicker picker);
     static QString PickOpenFile(QWidget *parent, const QString &caption, const QString &folder,
                                 const QString &filter);
 
     // The multi-selection open-file dialog, replaceable the same way (the
-    // chosen paths, empty when cancelled).
+    // chosen paths, empty when cancelled); the desktop's lists the files in
+    // detail or by name only.
+    enum FileListing { DetailListing, NameListing };
     using FilesPicker = std::function<QStringList(const QString &, const QString &, const QString &)>;
     static FilesPicker SetFilesPicker(FilesPicker picker);
     static QStringList PickOpenFiles(QWidget *parent, const QString &caption, const QString &folder,
-                                     const QString &filter);
+                                     const QString &filter, FileListing listing = DetailListing);
 
     // The folder dialog (folders only, symbolic links not resolved),
     // replaceable the same way (arguments: caption, start folder; the chosen

@@ -5,6 +5,7 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
+#include "app/helpers/MessageAsker.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "data/net/ThisJsonCommon.h"
@@ -15,7 +16,6 @@
 #include "data/session/UiHub.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QTimerEvent>
@@ -79,15 +79,7 @@ QStringList Voq_UserCollections_DataDriver::PickFiles(const QString &caption, co
     }
     if (picker)
         return picker(caption, nameFilter);
-    auto *dialog = new QFileDialog(nullptr, caption);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setViewMode(QFileDialog::List);
-    dialog->setNameFilter(nameFilter);
-    QStringList files;
-    if (dialog->exec() == QDialog::Accepted)
-        files = dialog->selectedFiles();
-    dialog->deleteLater();
-    return files;
+    return MessageAsker::PickOpenFiles(nullptr, caption, QString(), nameFilter, MessageAsker::NameListing);
 }
 
 QString Voq_UserCollections_DataDriver::DefaultThumbnail(int fileType)

@@ -6,6 +6,7 @@
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
 #include "app/UserConfig.h"
+#include "app/helpers/MessageAsker.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/UiHub.h"
@@ -13,7 +14,6 @@
 #include "drivers/projects/Voq_UserProject_LoopDownloader.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
@@ -75,7 +75,7 @@ QString Voq_UserProject_DataDriver::PickFile(const QString &caption, const QStri
     }
     if (picker)
         return picker(caption, startFolder, nameFilter);
-    return QFileDialog::getOpenFileName(nullptr, caption, startFolder, nameFilter);
+    return MessageAsker::PickOpenFile(nullptr, caption, startFolder, nameFilter);
 }
 
 QString Voq_UserProject_DataDriver::PickFolder(const QString &caption, const QString &startFolder)
@@ -87,7 +87,7 @@ QString Voq_UserProject_DataDriver::PickFolder(const QString &caption, const QSt
     }
     if (picker)
         return picker(caption, startFolder);
-    return QFileDialog::getExistingDirectory(nullptr, caption, startFolder, QFileDialog::ShowDirsOnly);
+    return MessageAsker::PickFolder(nullptr, caption, startFolder);
 }
 
 // ----- Downloads -----------------------------------------------------------------------------

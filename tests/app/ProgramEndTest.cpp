@@ -8,6 +8,7 @@
 #include "app/helpers/ThisStringCommon.h"
 #include "support/QStringPrinter.h"
 #include "support/SlowDiskPreload.h"
+#include "support/TestFiles.h"
 #include "support/XvfbDisplay.h"
 
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +383,54 @@ TEST_F(ProgramEnd, SettingsSetJustBeforeTheEndAreKeptOrSaidNotKept)
             "VOQVR.ini, registry.ini): the disk did not answer within [0-9]+ ms")))
             << log.toStdString();
     }
+}
+
+// A run killed while its settings writer waits for the disk with its
+// temporary file made leaves that file and the lock that names it: the next
+// start removes both (not a file of a like name the user keeps there), and
+// its settings are written again.
+TEST_F(ProgramEnd, ATemporaryAKilledRunLeftGoesAtTheNextStart)
+{
+    const QRegularExpression temporaryName("^(tmp|settings)\\.ini\\.[A-Za-z0-9]{6}$");
+    const QString usersFile = DataDir() + "/settings.ini.Zz99Yy";
+    const auto temporaries = [&] {
+        QStringList found;
+        for (const QString &name : QDir(DataDir()).entryList(QDir::Files | QDir::Hidden)) {
+            if (temporaryName.match(name).hasMatch() && name != QFileInfo(usersFile).fileName())
+                found << name;
+        }
+        return found;
+    };
+    ASSERT_TRUE(QDir().mkpath(DataDir()));
+    {
+        QFile users(usersFile);
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+        users.write("mine\n");
+    }
+    // Every sync in the data folder never returns: the writer's first write
+    // waits there, its temporary made.
+    const SlowDisk never{"sync", 1000LL * 1000 * 1000, DataDir()};
+    QStringList left;
+    const ChildRun killed = RunSignalledWhenReady({"setting", "60000"}, {SIGKILL}, never, [&](qint64) {
+        for (int i = 0; i < 3000 && left.isEmpty(); ++i) {
+            left = temporaries();
+            if (left.isEmpty())
+                QThread::msleep(10);
+        }
+    });
+    EXPECT_EQ(killed.status, QProcess::CrashExit) << killed.output.toStdString();
+    ASSERT_EQ(left.size(), 1) << killed.output.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(DataDir() + "/" + left.first().section('.', 0, 1) + ".lock"))
+        << QDir(DataDir()).entryList(QDir::Files).join(" ").toStdString() << killed.output.toStdString();
+
+    const ChildRun next = RunOnSlowDisk({"settings"}, QString(), {}, 0);
+    ASSERT_TRUE(next.ended) << next.output.toStdString();
+    EXPECT_EQ(next.exitCode, 0) << next.output.toStdString();
+    EXPECT_EQ(temporaries(), QStringList());
+    EXPECT_EQ(QDir(DataDir()).entryList({"*.lock"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(ReadBytes(usersFile), QByteArray("mine\n"));
+    EXPECT_EQ(QSettings(DataDir() + "/settings.ini", QSettings::IniFormat).value("paths/dialog_default").toString(),
+              home.path() + "/pictures");
 }
 
 // The end's bound is kept whatever holds it: a step that never ends (a sync

@@ -72,6 +72,37 @@ TEST(LayerIncludes, NoFileOfTheDataLayerIncludesTheDrivers)
     ExpectNoFileIncludes("data", "drivers");
 }
 
+// Every file or folder dialog of the program opens through MessageAsker, the
+// one place where Qt's dialog is kept from writing its own state on the GUI
+// thread: no other source of the program names the dialog's class.
+TEST(LayerIncludes, EveryFileDialogOpensThroughTheOnePlace)
+{
+    const QString root = QStringLiteral(VOQ_SOURCE_ROOT);
+    const char *folders[] = {"platform", "app", "data", "store", "drivers", "engine", "formats", "widgets",
+                             "shell", "login", "library", "usercenter", "legacy", "webengine", "updater"};
+    const QRegularExpression named(QStringLiteral("\\bQFileDialog\\b"));
+    int read = 0;
+    QStringList offenders;
+    for (const char *folder : folders) {
+        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            const QString relative = file.fileName().mid(root.size() + 1);
+            if (!file.open(QIODevice::ReadOnly)) {
+                offenders << relative + QStringLiteral(" (unreadable)");
+                continue;
+            }
+            ++read;
+            if (relative != QLatin1String("app/helpers/MessageAsker.cpp")
+                && named.match(QString::fromUtf8(file.readAll())).hasMatch())
+                offenders << relative;
+        }
+    }
+    ASSERT_GT(read, 0) << "the sources are read from " << VOQ_SOURCE_ROOT;
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
+}
+
 // The scan itself: an include of the layer is found, in any subfolder; an
 // include of another layer's file of that name or a commented-out include is
 // not.

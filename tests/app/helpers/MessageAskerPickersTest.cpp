@@ -5,6 +5,12 @@
 
 #include "app/helpers/MessageAsker.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -95,4 +101,64 @@ TEST(MessageAskerPickers, EachDialogAsksItsOwnPickerWithWhatItWasGiven)
     EXPECT_EQ(MessageAsker::SetFilePicker(oldFile)("c", "f", "x"), "/two.png");
     EXPECT_EQ(MessageAsker::SetFilesPicker(oldFiles)("c", "f", "x"), QStringList({"/a.jpg", "/b.jpg"}));
     EXPECT_EQ(MessageAsker::SetFolderPicker(oldFolder)("c", "f"), "/pictures");
+}
+
+// Without a picker the desktop's dialog asks, as it was told: its caption,
+// what it lets the user choose, how it lists the files (the model upload's
+// several files by name only). Closed without a choice, it answers nothing.
+TEST(MessageAskerPickers, WithoutAPickerTheDesktopsDialogAsksAsItWasTold)
+{
+    const auto oldFile = MessageAsker::SetFilePicker({});
+    const auto oldFiles = MessageAsker::SetFilesPicker({});
+    const auto oldFolder = MessageAsker::SetFolderPicker({});
+    struct Case
+    {
+        const char *caption;
+        std::function<QStringList()> pick;
+        int mode;  // -1: folders only
+        QFileDialog::ViewMode view;
+    };
+    const Case cases[] = {
+        {"选择图片文件", [] { return QStringList{MessageAsker::PickOpenFile(nullptr, "选择图片文件", "/", "*.png")}; },
+         int(QFileDialog::ExistingFile), QFileDialog::Detail},
+        {"选择贴图文件", [] { return MessageAsker::PickOpenFiles(nullptr, "选择贴图文件", "/", "*.png"); },
+         int(QFileDialog::ExistingFiles), QFileDialog::Detail},
+        {"选择要上传的模型文件",
+         [] {
+             return MessageAsker::PickOpenFiles(nullptr, "选择要上传的模型文件", QString(), "SketchUp Files (*.skp)",
+                                                MessageAsker::NameListing);
+         },
+         int(QFileDialog::ExistingFiles), QFileDialog::List},
+        {"选择下载目录:", [] { return QStringList{MessageAsker::PickFolder(nullptr, "选择下载目录:", "/")}; },
+         -1, QFileDialog::Detail},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        QString caption;
+        int mode = -2;
+        int view = -1;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QFileDialog *>(widget);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                caption = dialog->windowTitle();
+                mode = dialog->testOption(QFileDialog::ShowDirsOnly) ? -1 : int(dialog->fileMode());
+                view = dialog->viewMode();
+                static_cast<QDialog *>(dialog)->reject();
+                return;
+            }
+        });
+        look.start(5);
+        const QStringList chosen = c.pick();
+        look.stop();
+        EXPECT_EQ(chosen.join(QString()), QString());
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(view, int(c.view));
+    }
+    MessageAsker::SetFilePicker(oldFile);
+    MessageAsker::SetFilesPicker(oldFiles);
+    MessageAsker::SetFolderPicker(oldFolder);
 }
