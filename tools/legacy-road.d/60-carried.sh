@@ -27,7 +27,7 @@ cr_at() {  # what -> sets cr_x cr_y
 # ----- the wide scene popup ----------------------------------------------------------
 lr_open FormSceneItemDetail
 [ "$gw,$gh" = "1025,506" ] || fail "FormSceneItemDetail: the window is ${gw}x${gh}, not 1025x506"
-lr_output_has "picture :images/voq/collections/bg_default_album.png" \
+cr_wait_output "picture :images/voq/collections/bg_default_album.png" \
   || fail "FormSceneItemDetail: an uncached cover did not show the default album picture"
 lr_output_has "FormSceneItemDetail: scene 0 " && fail "FormSceneItemDetail: no demo scene was shown"
 lr_shot scene-detail-wide

@@ -9,6 +9,7 @@
 #include "data/net/ThisJsonCommon.h"
 
 #include <json/json.h>
+#include <memory>
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "library/filters/dropdown/FoldableFilterRegion.h"
 #include "library/filters/dropdown/FoldableFilterRegion_Btn.h"
@@ -60,6 +61,17 @@ const bool wideRegistered = gallery::Register(
          popup->Slot_ReloadThisUI("FormSceneItemDetail", scene);
          gallery::Print(
              QString("FormSceneItemDetail: scene %1 picture %2").arg(popup->SceneId()).arg(popup->ShownPicture()));
+         // The cover is looked for by a worker, and the default takes its place
+         // once it is found missing: every picture the popup goes on to show is told.
+         auto *watch = new QTimer(popup);
+         auto told = std::make_shared<QString>(popup->ShownPicture());
+         QObject::connect(watch, &QTimer::timeout, popup, [popup, told] {
+             if (popup->ShownPicture() == *told)
+                 return;
+             *told = popup->ShownPicture();
+             gallery::Print(QString("FormSceneItemDetail: scene %1 picture %2").arg(popup->SceneId()).arg(*told));
+         });
+         watch->start(50);
          QObject::connect(popup, &FormSceneItemDetail::signal_close_clicked, popup,
                           [] { gallery::Print("FormSceneItemDetail: signal_close_clicked"); });
          QTimer::singleShot(300, popup, [popup] {
