@@ -62,6 +62,7 @@ bool StartOnWorker(const QString &dir, const QString &program)
     const bool started = WaitForFile(dir + "/pid");
     g_worker->quit();
     g_worker->wait();
+    delete inWorker;  // its thread has ended
     return started;
 }
 
