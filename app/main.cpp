@@ -69,6 +69,7 @@ int RunProgram(int argc, char **argv)
     ApplyTestExecutableName();
     AnswerBoxesIfTestAsks();
     HoldGuiThreadIfTestAsks();
+    LinkShaderIfTestAsks();
 #endif
 
     // The open time goes into tmp.ini after the first paint (see below).

@@ -3,11 +3,10 @@
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/startup/PK_ProcessCout.h"
-#include "platform/ProcessStarter.h"
+#include "platform/ConsoleProcess.h"
 #include "platform/ProcessTable.h"
 
 #include <QDebug>
-#include <QProcess>
 
 #include <unistd.h>
 
@@ -42,24 +41,23 @@ bool ProcessCheckHelper::IsRunning()
 void ProcessCheckHelper::CheckByTaskList()
 {
     if (!listProcess) {
-        listProcess = new QProcess();
+        listProcess = new ConsoleProcess();
         if (logReceiver)
             connect(this, SIGNAL(Signal_OutLogText(QString)), logReceiver, SLOT(slot_CalledProcessLog(QString)));
-        connect(listProcess, &QProcess::readyRead, this, &ProcessCheckHelper::slot_OutProcessLog,
+        connect(listProcess, &ConsoleProcess::readyRead, this, &ProcessCheckHelper::slot_OutProcessLog,
                 Qt::QueuedConnection);
     }
     // The current user's processes with their command lines, as the task
     // list shows the processes of the session.
-    ProcessStarter::StartConsole(listProcess, QStringLiteral("ps"),
-                                 {QStringLiteral("-U"), QString::number(::getuid()), QStringLiteral("-o"),
-                                  QStringLiteral("args=")});
+    listProcess->start(QStringLiteral("ps"), {QStringLiteral("-U"), QString::number(::getuid()), QStringLiteral("-o"),
+                                               QStringLiteral("args=")});
 }
 
 void ProcessCheckHelper::slot_OutProcessLog()
 {
     if (!listProcess)
         return;
-    const QString output = QString::fromLocal8Bit(listProcess->readAllStandardOutput());
+    const QString output = QString::fromLocal8Bit(listProcess->readAll());
     qDebug().noquote() << "output:" << output;
     if (output.contains(ProcessTable::NativeExecutableName(exeName))) {
         isProcessRunning = true;

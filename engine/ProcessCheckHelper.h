@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QProcess;
+class ConsoleProcess;
 
 // Whether a player program runs: counts the current user's processes of one
 // executable name and keeps the answer. A bridge makes one for each readiness
@@ -45,7 +45,7 @@ public slots:
 private:
     QObject *logReceiver = nullptr;
     QString exeName;
-    QProcess *listProcess = nullptr;
+    ConsoleProcess *listProcess = nullptr;
     bool isProcessRunning = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ConsoleProcess.h"
 
 #include "platform/BrokenPipeGuard.h"
+#include "platform/JobChildLauncher.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -11,16 +12,14 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -50,22 +49,6 @@ void SetNonBlocking(int fd)
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-// Byte strings with a null-terminated pointer list over them, as exec takes.
-struct CStringList
-{
-    std::vector<QByteArray> strings;
-    std::vector<char *> pointers;
-
-    char **Terminated()
-    {
-        pointers.clear();
-        for (QByteArray &s : strings)
-            pointers.push_back(s.data());
-        pointers.push_back(nullptr);
-        return pointers.data();
-    }
-};
-
 // The program as QProcess runs it: a bare name is looked up on the PATH and,
 // when it is not there, tried as given (and fails as a missing file).
 QString ResolvedProgram(const QString &program)
@@ -76,43 +59,31 @@ QString ResolvedProgram(const QString &program)
     return found.isEmpty() ? program : found;
 }
 
-// The child's start: input, output and errors on the pipes (or the null
-// device), SIGPIPE back at its default (this program ignores it) and no
-// signal blocked. Every other descriptor of ours is close-on-exec.
-int Spawn(pid_t *pid, const QByteArray &program, char **argv, char **envp, int inputFd, int outputFd)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    if (inputFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const int result = posix_spawn(pid, program.constData(), &actions, &attributes, argv, envp);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
-}
-
 } // namespace
+
+// A start handed to the launcher, shared with its thread: what it started is
+// this object's once told here, or killed there when this object went first.
+struct ConsoleProcess::Launch
+{
+    std::mutex lock;
+    bool abandoned = false;
+    pid_t pid = 0;  // started, and its news on the way here
+};
 
 ConsoleProcess::ConsoleProcess(QObject *parent) : QObject(parent) {}
 
 ConsoleProcess::~ConsoleProcess()
 {
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGKILL);
-        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+    pid_t pid = m_pid;
+    if (m_launch) {
+        std::lock_guard<std::mutex> guard(m_launch->lock);
+        m_launch->abandoned = true;
+        if (pid <= 0)
+            pid = m_launch->pid;
+    }
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
     CloseInput();
@@ -128,7 +99,7 @@ void ConsoleProcess::setProcessEnvironment(const QProcessEnvironment &environmen
 
 void ConsoleProcess::start(const QString &program, const QStringList &arguments, const QByteArray &input)
 {
-    if (m_pid > 0)
+    if (isRunning())
         return;
     if (program.isEmpty()) {
         // As QProcess: told at once, from within the call.
@@ -137,15 +108,16 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
         return;
     }
     m_buffer.clear();
-    const QByteArray path = QFile::encodeName(ResolvedProgram(program));
-    CStringList argv;
-    argv.strings.push_back(path);
+    JobChildLauncher::Request request;
+    request.program = QFile::encodeName(ResolvedProgram(program));
+    request.arguments.push_back(request.program);
     for (const QString &argument : arguments)
-        argv.strings.push_back(QFile::encodeName(argument));
-    CStringList envp;
+        request.arguments.push_back(QFile::encodeName(argument));
     if (m_ownEnvironment) {
         for (const QString &entry : m_environment.toStringList())
-            envp.strings.push_back(entry.toLocal8Bit());
+            request.environment.push_back(entry.toLocal8Bit());
+    } else {
+        request.environment = JobChildLauncher::CurrentEnvironment();
     }
 
     int outputEnds[2] = {-1, -1};
@@ -157,20 +129,30 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
         FailToStart(QStringLiteral("Could not create pipe: ") + qt_error_string(error));
         return;
     }
-    pid_t pid = 0;
-    const int result = Spawn(&pid, path, argv.Terminated(), m_ownEnvironment ? envp.Terminated() : environ,
-                             inputEnds[0], outputEnds[1]);
-    CloseFd(&outputEnds[1]);
-    CloseFd(&inputEnds[0]);
-    if (result != 0) {
-        CloseFd(&outputEnds[0]);
-        CloseFd(&inputEnds[1]);
-        // QProcess's text for a program that cannot be run.
-        FailToStart(QStringLiteral("execvp: ") + qt_error_string(result));
-        return;
-    }
-    m_pid = pid;
+    // The program's ends of the pipes are the launcher's from here.
+    request.input = inputEnds[0];
+    request.output = outputEnds[1];
+    const std::shared_ptr<Launch> launch = std::make_shared<Launch>();
+    m_launch = launch;
+    JobChildLauncher::Start(std::move(request), [launch, this](pid_t pid, int error) {
+        // On the launcher's thread.
+        std::lock_guard<std::mutex> guard(launch->lock);
+        if (launch->abandoned) {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                JobChildLauncher::ReapWhenEnded(pid);
+            }
+            return;
+        }
+        // Under the lock: this object cannot go meanwhile (its end takes the
+        // lock first); a post it does not live to take is dropped with it,
+        // and its end kills the program named here.
+        launch->pid = pid;
+        QMetaObject::invokeMethod(this, [this, pid, error] { Started(pid, error); }, Qt::QueuedConnection);
+    });
 
+    // Output and input go through the pipes from now on; the program's end
+    // is watched once it runs.
     m_output = outputEnds[0];
     SetNonBlocking(m_output);
     // Room for the program to write ahead (the system's limit may refuse it;
@@ -179,6 +161,27 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
     m_outputNotifier = new QSocketNotifier(m_output, QSocketNotifier::Read, this);
     connect(m_outputNotifier, &QSocketNotifier::activated, this, [this] { ReadOutput(kReadBytesPerTurn); });
 
+    if (inputEnds[1] >= 0) {
+        m_input = inputEnds[1];
+        SetNonBlocking(m_input);
+        m_pendingInput = input;
+        WriteInput();
+    }
+}
+
+void ConsoleProcess::Started(pid_t pid, int error)
+{
+    m_launch.reset();
+    if (pid <= 0) {
+        CloseInput();
+        CloseOutput();
+        // QProcess's text for a program that cannot be run, told from the
+        // event loop after the start call returned, as QProcess tells it.
+        m_errorString = QStringLiteral("execvp: ") + qt_error_string(error);
+        emit errorOccurred(QProcess::FailedToStart);
+        return;
+    }
+    m_pid = pid;
     m_endFd = int(::syscall(SYS_pidfd_open, pid, 0));
     if (m_endFd >= 0) {
         m_endNotifier = new QSocketNotifier(m_endFd, QSocketNotifier::Read, this);
@@ -187,13 +190,6 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
         m_endPoll = new QTimer(this);
         connect(m_endPoll, &QTimer::timeout, this, [this] { Reap(); });
         m_endPoll->start(kEndPollMs);
-    }
-
-    if (inputEnds[1] >= 0) {
-        m_input = inputEnds[1];
-        SetNonBlocking(m_input);
-        m_pendingInput = input;
-        WriteInput();
     }
 }
 

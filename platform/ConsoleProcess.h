@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <sys/types.h>
 
 class QSocketNotifier;
@@ -22,9 +23,14 @@ class QTimer;
 // waits: tens of milliseconds for a large, busy client, on whichever thread
 // starts the program.
 //
+// The program is the client's own job: it is started by JobChildLauncher and
+// ends when this process ends, however it ends, whichever thread started it.
+// The start is handed to the launcher's thread and this call returns at once;
+// until its outcome is back the program counts as running.
+//
 // Like QProcess, it needs the event loop of its thread: output, the end of the
 // program and a program that cannot be started are reported from there.
-// Deleting it kills a program that still runs.
+// Deleting it kills a program that still runs (or is being started).
 //
 // The program's output pipe holds kPipeBytes where the system allows it, so a
 // program that prints much (a listing of tens of thousands of entries) writes
@@ -51,7 +57,7 @@ public:
     // The output read so far and not yet taken.
     QByteArray readAll();
     QString errorString() const { return m_errorString; }
-    bool isRunning() const { return m_pid > 0; }
+    bool isRunning() const { return m_launch != nullptr || m_pid > 0; }
 
 signals:
     void readyRead();
@@ -59,7 +65,12 @@ signals:
     void errorOccurred(QProcess::ProcessError error);
 
 private:
+    struct Launch;
+
     void FailToStart(const QString &text);
+    // The launcher's outcome, on this object's thread: the program runs, or
+    // could not be started (error).
+    void Started(pid_t pid, int error);
     // Reads what waits in the pipe, at most `limit` bytes; how many it took.
     qint64 ReadOutput(qint64 limit);
     // After the program's end: hands on what its pipe held then, a share a
@@ -71,6 +82,7 @@ private:
     void CloseOutput();
     void StopWatchingEnd();
 
+    std::shared_ptr<Launch> m_launch;  // a start whose outcome is not back yet
     QProcessEnvironment m_environment;
     bool m_ownEnvironment = false;
     QString m_errorString;

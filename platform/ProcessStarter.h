@@ -20,7 +20,10 @@ bool StartDetached(const QString &program, const QStringList &arguments,
 // merged into one channel. Its standard input gives the program `input` (a
 // pass phrase it asks for: a command line is readable by every local user)
 // and then end-of-file, so a further question ends the run instead of
-// waiting forever; without input it is closed at once.
+// waiting forever; without input it is closed at once. The program is not
+// ended with this process: for a set-up the user asked for, which runs on by
+// itself. A program whose work is the client's own job goes through
+// ConsoleProcess (or JobChildLauncher), which ends it with the client.
 void StartConsole(QProcess *process, const QString &program, const QStringList &arguments,
                   const QByteArray &input = QByteArray());
 

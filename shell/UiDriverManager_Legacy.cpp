@@ -30,7 +30,7 @@
 #include "legacy/upload/max/WindowUploadModel.h"
 #include "legacy/windows/WindowUserNewsBox.h"
 #include "legacy/windows/WindowUserSetting.h"
-#include "platform/ProcessStarter.h"
+#include "platform/JobChildLauncher.h"
 #include "platform/ProcessTable.h"
 #include "shell/MainWindow.h"
 #include "shell/TopBar.h"
@@ -41,7 +41,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -99,19 +98,20 @@ void UiDriverManager::CallSoftTbHelper(bool install)
 {
     m_tbHelperOn = install;
     const QString program = TbHelperProgramPath();
-    const QStringList arguments{QStringLiteral("0"), install ? QStringLiteral("1") : QStringLiteral("3"),
-                                QStringLiteral("2"), QStringLiteral("voq")};
-    // The process lives on this worker thread only; the exit code means
-    // nothing to us and its output is not read.
-    auto process = std::make_unique<QProcess>();
-    process->setStandardOutputFile(QProcess::nullDevice());
-    ProcessStarter::StartConsole(process.get(), program, arguments);
-    if (!process->waitForStarted(kTbHelperWaitMs)) {
+    // The helper's work is the client's own: it ends with the client at the
+    // latest, also when this thread gives up on it and ends first. Its exit
+    // code means nothing to us and its output is not read.
+    JobChildLauncher::Request request;
+    request.program = QFile::encodeName(program);
+    request.arguments = {request.program, "0", install ? "1" : "3", "2", "voq"};
+    request.environment = JobChildLauncher::CurrentEnvironment();
+    int error = 0;
+    const pid_t pid = JobChildLauncher::StartAndWait(std::move(request), &error);
+    if (pid <= 0) {
         LogWarn(QString("UiDriverManager::CallSoftTbHelper:could not start %1").arg(program));
-    } else if (!process->waitForFinished(kTbHelperWaitMs)) {
-        // Given up, not ended: deleting the object would kill the helper.
+    } else if (!JobChildLauncher::WaitForEnd(pid, kTbHelperWaitMs)) {
+        // Given up, not ended: it runs on until it ends or the client ends.
         LogWarn(QStringLiteral("UiDriverManager::CallSoftTbHelper:the helper did not end in time"));
-        process.release();
     }
     ++m_tbHelperRunsEnded;
 }

@@ -41,9 +41,12 @@
 #     a restart "下载" resumes it by byte range and the scene installs the very
 #     bytes the stand-in serves;
 #   - SIGTERM once a package (of paid scene 2, its points box answered
-#     确定) has arrived whole and while it unpacks: status 0, the record reads
-#     finished and names the whole package; the next sign-in keeps it and
-#     installs it (the log says so), the stand-in having been asked for it
+#     确定) has arrived whole and while it unpacks: status 0, no archive tool
+#     of the run left (judged by its program and this run's HOME), the record
+#     reads finished and names the whole package; the next sign-in takes the
+#     install up, and kill -9 in the middle of that unpacking leaves no
+#     archive tool of the run either and keeps the package; the sign-in after
+#     it installs it (the log says so), the stand-in having been asked for it
 #     once, and the scene opens;
 #   - the program killed (-9) while a download waits for its bytes (nothing
 #     stored of its progress): the sign-in takes it up and its card shows
@@ -151,6 +154,21 @@ download_card() {  # column row id: "下载" on the card
   step "clicked 下载 on scene $3"
 }
 app_log() { iconv -f GBK -t UTF-8 -c "$HOME"/VOQVR_Data/LOG_TEXT/* 2>/dev/null || true; }
+# The processes of this run's archive tool: the 7-Zip program, or the
+# stand-in that becomes it, under this run's HOME (other runs on the machine
+# run 7zz too). A zombie has neither and is not counted.
+run_archive_tools() {
+  local p exe
+  for p in /proc/[0-9]*; do
+    { tr '\0' '\n' < "$p/environ"; } 2>/dev/null | grep -qx "HOME=$HOME" || continue
+    exe="$(readlink "$p/exe" 2>/dev/null || true)"
+    if [ "${exe##*/}" = 7zz ] || { tr '\0' ' ' < "$p/cmdline"; } 2>/dev/null | grep -qF "${slow7z:-/no stand-in}"; then
+      echo "${p#/proc/}"
+    fi
+  done
+  return 0
+}
+no_archive_tool_left() { [ -z "$(run_archive_tools)" ]; }
 served() { grep -c '"target":"/static/scenes/'"$1"'"' "$record" || true; }
 
 sign_in demo demo123
@@ -581,17 +599,19 @@ sign_in demo demo123
 sigterm_during_download 3 0 4 "scene_4_v1.pak"
 open_and_check 3 0 4 "scene_4_v1.pak"
 
-# ----- 3c. SIGTERM while a finished package unpacks; the next sign-in installs it -----
+# ----- 3c. SIGTERM, then kill -9, while a finished package unpacks; the next sign-in installs it -----
 # A 7-Zip program (named in settings.ini) that, while $work/7zz-slow.on is
-# there, says when an unpacking starts and waits 5 s first; it unpacks
-# nothing once the program that started it has ended.
+# there, says when an unpacking starts and holds it (two minutes at most),
+# then unpacks. The program's end ends it, however the program ends: an
+# unpacking left running would write on into the scene folder beside the
+# next start's own.
 slow7z="$work/7zz-slow"
 cat > "$slow7z" <<SCRIPT
 #!/bin/sh
 if [ "\$1" = x ] && [ -e "$work/7zz-slow.on" ]; then
   : > "$work/7zz-slow.started"
-  sleep 5
-  kill -0 "\$PPID" 2>/dev/null || exit 2
+  n=0
+  while [ -e "$work/7zz-slow.on" ] && [ \$n -lt 1200 ]; do sleep 0.1; n=\$((n + 1)); done
 fi
 exec "$(command -v 7zz)" "\$@"
 SCRIPT
@@ -619,8 +639,9 @@ kill -TERM "$app_pid"
 status=0
 wait "$app_pid" || status=$?
 app_pid=""
-rm -f "$work/7zz-slow.on"
 [ "$status" = 0 ] || fail "VOQVR ended with status $status on SIGTERM while scene 2 unpacked, not 0"
+xs_wait_for 100 "an archive tool of this run ($(run_archive_tools | tr '\n' ' ')) runs on after SIGTERM ended VOQVR" \
+  no_archive_tool_left
 row2="$(row_of 2 1001)"
 [ "$(cut -d, -f1,2 <<< "$row2")" = "2,2" ] || fail "scene 2's record does not read finished after SIGTERM: $row2"
 own2="$(sql "select expand_json from my_transfer_history where id=2 and uid=1001" |
@@ -631,14 +652,27 @@ size2="$(stat -c %s "$dl/$own2")"
   fail "scene 2's package is not whole after SIGTERM: $size2 bytes, record $(cut -d, -f3 <<< "$row2")"
 loaded 2 && fail "scene 2 reads downloaded though its unpacking was cut off"
 [ "$(xs_count_of /static/scenes/scene_2_v1.voqvr)" = 1 ] || fail "scene 2's package was asked for more than once"
-step "SIGTERM while scene 2 unpacked: status 0, its record reads finished and names its whole package ($own2, $size2 bytes)"
+step "SIGTERM while scene 2 unpacked: status 0, no archive tool of the run left, its record reads finished and names its whole package ($own2, $size2 bytes)"
+# The sign-in takes the cut install up, and its unpacking is held in turn:
+# kill -9 in the middle of it.
+rm -f "$work/7zz-slow.started"
+sign_in demo demo123
+xs_wait_for 600 "the sign-in's unpacking of scene 2's package did not start" test -e "$work/7zz-slow.started"
+kill -9 "$app_pid"; wait "$app_pid" 2>/dev/null || true
+app_pid=""
+xs_wait_for 100 "an archive tool of this run ($(run_archive_tools | tr '\n' ' ')) runs on after kill -9 of VOQVR" \
+  no_archive_tool_left
+rm -f "$work/7zz-slow.on"
+loaded 2 && fail "scene 2 reads downloaded though its unpacking was killed"
+[ -f "$dl/$own2" ] || fail "scene 2's package is gone after the kill in its unpacking"
+step "kill -9 of VOQVR while the sign-in unpacked scene 2: no archive tool of the run left, the package kept"
 sign_in demo demo123
 wait_loaded 2 120
 installed 2 "scene_2_v1.pak"
-# The install's record under way names the cut: the sign-in installs again
-# from the package.
-app_log | grep -q "the install of scene 2 was cut by the program's end; installed again from $own2" ||
-  fail "the log does not say the sign-in installed scene 2's kept package"
+# The install's record under way names the cut: each sign-in installs again
+# from the package (the one killed in its unpacking, then this one).
+[ "$(app_log | grep -c "the install of scene 2 was cut by the program's end; installed again from $own2" || true)" -ge 2 ] ||
+  fail "the log does not say both sign-ins installed scene 2's kept package"
 xs_wait_for 300 "scene 2's package is still there after its install" test ! -e "$dl/$own2"
 [ "$(xs_count_of /static/scenes/scene_2_v1.voqvr)" = 1 ] ||
   fail "scene 2's package was asked for again after the restart"

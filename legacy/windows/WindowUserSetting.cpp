@@ -9,7 +9,7 @@
 #include "drivers/settings/UserSetting_DataDriver.h"
 #include "legacy/windows/SideWindowFrame.h"
 #include "legacy/windows/WindowUserSetting_Head.h"
-#include "platform/ProcessStarter.h"
+#include "platform/ConsoleProcess.h"
 #include "platform/ProcessTable.h"
 #include "shell/UiDriverManager.h"
 #include "app/helpers/MessageAsker.h"
@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -289,34 +288,35 @@ QString WindowUserSetting::RevertStepsFile()
 }
 
 // The helper runs without blocking the window: its end (or its failure to
-// start, or the 30 s limit) leads to the remaining steps.
+// start, or the 30 s limit) leads to the remaining steps. Its work is the
+// client's own: it ends with the client at the latest (ConsoleProcess).
 void WindowUserSetting::slot_click_qpb_revert_thumb_func()
 {
     if (m_thumbCleaner)
         return; // one restore at a time
     const QString program = ProgramDir() + ProcessTable::NativeExecutableName(QStringLiteral("VOQ_ThumbCleaner.exe"));
-    m_thumbCleaner = new QProcess(this);
+    m_thumbCleaner = new ConsoleProcess(this);
     auto *limit = new QTimer(m_thumbCleaner);
     limit->setSingleShot(true);
-    QProcess *process = m_thumbCleaner;
+    ConsoleProcess *process = m_thumbCleaner;
     auto finish = [this, process] {
         if (m_thumbCleaner != process)
             return;
         m_thumbCleaner = nullptr;
-        if (process->state() == QProcess::NotRunning) {
+        if (!process->isRunning()) {
             qDebug().noquote() << QString::fromLocal8Bit(process->readAll());
             process->deleteLater();
         } else {
-            // Given up, not ended: the helper keeps running on its own.
+            // Given up, not ended: the helper keeps running on its own until
+            // it ends, or the client does.
             LogWarn(QStringLiteral("WindowUserSetting::slot_click_qpb_revert_thumb_func:the helper did not end in time"));
             process->setParent(nullptr);
-            connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
-                    &QObject::deleteLater);
+            connect(process, &ConsoleProcess::finished, process, &QObject::deleteLater);
         }
         FinishRevertThumb();
     };
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, finish);
-    connect(process, &QProcess::errorOccurred, this, [program, finish](QProcess::ProcessError error) {
+    connect(process, &ConsoleProcess::finished, this, finish);
+    connect(process, &ConsoleProcess::errorOccurred, this, [program, finish](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         LogWarn(QStringLiteral("WindowUserSetting::slot_click_qpb_revert_thumb_func:could not start %1").arg(program));
@@ -324,7 +324,7 @@ void WindowUserSetting::slot_click_qpb_revert_thumb_func()
     });
     connect(limit, &QTimer::timeout, this, finish);
     limit->start(kThumbCleanerWaitMs);
-    ProcessStarter::StartConsole(process, program, {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("voq")});
+    process->start(program, {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("voq")});
 }
 
 void WindowUserSetting::FinishRevertThumb()

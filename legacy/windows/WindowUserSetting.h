@@ -7,7 +7,7 @@ class My_button_Style_B;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QProcess;
+class ConsoleProcess;
 class QPushButton;
 class WindowUserSetting_Head;
 
@@ -90,5 +90,5 @@ private:
     QPushButton *m_revertThumb = nullptr;
     QWidget *m_bottom = nullptr;
     MyButtonAlphaBack *m_close = nullptr;
-    QProcess *m_thumbCleaner = nullptr;
+    ConsoleProcess *m_thumbCleaner = nullptr;
 };

@@ -6,7 +6,9 @@
 // only the end's (or the crash's) wait for it brings the lines into the file.
 
 #include "app/helpers/ThisStringCommon.h"
+#include "startup/StartupTestSupport.h"
 #include "support/QStringPrinter.h"
+#include "support/SimServer.h"
 #include "support/SlowDiskPreload.h"
 #include "support/TestFiles.h"
 #include "support/XvfbDisplay.h"
@@ -523,7 +525,9 @@ TEST_F(ProgramEnd, ASettingSetBeforeTheEndIsInItsFileOrTheLogSaysItIsNot)
 
 // Qt's cache of OpenGL shader programs on disk is written and synced on the
 // thread that links them, the GUI thread for the web engine's views: with the
-// program's application attributes it is not written at all. Qt's own
+// program's application attributes it is not written at all, in the child
+// that sets them as main does and in the program itself (VOQVR_testbuild,
+// which links one right after its application object is made). Qt's own
 // defaults in the same run show the check would see it.
 TEST_F(ProgramEnd, NoShaderProgramCacheOnDiskWithTheProgramsAttributes)
 {
@@ -531,26 +535,45 @@ TEST_F(ProgramEnd, NoShaderProgramCacheOnDiskWithTheProgramsAttributes)
     if (!display.isInstalled())
         GTEST_SKIP() << display.whyNot().toStdString();
     ASSERT_TRUE(display.isRunning()) << display.whyNot().toStdString();
+    SimServer server;
     const struct
     {
         const char *which;
         bool cached;
-    } cases[] = {{"qt", true}, {"program", false}};
+    } cases[] = {{"qt", true}, {"program", false}, {"VOQVR", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.which);
         const QString cache = home.path() + "/cache-" + c.which;
-        QProcessEnvironment env = Environment(SlowDisk());
-        env.insert("XDG_CACHE_HOME", cache);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", QString::fromLatin1(display.name()));
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(VOQ_PROGRAM_END_CHILD, {"shader-cache", c.which});
-        ASSERT_TRUE(child.waitForStarted(30000));
-        const ChildRun run = Finish(child);
-        ASSERT_TRUE(run.ended) << run.output.toStdString();
-        ASSERT_EQ(run.values.value("linked"), "yes") << run.output.toStdString();
+        if (QByteArray(c.which) == "VOQVR") {
+            startuptest::ProgramRun run;
+            ASSERT_TRUE(run.Prepare(server.origin()));
+            const QString linked = run.dir.path() + "/linked";
+            run.extraEnvironment.insert("VOQVR_TEST_SHADER_LINKED", linked);
+            run.extraEnvironment.insert("XDG_CACHE_HOME", cache);
+            run.extraEnvironment.insert("QT_QPA_PLATFORM", "xcb");
+            run.extraEnvironment.insert("DISPLAY", QString::fromLatin1(display.name()));
+            QProcess program;
+            run.Start(program);
+            ASSERT_TRUE(program.waitForStarted(30000));
+            const bool told = startuptest::WaitForFile(linked, 90000);
+            program.kill();
+            program.waitForFinished(30000);
+            ASSERT_TRUE(told);
+            ASSERT_EQ(startuptest::ReadFile(linked), "yes");
+        } else {
+            QProcessEnvironment env = Environment(SlowDisk());
+            env.insert("XDG_CACHE_HOME", cache);
+            env.insert("QT_QPA_PLATFORM", "xcb");
+            env.insert("DISPLAY", QString::fromLatin1(display.name()));
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(VOQ_PROGRAM_END_CHILD, {"shader-cache", c.which});
+            ASSERT_TRUE(child.waitForStarted(30000));
+            const ChildRun run = Finish(child);
+            ASSERT_TRUE(run.ended) << run.output.toStdString();
+            ASSERT_EQ(run.values.value("linked"), "yes") << run.output.toStdString();
+        }
         const QStringList made = QDir(cache).entryList({"qtshadercache*"}, QDir::Dirs | QDir::NoDotAndDotDot);
         EXPECT_EQ(!made.isEmpty(), c.cached) << made.join(", ").toStdString();
     }

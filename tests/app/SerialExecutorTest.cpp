@@ -122,16 +122,20 @@ TEST(SerialExecutor, AWaitCoversTheJobsPostedBeforeItWithinItsBound)
     EXPECT_FALSE(executor.WaitForPostedJobs(0));
 }
 
+// A job that waited for itself would wait for good: the test's own wait and
+// the executor's end give up after a bound instead (the end wakes the job's
+// wait), so that fault fails the test rather than hanging it.
 TEST(SerialExecutor, AJobThatWaitsOnItsOwnThreadGoesOn)
 {
-    SerialExecutor executor("test");
-    bool waited = false;
-    int later = 0;
+    const int boundMs = 30000;
+    std::atomic<bool> waited{false};
+    std::atomic<int> later{0};
+    SerialExecutor executor("test", boundMs);
     executor.Post([&] { waited = executor.WaitForPostedJobs(SerialExecutor::kUntilDone); });
     executor.Post([&later] { later = 1; });
-    executor.WaitForPostedJobs();
-    EXPECT_TRUE(waited);
-    EXPECT_EQ(later, 1);
+    EXPECT_TRUE(executor.WaitForPostedJobs(boundMs));
+    EXPECT_TRUE(waited.load());
+    EXPECT_EQ(later.load(), 1);
 }
 
 TEST(SerialExecutor, AJobThatThrowsIsLoggedAndTheNextRuns)

@@ -4,7 +4,9 @@
 #include "engine/PlayerReadiness.h"
 #include "engine/ProcessCheckHelper.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QRunnable>
 #include <QSemaphore>
@@ -83,6 +85,17 @@ TEST_F(ProcessCheckTest, KillingByNamePartEndsEveryNameThatContainsItButThisProg
     EXPECT_EQ(table.Terminated(), (QList<qint64>{11, 12, 13}));
     table.SetReadable(false);
     EXPECT_EQ(KillProcessesContainingName("Nimbrel-Win32-Shipping.exe"), 0);
+}
+
+// The task-list way reads the system's process list through the process
+// layer: this test program's own name is there.
+TEST_F(ProcessCheckTest, TheTaskListWayFindsARunningProgram)
+{
+    const QString own = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    ProcessCheckHelper check(own, nullptr);
+    EXPECT_FALSE(check.IsRunningResult());
+    check.CheckByTaskList();
+    EXPECT_TRUE(WaitUntil([&] { return check.IsRunningResult(); }));
 }
 
 // ----- Readiness of the scene player -----

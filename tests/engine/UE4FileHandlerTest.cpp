@@ -1333,6 +1333,57 @@ TEST_F(PackageCleanUpTest, AnInstallMakesNoFileBeforeItsRecordAndForgetsItAfterI
     }
 }
 
+// While the package unpacks (the 7-Zip program held here before it starts
+// unpacking), the store holds the install's record under way: the scene, the
+// signed-in user and the player package it makes. Its end takes it away.
+TEST_F(PackageCleanUpTest, AnInstallIsRecordedUnderWayWhileItUnpacks)
+{
+    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    const int user = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
+    QObject context;
+    QList<QPair<int, bool>> installs;
+    RecordInstalls(&context, &installs);
+    const QString held = home.path() + "/held/7zz";
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/held"));
+    WriteBytes(held + ".hold", "");
+    // Says when an unpacking starts, then waits until let go (a minute at
+    // most, so a broken run ends).
+    WriteBytes(held, "#!/bin/sh\n"
+                     "if [ \"$1\" = x ]; then\n"
+                     "  : > \"$0.unpacking\"\n"
+                     "  n=0\n"
+                     "  while [ -e \"$0.hold\" ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n + 1)); done\n"
+                     "fi\n"
+                     "exec \"" + QByteArray::fromStdString(SevenZipRunner::Program()) + "\" \"$@\"\n");
+    ASSERT_TRUE(QFile::setPermissions(held, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    SevenZipProgram::SetPath(held);
+
+    const QString file = "scene_9073_v1.voqvr";
+    ASSERT_NO_FATAL_FAILURE(WritePackage(file, "held, installed"));
+    Download(9073, 2, Scene("http://h/static/scenes/" + file), file);
+    MMSCMibSingleton<TransferHistory_DataDriver>::instance()->LoadTransferHistory();
+    ASSERT_TRUE(caller->InstallDownloadedPackage(9073));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(held + ".unpacking"); }, kRunBoundMs));
+    QList<LocalStoreDataDriver::InstallUnderWayRow> underWay;
+    ASSERT_TRUE(store->GetInstallsUnderWay(underWay));
+    ASSERT_EQ(underWay.size(), 1);
+    EXPECT_EQ(underWay.at(0).sceneId, 9073);
+    EXPECT_EQ(underWay.at(0).userId, user);
+    EXPECT_EQ(underWay.at(0).pak, sceneDir + "scene_9073_v1.pak");
+    EXPECT_TRUE(installs.isEmpty());
+
+    QFile::remove(held + ".hold");
+    ASSERT_TRUE(WaitUntil([&] { return !installs.isEmpty(); }, kRunBoundMs));
+    EXPECT_EQ(installs, (QList<QPair<int, bool>>{{9073, true}}));
+    EXPECT_EQ(ReadBytes(sceneDir + "scene_9073_v1.pak"), QByteArray("held, installed"));
+    store->WaitForPostedJobs();
+    underWay.clear();
+    ASSERT_TRUE(store->GetInstallsUnderWay(underWay));
+    EXPECT_TRUE(underWay.isEmpty());
+    Settle();
+}
+
 // An install the program's end cut (its record under way still there) is
 // finished or undone at the next sign-in: installed again from its package
 // when that is still there; a player package moved into place (one step)

@@ -2,6 +2,7 @@
 #include "platform/ProcessStarter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -184,6 +185,8 @@ TEST(ConsoleProcess, OutputThatPiledUpIsHandedOnAShareATurn)
 
 // Deleting it while the program runs ends the program and reaps it, as
 // QProcess does: nothing is left running on its own, and no zombie stays.
+// (The program's output may come before the launcher's answer; an object
+// deleted then leaves the program to the launcher, which ends and reaps it.)
 TEST(ConsoleProcess, DeletingItEndsTheProgram)
 {
     QEventLoop loop;
@@ -203,9 +206,65 @@ TEST(ConsoleProcess, DeletingItEndsTheProgram)
     ASSERT_TRUE(ok && pid > 0) << said.toStdString();
     ASSERT_EQ(::kill(pid, 0), 0);
     delete process;
+    QElapsedTimer clock;
+    clock.start();
+    while (::kill(pid, 0) == 0 && clock.elapsed() < 30000)
+        QThread::msleep(2);
     errno = 0;
     EXPECT_EQ(::kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+}
+
+// Deleted before the launcher's answer is back (the start is handed over
+// and the call returns at once): the program it started does not run on. The
+// launcher starts one program after another, so once a later one has been
+// answered, the first is started and ended.
+TEST(ConsoleProcess, DeletingItWhileItStartsEndsTheProgram)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = dir.path() + "/held-program";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nwhile :; do sleep 0.05; done\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    auto *process = new ConsoleProcess;
+    process->start(script, {});
+    EXPECT_TRUE(process->isRunning());
+    delete process;
+
+    ConsoleProcess later;
+    QEventLoop loop;
+    bool ended = false;
+    QObject::connect(&later, &ConsoleProcess::finished, &loop, [&](int, QProcess::ExitStatus) {
+        ended = true;
+        loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    later.start("/bin/true", {});
+    loop.exec();
+    ASSERT_TRUE(ended);
+    // Any process still running the program (a zombie does not count).
+    auto running = [&] {
+        for (const QString &pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+            QFile stat("/proc/" + pid + "/stat");
+            QFile commandLine("/proc/" + pid + "/cmdline");
+            if (!stat.open(QIODevice::ReadOnly) || !commandLine.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray fields = stat.readAll();
+            const int nameEnd = fields.lastIndexOf(')');
+            const bool dead = nameEnd > 0 && nameEnd + 2 < fields.size() && fields.at(nameEnd + 2) == 'Z';
+            if (!dead && commandLine.readAll().contains(QFile::encodeName(script)))
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (running() && clock.elapsed() < 30000)
+        QThread::msleep(5);
+    EXPECT_FALSE(running());
 }
 
 } // namespace

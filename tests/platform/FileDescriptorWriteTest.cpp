@@ -29,6 +29,7 @@ void TakeSignal(int)
 // is installed without SA_RESTART).
 TEST(FileDescriptorWrite, EveryByteArrivesThroughShortAndInterruptedWrites)
 {
+    g_signalsTaken = 0;  // a repeated run counts its own
     struct sigaction taken = {};
     taken.sa_handler = &TakeSignal;
     sigemptyset(&taken.sa_mask);
@@ -50,11 +51,15 @@ TEST(FileDescriptorWrite, EveryByteArrivesThroughShortAndInterruptedWrites)
         written = true;
         ::close(fds[1]);
     });
-    // Interrupt the writer while the pipe is full and nobody reads yet.
-    while (writerThread.load() == pthread_t{})
+    // Interrupt the writer while the pipe is full and nobody reads yet. The
+    // bound only keeps a fault (signals never taken) from hanging the test:
+    // the pipe is then read all the same and the count below fails it.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (writerThread.load() == pthread_t{} && std::chrono::steady_clock::now() < bound)
         std::this_thread::yield();
     const int wanted = 5;
-    while (g_signalsTaken.load() < wanted) {
+    while (writerThread.load() != pthread_t{} && g_signalsTaken.load() < wanted
+           && std::chrono::steady_clock::now() < bound) {
         ::pthread_kill(writerThread.load(), SIGUSR2);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

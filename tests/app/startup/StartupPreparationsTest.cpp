@@ -680,7 +680,7 @@ TEST(StartupPreparations, ShippedProgramHasNoTestSwitches)
     ASSERT_FALSE(testBuild.isEmpty());
     for (const char *name :
          {"VOQVR_TEST_CRASH", "VOQVR_EXE_NAME", "VOQVR_TEST_ANSWER", "VOQVR_TEST_QUESTIONS", "VOQVR_TEST_STOP_BEFORE_APP",
-          "VOQVR_TEST_HOLD_GUI"}) {
+          "VOQVR_TEST_HOLD_GUI", "VOQVR_TEST_SHADER_LINKED"}) {
         EXPECT_FALSE(shipped.contains(name)) << name;
         EXPECT_TRUE(testBuild.contains(name)) << name;
     }

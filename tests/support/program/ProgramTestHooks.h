@@ -27,3 +27,10 @@ void AnswerBoxesIfTestAsks();
 // <file>"): with the slow disk's syncs never returning, the GUI thread is
 // held for good from then on, as a call on a disk that never answers holds it.
 void HoldGuiThreadIfTestAsks();
+
+// VOQVR_TEST_SHADER_LINKED: right after the application object is made, the
+// GUI thread links an OpenGL shader program as Qt's scene graph makes its own
+// (a cacheable one) and writes "yes" or "no" (linked or not) to that file:
+// what Qt's disk cache of shader programs would keep, were it on, is below
+// $XDG_CACHE_HOME by then.
+void LinkShaderIfTestAsks();
