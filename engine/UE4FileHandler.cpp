@@ -309,6 +309,7 @@ void UE4FileHandler::Prepare()
 {
     // Every look at the disk and every file made is a pool worker's: the
     // package may sit on a slow disk, and the window does not wait for it.
+    // The install is the user's own work: ahead of the background's jobs.
     const bool isPak = IsPakAddress(m_url);
     const bool replaces = m_replacesInstalled;
     const QString folder = m_downloadFolder;
@@ -316,7 +317,7 @@ void UE4FileHandler::Prepare()
     const QString sceneDir = m_sceneFolder;
     const QString url = m_url;
     const QString shipped = isPak ? QString() : ShippedUnpacker();
-    OffThreadJob::Run(
+    OffThreadJob::RunFirst(
         this,
         [isPak, replaces, folder, name, sceneDir, url, shipped] {
             InstallPrepared result;

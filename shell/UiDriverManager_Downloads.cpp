@@ -196,7 +196,8 @@ void UiDriverManager::JudgeSceneDownload(int sceneId, const QString &url, SceneD
     const ScenePackageFiles::Choice choice = ScenePackageFiles::ChoiceFor(sceneId, url);
     const quint64 epoch = m_sceneJudgeEpoch;
     const quint64 removals = MMSCMibSingleton<UE4_Caller>::instance()->PakRemovalsBegun();
-    OffThreadJob::Run(
+    // A download the user asked for: its look goes before the background's jobs.
+    OffThreadJob::RunFirst(
         this, [choice] { return ScenePackageFiles::Choose(choice); },
         [this, epoch, removals, answer](ScenePackageFiles::Verdict verdict) {
             // A delete that began meanwhile may have taken the package the
