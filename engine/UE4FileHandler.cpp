@@ -215,11 +215,16 @@ bool IsPakAddress(const QString &url)
 }
 
 // Writes the 7z signature over the first six bytes of a package that is
-// there (opening for writing would create one); any thread.
+// there (opening for writing would create one, so none is made) and is a
+// plain file (judged on what was opened: one look at the disk less); any
+// thread.
 bool WriteArchiveSignature(const QString &filePath)
 {
     QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    struct stat opened {};
+    if (::fstat(file.handle(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return false;
     const QByteArray signature = QByteArray::fromHex("377ABCAF271C");
     const bool written = file.seek(0) && file.write(signature) == signature.size();
@@ -341,7 +346,8 @@ void UE4FileHandler::Prepare()
                 result.program = Format7zHandler::ResolveProgram(shipped);
             }
             result.error = result.ready ? 0 : errno;
-            result.packageIsFile = !result.package.isEmpty() && QFileInfo(result.package).isFile();
+            // Why not, when not: the cause depends on what is there.
+            result.packageIsFile = !result.ready && !result.package.isEmpty() && QFileInfo(result.package).isFile();
             return result;
         },
         [this, isPak](const InstallPrepared &result) {
