@@ -50,7 +50,9 @@
 //   bench_PackageToInstalled [size in MiB, default 1024] [pairs, default 3]
 
 #include "app/AppPaths.h"
+#include "app/FileLogger.h"
 #include "app/ServerConfig.h"
+#include "app/helpers/ThisImageCommon.h"
 #include "app/OffThreadJob.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/BusyCores.h"
@@ -63,13 +65,16 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform/archives/Format7zHandler.h"
 #include "support/XvfbDisplay.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTime>
@@ -268,19 +273,41 @@ int RunSlowDiskClient(int argc, char **argv)
                      });
     bench::PressClock press;
     app.installEventFilter(&press);
+    // A card still waits for its picture while it shows none or the
+    // placeholder every card shows until its own has come.
+    QLabel scratch;
+    ThisImageCommon::SetLabelPicture(&scratch, PageVRSceneLibListView_RowItem::PictureWidth,
+                                     PageVRSceneLibListView_RowItem::PictureHeight,
+                                     QStringLiteral(":images/voqvr/other/bg_item_no_pic.png"), false, false, false, false);
+    const qint64 placeholder = scratch.pixmap(Qt::ReturnByValue).cacheKey();
     const QList<PageVRSceneLibListView_RowItem *> cards = program.Cards();
-    const int waiting = int(std::count_if(cards.begin(), cards.end(), [](PageVRSceneLibListView_RowItem *c) {
-        return c->HasPictureDownloader();
-    }));
+    const auto waitingCards = [&] {
+        return int(std::count_if(cards.begin(), cards.end(), [placeholder](PageVRSceneLibListView_RowItem *c) {
+            const QPixmap shown = c->Picture()->pixmap(Qt::ReturnByValue);
+            return shown.isNull() || shown.cacheKey() == placeholder;
+        }));
+    };
+    const int waiting = waitingCards();
     const long callsBefore = delayed(511, 0);
+    g_syncs = 0;
+    g_guiSyncs = 0;
+    g_counting = true;
     press.armed = true;
     const double clicked = bench::Now();
     if (!program.Click(card->OperationButton())) {
         std::fprintf(stderr, "the child could not click\n");
         return 1;
     }
-    const bench::Stalls stalls = bench::LongestStall([&] { return installed; }, 600000);
+    double picturesAt = -1;  // when the last card showed its own picture
+    const bench::Stalls stalls = bench::LongestStall(
+        [&] {
+            if (picturesAt < 0 && waitingCards() == 0)
+                picturesAt = bench::Now();
+            return installed;
+        },
+        600000);
     const double end = bench::Now();
+    g_counting = false;
     const double start = press.pressed > 0 ? press.pressed : clicked;
     const long calls = delayed(511, 0) - callsBefore;
     if (stalls.longest < 0 || !arrivedOk || !installedOk || !PakInstalledBelow(QDir::homePath(), kDemoPakName)) {
@@ -288,12 +315,15 @@ int RunSlowDiskClient(int argc, char **argv)
                      installedOk);
         return 1;
     }
+    // The log's lines (the unpacker's, placed against the press) reach the
+    // output through the log's writer, which the slow disk holds too.
+    MMSCMibSingleton<FileLogger>::instance()->Flush(30000);
     std::printf("stall: %s\n", stalls.what.c_str());
     std::printf("press-clock %.3f\n",
                 QTime::currentTime().msecsSinceStartOfDay() - (bench::Now() - start) * 1000.0);
-    std::printf("slow %d %d %ld\n", waiting, int(cards.size()), calls);
+    std::printf("slow %d %d %ld %.3f\n", waiting, int(cards.size()), calls, picturesAt > 0 ? picturesAt - start : -1.0);
     std::printf("ok %.6f %lld %lld %.6f %d %d\n", end - start, static_cast<long long>(stalls.longest),
-                static_cast<long long>(stalls.at), arrivedAt - start, 0, 0);
+                static_cast<long long>(stalls.at), arrivedAt - start, g_syncs.load(), g_guiSyncs.load());
     std::fflush(stdout);
     _exit(0);
 }
@@ -332,6 +362,7 @@ struct OursRun
     // from the press to installed (every thread's).
     int picturesWaiting = -1, cards = 0;
     long slowCalls = 0;
+    double picturesShown = -1;  // seconds from the press to the page's last picture, -1: not by installed
 };
 
 OursRun RunOurs(const std::string &origin, const QString &folder, const std::vector<std::string> &env,
@@ -342,8 +373,8 @@ OursRun RunOurs(const std::string &origin, const QString &folder, const std::vec
     environment.push_back("HOME=" + (folder + QStringLiteral("/home")).toStdString());
     QDir().mkpath(folder + QStringLiteral("/home"));
     const bench::ChildResult r = bench::RunChild({bench::SelfPath(), mode, origin}, environment);
-    std::sscanf(bench::LastLineStarting(r.allOutput, "slow ").c_str(), "slow %d %d %ld", &run.picturesWaiting,
-                &run.cards, &run.slowCalls);
+    std::sscanf(bench::LastLineStarting(r.allOutput, "slow ").c_str(), "slow %d %d %ld %lf", &run.picturesWaiting,
+                &run.cards, &run.slowCalls, &run.picturesShown);
     run.ok = r.ok
              && std::sscanf(bench::LastLineStarting(r.allOutput, "ok ").c_str(), "ok %lf %lld %lld %lf %d %d",
                             &run.seconds, &run.stall, &run.stallAt, &run.arrived, &run.syncs, &run.guiSyncs)
@@ -550,9 +581,13 @@ int main(int argc, char **argv)
         return 1;
     }
     PrintOurs(slow);
-    std::printf("    %d of the page's %d cards still waited for their pictures at the press; the disk delayed %ld "
-                "calls from the press to installed\n",
-                slow.picturesWaiting, slow.cards, slow.slowCalls);
+    std::printf("    %d of the page's %d cards still waited for their pictures at the press, ", slow.picturesWaiting,
+                slow.cards);
+    if (slow.picturesShown >= 0)
+        std::printf("the last shown %.2f s after it; ", slow.picturesShown);
+    else
+        std::printf("not all shown by installed; ");
+    std::printf("the disk delayed %ld calls of the program's threads from the press to installed\n", slow.slowCalls);
 
     const double timeRatio = times.MedianRatio();
     std::printf("\n");
