@@ -94,13 +94,22 @@ bool MakeFolderPath(const QString &path, const QString &dataFolder)
     const QString data = dataFolder.isEmpty() ? QString() : QDir::cleanPath(QDir(dataFolder).absolutePath());
     if (data.isEmpty() || !target.startsWith(data + QLatin1Char('/')))
         return QDir().mkpath(target);
-    // Inside the data folder: each missing level is made private.
-    if (!MakePrivateDir(data))
+    // Inside the data folder: each missing level is made private. The
+    // levels are looked at from the target up to the first one there (each
+    // look may take a slow disk's while), then the missing ones made
+    // downwards; one made meanwhile by another is taken as MakePrivateDir
+    // takes it.
+    QStringList missing{target};
+    QString level = QFileInfo(target).path();
+    while (level != data && !QFileInfo(level).isDir()) {
+        missing.prepend(level);
+        level = QFileInfo(level).path();
+    }
+    if (level == data && !MakePrivateDir(data))
         return false;
-    QString level = data;
-    for (const QString &part : target.mid(data.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        level += QLatin1Char('/') + part;
-        if (!QFileInfo(level).isDir() && !MakePrivateDir(level))
+    for (const QString &folder : qAsConst(missing)) {
+        // The umask can only narrow 0700 further.
+        if (::mkdir(NativePath(folder).constData(), 0700) != 0 && !(errno == EEXIST && MakePrivateDir(folder)))
             return false;
     }
     return true;

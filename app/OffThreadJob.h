@@ -19,9 +19,17 @@
 // object, queued, so the window never waits for it. The job must not touch
 // objects of the context's thread; `done` runs on that thread, and not at all
 // when the context is gone by then (the job still runs to its end).
+//
+// The user's own work (a download, an install or an opening the user asked
+// for) goes first: RunFirst queues its job ahead of every job the
+// background queued (the pages' pictures, caches, checks), which it then
+// waits for no longer than the jobs already running take.
 class OffThreadJob
 {
 public:
+    // The pool's priority of a job of the user's own work (Run's are 0).
+    static constexpr int kUserWorkPriority = 1;
+
     // How long the application object's end waits for the jobs still running:
     // the pool's share of the program's end (ProgramEndBudget).
     static constexpr int kProgramEndWaitMs = ProgramEndBudget::kJobPoolMs;
@@ -57,6 +65,14 @@ public:
     {
         RunThrough([](auto work) { Pool()->start(QRunnable::create(std::move(work))); }, context, std::move(job),
                    std::move(done));
+    }
+
+    // Run, for the user's own work: ahead of the background's jobs.
+    template <typename Job, typename Done>
+    static void RunFirst(QObject *context, Job job, Done done)
+    {
+        RunThrough([](auto work) { Pool()->start(QRunnable::create(std::move(work)), kUserWorkPriority); }, context,
+                   std::move(job), std::move(done));
     }
 
     // The same on a thread of the caller's choosing: post(work) makes work()

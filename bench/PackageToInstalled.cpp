@@ -32,13 +32,27 @@
 // its longest stall printed beside (no target: what a busy machine does to it).
 // Each of ours prints its split (the download, the listing, the unpacking and
 // the rest to installed, placed by the unpacker's log lines) and each
-// reference its curl and its head and 7zz x. ratio= is the worse of the time
-// ratio over 1.1 and the longest stall over 50 ms (<= 1: both targets met;
-// exit code 3 when either is missed).
+// reference its curl and its head and 7zz x.
+// Last, a slow disk: the stand-in's own scene 1 package (66 KB), the
+// program's every file call under its user data folder (the store, the
+// settings, the picture cache, the download folder) waiting 200 ms
+// (bench/support/SlowDisk.c, preloaded, with every kind of call it delays),
+// from the login window on, the programs the program starts then (7-Zip)
+// included. Signed in on that disk, 下载 is pressed on scene 1's card as soon
+// as the library's first page shows it, while the page's pictures still load
+// (how many cards still wait for theirs is printed). Timed from the press to
+// installed, as above, against a target of 25 s: a package the user asked for
+// never waits behind pictures.
+// ratio= is the worst of the time ratio over 1.1, the longest stall over
+// 50 ms and the slow disk's time over 25 s (<= 1: every target met; exit
+// code 3 when one is missed).
 //
 //   bench_PackageToInstalled [size in MiB, default 1024] [pairs, default 3]
 
+#include "app/AppPaths.h"
+#include "app/FileLogger.h"
 #include "app/ServerConfig.h"
+#include "app/helpers/ThisImageCommon.h"
 #include "app/OffThreadJob.h"
 #include "bench/support/BenchPairs.h"
 #include "bench/support/BusyCores.h"
@@ -51,20 +65,26 @@
 #include "platform-sim/PlatformSim.h"
 #include "platform/archives/Format7zHandler.h"
 #include "support/XvfbDisplay.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTime>
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -102,12 +122,16 @@ namespace {
 const int kSceneId = 1;
 const char kPackageName[] = "scene_1_large.voqvr";
 const char kPakName[] = "scene_1_large.pak";
+// The stand-in's own package of scene 1 (the slow disk's case).
+const char kDemoPakName[] = "scene_1_v1.pak";
+// The slow disk's target: from the press to installed.
+const double kSlowDiskTargetSeconds = 25;
 
 // ----- the child: the program's path -----
 
-bool PakInstalledBelow(const QString &folder)
+bool PakInstalledBelow(const QString &folder, const char *pak = kPakName)
 {
-    QDirIterator it(folder, {QString::fromLatin1(kPakName)}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, {QString::fromLatin1(pak)}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         if (it.next().contains(QStringLiteral("/Content/download/vray_scene/")))
             return true;
@@ -186,6 +210,124 @@ int RunClient(int argc, char **argv)
     _exit(0);
 }
 
+// The slow disk's case: the disk is let loose at the login window (the
+// programs started from then on, 7-Zip among them, start slow too), the
+// demo account signs in, and 下载 is pressed on scene 1 as soon as its card
+// shows, while the page's pictures load.
+int RunSlowDiskClient(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    VoqInitResources();
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    g_guiThread = pthread_self();
+    auto hold = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
+    auto delayed = reinterpret_cast<long (*)(int, int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_delayed"));
+    if (!hold || !delayed) {
+        std::fprintf(stderr, "the slow disk is not loaded\n");
+        return 1;
+    }
+    bench::SignedInProgram program;
+    if (!program.StartWindows(argv[2])) {
+        std::fprintf(stderr, "the child could not start the windows\n");
+        return 1;
+    }
+    UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    LoginScreen *login = hub->GetLoginScreen();
+    if (!login || !bench::SignedInProgram::Wait([login] { return login->isVisible(); })) {
+        std::fprintf(stderr, "the child's login window did not show\n");
+        return 1;
+    }
+    // From here on the disk is slow, and so is it for the programs this one
+    // starts (they read the setting at their start).
+    hold(0);
+    static char released[] = "VOQ_SLOW_DISK_HELD=0";
+    putenv(released);
+    login->SetUserAndPassword(bench::SignedInProgram::Account(), bench::SignedInProgram::Password());
+    login->m_Login(0);
+    PageVRSceneLibListView_RowItem *card = nullptr;
+    if (!bench::SignedInProgram::Wait(
+            [&] {
+                card = program.Card(kSceneId);
+                MainWindow *window = hub->GetMainWindow();
+                return card && window && window->isVisible() && card->isVisible();
+            },
+            240000)
+        || !program.Hover(card)) {
+        std::fprintf(stderr, "the child found no card of scene %d to press\n", kSceneId);
+        return 1;
+    }
+    bool installed = false, installedOk = false, arrivedOk = false;
+    double arrivedAt = -1;
+    QObject::connect(hub, &UiDriverManager::signals_ItemDownloadFinished, &app, [&](int id, bool ok) {
+        if (id == kSceneId && arrivedAt < 0) {
+            arrivedOk = ok;
+            arrivedAt = bench::Now();
+        }
+    });
+    QObject::connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, &app,
+                     [&](int id, bool ok) {
+                         if (id == kSceneId) {
+                             installed = true;
+                             installedOk = ok;
+                         }
+                     });
+    bench::PressClock press;
+    app.installEventFilter(&press);
+    // A card still waits for its picture while it shows none or the
+    // placeholder every card shows until its own has come.
+    QLabel scratch;
+    ThisImageCommon::SetLabelPicture(&scratch, PageVRSceneLibListView_RowItem::PictureWidth,
+                                     PageVRSceneLibListView_RowItem::PictureHeight,
+                                     QStringLiteral(":images/voqvr/other/bg_item_no_pic.png"), false, false, false, false);
+    const qint64 placeholder = scratch.pixmap(Qt::ReturnByValue).cacheKey();
+    const QList<PageVRSceneLibListView_RowItem *> cards = program.Cards();
+    const auto waitingCards = [&] {
+        return int(std::count_if(cards.begin(), cards.end(), [placeholder](PageVRSceneLibListView_RowItem *c) {
+            const QPixmap shown = c->Picture()->pixmap(Qt::ReturnByValue);
+            return shown.isNull() || shown.cacheKey() == placeholder;
+        }));
+    };
+    const int waiting = waitingCards();
+    const long callsBefore = delayed(511, 0);
+    g_syncs = 0;
+    g_guiSyncs = 0;
+    g_counting = true;
+    press.armed = true;
+    const double clicked = bench::Now();
+    if (!program.Click(card->OperationButton())) {
+        std::fprintf(stderr, "the child could not click\n");
+        return 1;
+    }
+    double picturesAt = -1;  // when the last card showed its own picture
+    const bench::Stalls stalls = bench::LongestStall(
+        [&] {
+            if (picturesAt < 0 && waitingCards() == 0)
+                picturesAt = bench::Now();
+            return installed;
+        },
+        600000);
+    const double end = bench::Now();
+    g_counting = false;
+    const double start = press.pressed > 0 ? press.pressed : clicked;
+    const long calls = delayed(511, 0) - callsBefore;
+    if (stalls.longest < 0 || !arrivedOk || !installedOk || !PakInstalledBelow(QDir::homePath(), kDemoPakName)) {
+        std::fprintf(stderr, "the child's download or install failed (arrived %d, installed %d)\n", arrivedOk,
+                     installedOk);
+        return 1;
+    }
+    // The log's lines (the unpacker's, placed against the press) reach the
+    // output through the log's writer, which the slow disk holds too.
+    MMSCMibSingleton<FileLogger>::instance()->Flush(30000);
+    std::printf("stall: %s\n", stalls.what.c_str());
+    std::printf("press-clock %.3f\n",
+                QTime::currentTime().msecsSinceStartOfDay() - (bench::Now() - start) * 1000.0);
+    std::printf("slow %d %d %ld %.3f\n", waiting, int(cards.size()), calls, picturesAt > 0 ? picturesAt - start : -1.0);
+    std::printf("ok %.6f %lld %lld %.6f %d %d\n", end - start, static_cast<long long>(stalls.longest),
+                static_cast<long long>(stalls.at), arrivedAt - start, g_syncs.load(), g_guiSyncs.load());
+    std::fflush(stdout);
+    _exit(0);
+}
+
 // Milliseconds since midnight of the last log line of the child's output
 // holding marker ("hh:mm:ss:zzz" after "MM-dd "), -1 when there is none.
 double LastLogLineAt(const std::string &output, const std::string &marker)
@@ -215,15 +357,24 @@ struct OursRun
     // the unpacker's end (after the modes it tidies), from its log lines; -1
     // when a line is missing.
     double listed = -1, unpacking = -1, unpacked = -1;
+    // The slow disk's case: the cards still waiting for their pictures at
+    // the press, of all the page's, and the file calls the disk delayed
+    // from the press to installed (every thread's).
+    int picturesWaiting = -1, cards = 0;
+    long slowCalls = 0;
+    double picturesShown = -1;  // seconds from the press to the page's last picture, -1: not by installed
 };
 
-OursRun RunOurs(const std::string &origin, const QString &folder, const std::vector<std::string> &env)
+OursRun RunOurs(const std::string &origin, const QString &folder, const std::vector<std::string> &env,
+                const char *mode = "--client")
 {
     OursRun run;
     std::vector<std::string> environment = env;
     environment.push_back("HOME=" + (folder + QStringLiteral("/home")).toStdString());
     QDir().mkpath(folder + QStringLiteral("/home"));
-    const bench::ChildResult r = bench::RunChild({bench::SelfPath(), "--client", origin}, environment);
+    const bench::ChildResult r = bench::RunChild({bench::SelfPath(), mode, origin}, environment);
+    std::sscanf(bench::LastLineStarting(r.allOutput, "slow ").c_str(), "slow %d %d %ld %lf", &run.picturesWaiting,
+                &run.cards, &run.slowCalls, &run.picturesShown);
     run.ok = r.ok
              && std::sscanf(bench::LastLineStarting(r.allOutput, "ok ").c_str(), "ok %lf %lld %lld %lf %d %d",
                             &run.seconds, &run.stall, &run.stallAt, &run.arrived, &run.syncs, &run.guiSyncs)
@@ -287,12 +438,33 @@ double RunReference(const std::string &url, const QString &folder, const QString
     return QFile::exists(target + QStringLiteral("/") + QString::fromLatin1(kPakName)) ? seconds : -1;
 }
 
+// The child's environment for the slow disk's case: every call under the
+// user data folder the child makes in its home 200 ms (every kind the slow
+// disk delays), held until the child lets it loose.
+std::vector<std::string> SlowDiskEnvironment(std::vector<std::string> env, const QString &home)
+{
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    QString userData = DefaultUserDataDir();
+    qputenv("HOME", ownHome);
+    while (userData.endsWith(QLatin1Char('/')))
+        userData.chop(1);
+    const QByteArray preloaded = qgetenv("LD_PRELOAD");
+    env.push_back("LD_PRELOAD=" + std::string(VOQ_SLOW_DISK) + (preloaded.isEmpty() ? "" : ":" + preloaded.toStdString()));
+    env.push_back("VOQ_SLOW_DISK_HELD=1");
+    env.push_back("VOQ_SLOW_DISK_MS=200");
+    env.push_back("VOQ_SLOW_DISK_UNDER=" + userData.toStdString());
+    return env;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--client") == 0)
         return RunClient(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--slow-disk-client") == 0)
+        return RunSlowDiskClient(argc, argv);
 
     QCoreApplication app(argc, argv);
     const qint64 mib = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1024;
@@ -387,6 +559,36 @@ int main(int argc, char **argv)
     }
     PrintOurs(busy);
 
+    // The slow disk's case, on a stand-in of its own with the demo's own
+    // package of scene 1.
+    std::printf("ours on a slow disk (200 ms a call under the user data folder), the library's first page's "
+                "pictures loading at the press:\n");
+    std::fflush(stdout);
+    sim::PlatformSim demo;
+    demo.loadDemoData();
+    demo.server().set_tcp_nodelay(true);
+    if (!QFileInfo::exists(QStringLiteral(VOQ_SLOW_DISK)) || !demo.start(0)) {
+        std::fprintf(stderr, "no slow disk (%s) or no stand-in for its case\n", VOQ_SLOW_DISK);
+        return 1;
+    }
+    freshFolder();
+    const OursRun slow = RunOurs(demo.origin(), folder, SlowDiskEnvironment(env, folder + QStringLiteral("/home")),
+                                 "--slow-disk-client");
+    QDir(folder).removeRecursively();
+    demo.stop();
+    if (!slow.ok) {
+        std::fprintf(stderr, "the slow disk's run failed\n");
+        return 1;
+    }
+    PrintOurs(slow);
+    std::printf("    %d of the page's %d cards still waited for their pictures at the press, ", slow.picturesWaiting,
+                slow.cards);
+    if (slow.picturesShown >= 0)
+        std::printf("the last shown %.2f s after it; ", slow.picturesShown);
+    else
+        std::printf("not all shown by installed; ");
+    std::printf("the disk delayed %ld calls of the program's threads from the press to installed\n", slow.slowCalls);
+
     const double timeRatio = times.MedianRatio();
     std::printf("\n");
     times.PrintSummary();
@@ -398,5 +600,6 @@ int main(int argc, char **argv)
     bench::Targets targets;
     targets.AtMost("time over curl + 7zz x (median of the pairs)", timeRatio, 1.1);
     targets.AtMost("longest GUI stall of the paired runs", double(longestStall), 50, "ms");
+    targets.AtMost("slow disk, pictures loading: press to installed", slow.seconds, kSlowDiskTargetSeconds, "s");
     return targets.Finish();
 }

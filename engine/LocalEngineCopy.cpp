@@ -64,8 +64,9 @@ void LocalEngineCopy::Check(const Paths &paths)
 {
     m_state = State::Checking;
     // Even the times are asked of the disk by a worker: the download folder
-    // may sit on a slow one.
-    OffThreadJob::Run(
+    // may sit on a slow one. An install or an opening the user asks for
+    // waits for the copy: its jobs go before the background's.
+    OffThreadJob::RunFirst(
         this, [paths] { return IsCurrent(paths.installedExe, paths.shippedExe); },
         [this, paths](bool current) {
             if (current) {
@@ -80,7 +81,7 @@ void LocalEngineCopy::CopyNow(const Paths &paths)
 {
     m_state = State::Copying;
     emit Signal_CopyStarted();
-    OffThreadJob::Run(
+    OffThreadJob::RunFirst(
         this, [paths] { return Copy(paths.shippedDir, paths.targetDir, paths.installedExe, paths.shippedExe); },
         [this, paths](bool ok) {
             if (ok) {

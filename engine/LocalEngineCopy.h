@@ -12,7 +12,9 @@
 // installed executable's time with the shipped one's and, when it is missing
 // or differs, a worker copies the engine folder: the window waits for
 // neither. What needs the copied player or its scene folder (an opening, a
-// package's install) asks WhenReady and goes on once the copy has ended.
+// package's install) asks WhenReady and goes on once the copy has ended; so
+// the check and the copy go before the background's jobs in the pool
+// (OffThreadJob::RunFirst).
 //
 // The bridge (UE4_Caller) owns the one instance; GUI thread only.
 class LocalEngineCopy : public QObject

@@ -215,11 +215,16 @@ bool IsPakAddress(const QString &url)
 }
 
 // Writes the 7z signature over the first six bytes of a package that is
-// there (opening for writing would create one); any thread.
+// there (opening for writing would create one, so none is made) and is a
+// plain file (judged on what was opened: one look at the disk less); any
+// thread.
 bool WriteArchiveSignature(const QString &filePath)
 {
     QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    struct stat opened {};
+    if (::fstat(file.handle(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return false;
     const QByteArray signature = QByteArray::fromHex("377ABCAF271C");
     const bool written = file.seek(0) && file.write(signature) == signature.size();
@@ -309,6 +314,7 @@ void UE4FileHandler::Prepare()
 {
     // Every look at the disk and every file made is a pool worker's: the
     // package may sit on a slow disk, and the window does not wait for it.
+    // The install is the user's own work: ahead of the background's jobs.
     const bool isPak = IsPakAddress(m_url);
     const bool replaces = m_replacesInstalled;
     const QString folder = m_downloadFolder;
@@ -316,7 +322,7 @@ void UE4FileHandler::Prepare()
     const QString sceneDir = m_sceneFolder;
     const QString url = m_url;
     const QString shipped = isPak ? QString() : ShippedUnpacker();
-    OffThreadJob::Run(
+    OffThreadJob::RunFirst(
         this,
         [isPak, replaces, folder, name, sceneDir, url, shipped] {
             InstallPrepared result;
@@ -340,7 +346,8 @@ void UE4FileHandler::Prepare()
                 result.program = Format7zHandler::ResolveProgram(shipped);
             }
             result.error = result.ready ? 0 : errno;
-            result.packageIsFile = !result.package.isEmpty() && QFileInfo(result.package).isFile();
+            // Why not, when not: the cause depends on what is there.
+            result.packageIsFile = !result.ready && !result.package.isEmpty() && QFileInfo(result.package).isFile();
             return result;
         },
         [this, isPak](const InstallPrepared &result) {

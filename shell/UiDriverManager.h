@@ -637,15 +637,24 @@ private:
     bool RefusedSceneDownload(int sceneId, const QString &url, const ScenePackageFiles::Verdict &verdict);
     // Slot_DownloadScene once the worker's verdict passed: the payment, then
     // the start (a resume of an unfinished one), announced and reported once
-    // it started.
+    // it started. Without a payment (nothing of it asked or shown) the
+    // start takes the verdict as it is; after one the disk is looked at again.
     void PayAndStartSceneDownload(int sceneId, const QString &url, const QString &sceneName, qint64 startPoint,
-                                  qint64 endPoint, bool resume, std::function<void()> ended);
-    // Slot_DownloadSceneFile: the file judged on a worker, then
-    // StartJudgedSceneDownload; done (when given) hears whether it started.
-    // fromPartial: the start point is what the partial file holds, less 1000
-    // bytes fetched again (from the start when no more than 1001 arrived).
+                                  qint64 endPoint, bool resume, const ScenePackageFiles::Verdict &verdict,
+                                  std::function<void()> ended);
+    // Slot_DownloadSceneFile: the file judged on a worker (or, given judged,
+    // that worker's verdict taken as it is), then StartJudgedSceneDownload;
+    // done (when given) hears whether it started. fromPartial: the start
+    // point is what the partial file holds, less 1000 bytes fetched again
+    // (from the start when no more than 1001 arrived).
     void StartSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint,
-                            std::function<void(bool)> done = {}, bool fromPartial = false);
+                            std::function<void(bool)> done = {}, bool fromPartial = false,
+                            const ScenePackageFiles::Verdict *judged = nullptr);
+    // StartSceneDownload's answer of the worker: a name another download took
+    // meanwhile is chosen again; else the start, told to done.
+    void TakeSceneVerdict(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint,
+                          std::function<void(bool)> done, bool fromPartial, bool current,
+                          const ScenePackageFiles::Verdict &verdict);
     // True when the transfer started (or the package is installed and the
     // scene finished at once); false, with the notice, when the download
     // folder refused it.
@@ -657,8 +666,9 @@ private:
     void BeginSceneDownload(int sceneId, int recordId, quint64 start, const QString &url, const QString &file,
                             bool committed);
     // Slot_ReDownloadSceneFile: done (when given) hears whether it started
-    // (an install of the kept package counts).
-    void ResumeSceneDownload(int sceneId, const QString &url, std::function<void(bool)> done = {});
+    // (an install of the kept package counts). judged: as StartSceneDownload.
+    void ResumeSceneDownload(int sceneId, const QString &url, std::function<void(bool)> done = {},
+                             const ScenePackageFiles::Verdict *judged = nullptr);
     // A scene download that failed on its own (not paused, deleted or ended
     // with the session) is told in the notice, with its cause where the user
     // can act on it.

@@ -155,23 +155,27 @@ void UiDriverManager::DownloadScene(int p_id_, const QString &file_url_, const Q
                            m_scenesBeingJudged.remove(p_id_);
                            if (RefusedSceneDownload(p_id_, file_url_, verdict))
                                return ended();
-                           PayAndStartSceneDownload(p_id_, file_url_, sceneName, startPoint, endPoint, resume, ended);
+                           PayAndStartSceneDownload(p_id_, file_url_, sceneName, startPoint, endPoint, resume, verdict,
+                                                    ended);
                        });
 }
 
 void UiDriverManager::PayAndStartSceneDownload(int sceneId, const QString &url, const QString &sceneName,
                                                qint64 startPoint, qint64 endPoint, bool resume,
-                                               std::function<void()> ended)
+                                               const ScenePackageFiles::Verdict &verdict, std::function<void()> ended)
 {
     const double price = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId).GetPrice();
     QString message = QStringLiteral("开始下载");
-    if (price > 0 && !PayBeforeDownload(sceneId, sceneName, price, message)) {
+    const bool paying = price > 0;
+    if (paying && !PayBeforeDownload(sceneId, sceneName, price, message)) {
         ended();
         return;
     }
 
-    // The checks run again as it starts (a box may have been open meanwhile):
-    // a download that did not start is neither announced nor reported.
+    // The checks run again as it starts when a box may have been open
+    // meanwhile (the payment's); else the worker's verdict still holds, and
+    // the disk (slow, perhaps) is not asked twice. A download that did not
+    // start is neither announced nor reported.
     auto announce = [this, sceneId, message, ended](bool started) {
         if (started) {
             Slot_show_msg_notice(message, true);
@@ -179,10 +183,11 @@ void UiDriverManager::PayAndStartSceneDownload(int sceneId, const QString &url, 
         }
         ended();
     };
+    const ScenePackageFiles::Verdict *judged = paying ? nullptr : &verdict;
     if (resume)
-        ResumeSceneDownload(sceneId, url, announce);
+        ResumeSceneDownload(sceneId, url, announce, judged);
     else
-        StartSceneDownload(sceneId, url, startPoint, endPoint, announce);
+        StartSceneDownload(sceneId, url, startPoint, endPoint, announce, false, judged);
 }
 
 bool UiDriverManager::IsPackageInstalledNow(const ScenePackageFiles::Verdict &verdict) const
@@ -196,7 +201,8 @@ void UiDriverManager::JudgeSceneDownload(int sceneId, const QString &url, SceneD
     const ScenePackageFiles::Choice choice = ScenePackageFiles::ChoiceFor(sceneId, url);
     const quint64 epoch = m_sceneJudgeEpoch;
     const quint64 removals = MMSCMibSingleton<UE4_Caller>::instance()->PakRemovalsBegun();
-    OffThreadJob::Run(
+    // A download the user asked for: its look goes before the background's jobs.
+    OffThreadJob::RunFirst(
         this, [choice] { return ScenePackageFiles::Choose(choice); },
         [this, epoch, removals, answer](ScenePackageFiles::Verdict verdict) {
             // A delete that began meanwhile may have taken the package the
@@ -295,7 +301,8 @@ void UiDriverManager::Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64
     ResumeSceneDownload(_id, _skp_url);
 }
 
-void UiDriverManager::ResumeSceneDownload(int sceneId, const QString &url, std::function<void(bool)> done)
+void UiDriverManager::ResumeSceneDownload(int sceneId, const QString &url, std::function<void(bool)> done,
+                                          const ScenePackageFiles::Verdict *judged)
 {
     if (InstallKeptScenePackage(sceneId, url)) {
         if (done)
@@ -303,7 +310,7 @@ void UiDriverManager::ResumeSceneDownload(int sceneId, const QString &url, std::
         return;
     }
     // From what the partial file holds, as the worker finds it.
-    StartSceneDownload(sceneId, url, -1, -1, std::move(done), true);
+    StartSceneDownload(sceneId, url, -1, -1, std::move(done), true, judged);
 }
 
 void UiDriverManager::ResumeSceneDownloads(const QList<int> &sceneIds)
@@ -377,27 +384,38 @@ void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 s
 }
 
 void UiDriverManager::StartSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint,
-                                         std::function<void(bool)> done, bool fromPartial)
+                                         std::function<void(bool)> done, bool fromPartial,
+                                         const ScenePackageFiles::Verdict *judged)
 {
+    if (judged) {
+        TakeSceneVerdict(_id, _skp_url, startPoint, endPoint, std::move(done), fromPartial, true, *judged);
+        return;
+    }
     JudgeSceneDownload(_id, _skp_url,
                        [this, _id, _skp_url, startPoint, endPoint, done, fromPartial](
                            bool current, const ScenePackageFiles::Verdict &verdict) {
-                           if (current && !verdict.resumes && !verdict.name.isEmpty()
-                               && ScenePackageFiles::ChoiceFor(_id, _skp_url).held.contains(verdict.name)) {
-                               // Another download took the name while the
-                               // worker looked: it is chosen again.
-                               StartSceneDownload(_id, _skp_url, startPoint, endPoint, done, fromPartial);
-                               return;
-                           }
-                           qint64 start = startPoint;
-                           // The last 1000 bytes are fetched again.
-                           if (fromPartial)
-                               start = verdict.partialSize > 1001 ? verdict.partialSize - 1000 : -1;
-                           const bool started =
-                               current && StartJudgedSceneDownload(_id, _skp_url, start, endPoint, verdict);
-                           if (done)
-                               done(started);
+                           TakeSceneVerdict(_id, _skp_url, startPoint, endPoint, done, fromPartial, current, verdict);
                        });
+}
+
+void UiDriverManager::TakeSceneVerdict(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint,
+                                       std::function<void(bool)> done, bool fromPartial, bool current,
+                                       const ScenePackageFiles::Verdict &verdict)
+{
+    if (current && !verdict.resumes && !verdict.name.isEmpty()
+        && ScenePackageFiles::ChoiceFor(_id, _skp_url).held.contains(verdict.name)) {
+        // Another download took the name while the worker looked: it is
+        // chosen again.
+        StartSceneDownload(_id, _skp_url, startPoint, endPoint, std::move(done), fromPartial);
+        return;
+    }
+    qint64 start = startPoint;
+    // The last 1000 bytes are fetched again.
+    if (fromPartial)
+        start = verdict.partialSize > 1001 ? verdict.partialSize - 1000 : -1;
+    const bool started = current && StartJudgedSceneDownload(_id, _skp_url, start, endPoint, verdict);
+    if (done)
+        done(started);
 }
 
 bool UiDriverManager::StartJudgedSceneDownload(int _id, const QString &_skp_url, qint64 startPoint, qint64 endPoint,

@@ -11,7 +11,6 @@
 #include "data/transfers/pictures/MyPicAdministrator.h"
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 
-#include <QFileInfo>
 #include <QObject>
 
 namespace {
@@ -66,9 +65,7 @@ void SkItem_DataDriver::SetupFileDownloader()
     // A package that has arrived whole reads finished in the store from the
     // download thread at once: an end that comes before the window hears of
     // it finds the download finished, not cut.
-    m_skpFiles->SetOnWhole([history](int id, const QString &file) {
-        history->RecordWholeDownload(id, QFileInfo(file).size());
-    });
+    m_skpFiles->SetOnWhole([history](int id, const QString &file) { history->RecordWholeDownload(id, file); });
     QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_progress_changed, history,
                      &TransferHistory_DataDriver::slot_DownloadProgressChanged);
     QObject::connect(m_skpFiles.get(), &PicLoopDownLoader::signal_download_from_first_byte, history,

@@ -9,6 +9,8 @@ Voq_UserProject_LoopDownloader::Voq_UserProject_LoopDownloader(const QString &tm
     : ModelPicLoopDownloader(workerCount)
 {
     Q_UNUSED(ignored);
+    // The user asked for the project's files: no picture holds them.
+    SetLane(TransferLane::User);
     SetFolders(tmpFolder, finalFolder);
     Start(timeoutSeconds);
 }

@@ -18,7 +18,7 @@ struct ProjectFileEntry
 // history. Made for one download; once the last file to complete has been
 // saved it shows the end in the tray and releases itself. A file that fails
 // is reported to the transfer history only; when the last one fails the
-// downloader stays, idle.
+// downloader stays, idle. Its files run in the user's lane (TransferLane).
 //
 // The caller connects Signal_one_pic_download_finished to
 // slot_one_thing_download_finished and wakes the loop after queueing.

@@ -322,11 +322,12 @@ void TransferHistory_DataDriver::SetSceneInstallOutcome(int sceneId, int install
     SaveLater(record);
 }
 
-void TransferHistory_DataDriver::RecordWholeDownload(int id, qint64 size)
+void TransferHistory_DataDriver::RecordWholeDownload(int id, const QString &file)
 {
     const int userId = m_downloadsUserId.load();
-    LocalStoreDataDriver::instance()->PostJob(
-        [id, size, userId](LocalStoreDataDriver *store) { store->FinishRunningDownload(id, size, userId); });
+    LocalStoreDataDriver::instance()->PostJob([id, file, userId](LocalStoreDataDriver *store) {
+        store->FinishRunningDownload(id, QFileInfo(file).size(), userId);
+    });
 }
 
 void TransferHistory_DataDriver::FinishWholeDownload(int sceneId)

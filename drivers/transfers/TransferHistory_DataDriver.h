@@ -84,12 +84,14 @@ public:
     // its record): its record reads finished with those sizes, as a download
     // that ends does. The caller then tells the end as a download's.
     void FinishWholeDownload(int sceneId);
-    // The id's running download has its whole file (size bytes), as its
+    // The id's running download has its whole file (at `file`), as its
     // download thread sees it before the end reaches this driver: the stored
-    // row reads finished now, unless it was paused or cancelled before, so a
-    // program's end that comes before the end is heard still finds it
-    // finished. Any thread; the record in memory follows with the end.
-    void RecordWholeDownload(int id, qint64 size);
+    // row reads finished now, with the file's size, unless it was paused or
+    // cancelled before, so a program's end that comes before the end is heard
+    // still finds it finished. Any thread, and nothing of the disk on it: the
+    // store's writer looks at the file's size. The record in memory follows
+    // with the end.
+    void RecordWholeDownload(int id, const QString &file);
     // The program removed the scene's package file at path: its newest
     // download record names it no more (a file of that name found later is
     // not the program's). Nothing when the record names another file.

@@ -365,9 +365,10 @@ private:
         m_process = nullptr;
         // A package lists tens of thousands of entries, each checked against
         // the disk: the listing is decoded and checked on a pool thread, and
-        // the job goes on here when the verdict comes back.
+        // the job goes on here when the verdict comes back. An unpack is
+        // the user's own work: its jobs go before the background's.
         const QString target = m_b;
-        OffThreadJob::Run(
+        OffThreadJob::RunFirst(
             this,
             [bytes, target] {
                 ListingVerdict verdict;
@@ -427,7 +428,7 @@ private:
         const QString target = m_b;
         const QStringList links = m_linkPaths;
         const QStringList untidyPaths = m_untidyPaths;
-        OffThreadJob::Run(
+        OffThreadJob::RunFirst(
             this,
             [target, links, untidyPaths] {
                 UnpackChecked checked;

@@ -18,16 +18,30 @@
 
 namespace {
 
+const int kLanes = 2;
+
+int LaneIndex(TransferLane lane)
+{
+    return lane == TransferLane::User ? 1 : 0;
+}
+
+// One lane's thread and what runs on it.
+struct Lane
+{
+    QThread *thread = nullptr;
+    QObject *anchor = nullptr;  // lives on the thread: the program's end is posted to it
+    QSet<DownloadTransfer *> transfers;
+};
+
 // Never deleted: a transfer that goes during the program's end, and a pool
 // job that outlives main, still find it.
 struct State
 {
     QMutex lock;
-    QThread *thread = nullptr;
-    QObject *anchor = nullptr;  // lives on the thread: the program's end is posted to it
-    QSet<DownloadTransfer *> transfers;
+    Lane lanes[kLanes];
     QSet<DownloadTarget *> saving;  // targets whose commit runs on a pool thread
     bool ending = false;
+    bool postRoutine = false;  // the program's end is registered
     std::atomic<int> busyAtEnd{0};  // transfers that had a download when the program ended
     std::atomic<int> endWaitMs{DownloadThread::kProgramEndWaitMs};
 };
@@ -87,16 +101,17 @@ int DownloadThread::KeepUnfinishedSaves()
     return kept;
 }
 
-QThread *DownloadThread::Get()
+QThread *DownloadThread::Get(TransferLane lane)
 {
     State &s = TheState();
     QMutexLocker guard(&s.lock);
     if (s.ending)
         return nullptr;
-    if (s.thread)
-        return s.thread;
+    Lane &own = s.lanes[LaneIndex(lane)];
+    if (own.thread)
+        return own.thread;
     auto *thread = new QThread();
-    thread->setObjectName(QStringLiteral("download"));
+    thread->setObjectName(lane == TransferLane::User ? QStringLiteral("user download") : QStringLiteral("download"));
     thread->start();
     if (!thread->isRunning()) {
         // The system gave no thread (QThread said why): downloads are
@@ -104,28 +119,33 @@ QThread *DownloadThread::Get()
         delete thread;
         return nullptr;
     }
-    s.thread = thread;
-    s.anchor = new QObject();
-    s.anchor->moveToThread(thread);
-    if (QCoreApplication::instance())
+    own.thread = thread;
+    own.anchor = new QObject();
+    own.anchor->moveToThread(thread);
+    if (QCoreApplication::instance() && !s.postRoutine) {
+        s.postRoutine = true;
         qAddPostRoutine(&DownloadThread::EndWithProgram);
-    return s.thread;
+    }
+    return own.thread;
 }
 
-void DownloadThread::Adopt(DownloadTransfer *transfer)
+void DownloadThread::Adopt(DownloadTransfer *transfer, TransferLane lane)
 {
     State &s = TheState();
     QMutexLocker guard(&s.lock);
-    transfer->moveToThread(s.thread);
-    s.transfers.insert(transfer);
+    Lane &own = s.lanes[LaneIndex(lane)];
+    transfer->moveToThread(own.thread);
+    own.transfers.insert(transfer);
 }
 
 void DownloadThread::Forget(DownloadTransfer *transfer)
 {
     State &s = TheState();
     QMutexLocker guard(&s.lock);
-    if (s.transfers.remove(transfer) && s.ending && s.transfers.isEmpty())
-        s.thread->quit();
+    for (Lane &lane : s.lanes) {
+        if (lane.transfers.remove(transfer) && s.ending && lane.transfers.isEmpty())
+            lane.thread->quit();
+    }
 }
 
 QNetworkAccessManager *DownloadThread::AccessManager()
@@ -148,37 +168,44 @@ QNetworkAccessManager *DownloadThread::AccessManager()
 void DownloadThread::EndWithProgram()
 {
     State &s = TheState();
-    QThread *thread = nullptr;
+    QList<QThread *> threads;
     {
         QMutexLocker guard(&s.lock);
         s.ending = true;
-        thread = s.thread;
+        for (int i = 0; i < kLanes; ++i) {
+            if (!s.lanes[i].thread)
+                continue;
+            threads.append(s.lanes[i].thread);
+            // On the thread, where its transfers are deleted: none goes while
+            // the list is walked. The thread ends with the last of them.
+            QMetaObject::invokeMethod(
+                s.lanes[i].anchor,
+                [i] {
+                    State &state = TheState();
+                    QList<DownloadTransfer *> transfers;
+                    {
+                        QMutexLocker guard(&state.lock);
+                        transfers = state.lanes[i].transfers.values();
+                        if (transfers.isEmpty())
+                            state.lanes[i].thread->quit();
+                    }
+                    for (DownloadTransfer *transfer : qAsConst(transfers)) {
+                        if (transfer->EndWithProgram())
+                            ++state.busyAtEnd;
+                    }
+                },
+                Qt::QueuedConnection);
+        }
     }
-    if (!thread)
+    if (threads.isEmpty())
         return;
     QElapsedTimer clock;
     clock.start();
-    // On the thread, where the transfers are deleted: none goes while the
-    // list is walked. The thread ends with the last of them.
-    QMetaObject::invokeMethod(
-        TheState().anchor,
-        [] {
-            State &state = TheState();
-            QList<DownloadTransfer *> transfers;
-            {
-                QMutexLocker guard(&state.lock);
-                transfers = state.transfers.values();
-                if (transfers.isEmpty())
-                    state.thread->quit();
-            }
-            for (DownloadTransfer *transfer : qAsConst(transfers)) {
-                if (transfer->EndWithProgram())
-                    ++state.busyAtEnd;
-            }
-        },
-        Qt::QueuedConnection);
+    // The lanes end side by side, within one bound.
     const int bound = ProgramEndBudget::Left(ProgramEndWaitMs());
-    const bool ended = thread->wait(static_cast<unsigned long>(bound));
+    bool ended = true;
+    for (QThread *thread : qAsConst(threads))
+        ended = thread->wait(static_cast<unsigned long>(qMax<qint64>(0, bound - clock.elapsed()))) && ended;
     const int left = int(qMax<qint64>(0, bound - clock.elapsed()));
     const bool poolDone = OffThreadJob::Pool()->waitForDone(left);
     const int busy = s.busyAtEnd.load();

@@ -1,24 +1,29 @@
 #pragma once
 
 #include "app/ProgramEndBudget.h"
+#include "data/transfers/base/TransferLane.h"
 
 class DownloadTarget;
 class DownloadTransfer;
 class QNetworkAccessManager;
 class QThread;
 
-// The one thread every download's network side (DownloadTransfer) runs on,
-// started at the first download and shared by all of them: a page of card
-// pictures starts no thread, and the connections kept alive on it
-// (BoundedConnectionPool is one per thread) serve every download to the same
-// server. The transfers there share one access manager.
+// The threads every download's network side (DownloadTransfer) runs on, one
+// a lane (TransferLane), each started at the first download of its lane and
+// shared by all of them: a page of card pictures starts no thread, and the
+// connections kept alive on a thread (BoundedConnectionPool is one per
+// thread) serve every download of its lane to the same server. The transfers
+// of a thread share one access manager. A download the user asked for runs
+// on the user's thread, so what the background's downloads do on theirs (a
+// picture's file opened, saved and renamed on a slow disk, one after the
+// other) never holds its bytes or its end.
 //
-// The thread runs until the program's end (the application object's end):
-// then every transfer on it ends as the program ends
+// The threads run until the program's end (the application object's end):
+// then every transfer on them ends as the program ends
 // (DownloadTransfer::EndWithProgram): a download that arrived whole finishes
 // its save, one kept partial writes out what arrived (what waits in the
 // reply's buffer too) and keeps it for a resume, the others drop their
-// temporary files. The thread ends once they are done. The application's
+// temporary files. A thread ends once its own are done. The application's
 // thread waits for that, and for the pool jobs that save (OffThreadJob), at
 // most ProgramEndWaitMs together (the downloads' share of the program's end,
 // never past its whole budget: ProgramEndBudget); a save still running then (a sync on a
@@ -38,12 +43,13 @@ public:
     static int ProgramEndWaitMs();
     static void SetProgramEndWaitMs(int milliseconds);
 
-    // The thread, started at the first call; null when it cannot be started
-    // (asked again at the next call) and once the program's end has begun.
-    static QThread *Get();
-    // Moves a transfer onto the thread and keeps it for the program's end.
-    // The thread must have been got.
-    static void Adopt(DownloadTransfer *transfer);
+    // The lane's thread, started at the first call; null when it cannot be
+    // started (asked again at the next call) and once the program's end has
+    // begun.
+    static QThread *Get(TransferLane lane = TransferLane::Background);
+    // Moves a transfer onto the lane's thread and keeps it for the program's
+    // end. The thread must have been got.
+    static void Adopt(DownloadTransfer *transfer, TransferLane lane = TransferLane::Background);
     // The transfer's destructor: it is no longer kept.
     static void Forget(DownloadTransfer *transfer);
     // A finished download's commit (a sync, a rename) begins and ends on a

@@ -727,30 +727,33 @@ void DownloadTransfer::CloseOffThread(bool keep)
     // for this save to end.
     if (keep)
         DownloadThread::SaveBegins(target);
-    OffThreadJob::Run(
-        this,
-        [target, bodyBytes, keep] {
-            // Whether it was saved and, when not, the system's error, taken
-            // on this thread (a job that throws answers "not saved").
-            bool saved = true;
-            if (keep)
-                saved = target->Commit(bodyBytes);
-            else
-                target->Abort(bodyBytes);
-            const int error = saved ? 0 : errno;
-            if (keep)
-                DownloadThread::SaveEnded(target);
-            delete target;
-            return std::make_pair(saved, error);
-        },
-        [this, keep, failureText](std::pair<bool, int> result) {
-            if (keep && !result.first) {
-                NoteFailure(DownloadFailure::OfFile(result.second));
-                m_errorText = failureText;
-                m_error = true;
-            }
-            Finished();
-        });
+    auto save = [target, bodyBytes, keep] {
+        // Whether it was saved and, when not, the system's error, taken on
+        // this thread (a job that throws answers "not saved").
+        bool saved = true;
+        if (keep)
+            saved = target->Commit(bodyBytes);
+        else
+            target->Abort(bodyBytes);
+        const int error = saved ? 0 : errno;
+        if (keep)
+            DownloadThread::SaveEnded(target);
+        delete target;
+        return std::make_pair(saved, error);
+    };
+    auto saved = [this, keep, failureText](std::pair<bool, int> result) {
+        if (keep && !result.first) {
+            NoteFailure(DownloadFailure::OfFile(result.second));
+            m_errorText = failureText;
+            m_error = true;
+        }
+        Finished();
+    };
+    // The user's own download is saved ahead of the background's jobs.
+    if (m_options.lane == TransferLane::User)
+        OffThreadJob::RunFirst(this, std::move(save), std::move(saved));
+    else
+        OffThreadJob::Run(this, std::move(save), std::move(saved));
 }
 
 void DownloadTransfer::EndDownload(bool hasError)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/transfers/base/DownloadFailure.h"
+#include "data/transfers/base/TransferLane.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -29,7 +30,9 @@ struct DownloadOptions
     // Called on the transfer's thread once a whole file is saved at its
     // path (a file kept partial whose range ran to the file's end counts),
     // before the end is reported: work that needs only the file can begin,
-    // and its record be written, without waiting for the owner's thread.
+    // and its record be written, without waiting for the owner's thread. It
+    // hands that work on (to the pool, the store's writer) and returns: every
+    // transfer of the thread waits while it runs.
     std::function<void(const QString &filePath)> onSaved;
     // The validator of the answer that started the kept file a range kept
     // partial resumes (RangeAnswer::Validator), sent as "If-Range"; empty
@@ -43,6 +46,9 @@ struct DownloadOptions
     // folder made, the path judged on the disk as it is then): 0, or the
     // errno of a target that cannot be opened, which ends the download so.
     std::function<int(const QString &filePath)> beforeOpen;
+    // The lane the download runs in: its thread (DownloadThread), and the
+    // pool's order for its save (OffThreadJob::RunFirst for the user's).
+    TransferLane lane = TransferLane::Background;
 };
 
 // What a download ended with.

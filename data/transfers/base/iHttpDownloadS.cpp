@@ -16,10 +16,18 @@ iHttpDownloadS::~iHttpDownloadS()
     // Dying with a download under way: the transfer drops the request and the
     // partial data on its own thread, without a report (nobody is left to
     // hear it), and goes; nothing here waits for that.
+    DropTransfer();
+}
+
+void iHttpDownloadS::DropTransfer()
+{
     if (!m_link)
         return;
     m_link->PostToTransfer([](DownloadTransfer *transfer) { transfer->Drop(); });
     m_link->CutOwner();
+    m_link.reset();
+    m_saving.reset();
+    m_thread = nullptr;
 }
 
 void iHttpDownloadS::SetTimeoutSeconds(int seconds)
@@ -63,8 +71,12 @@ bool iHttpDownloadS::StartSliceDownload(const QUrl &url, const QString &filePath
     return BeginRequest(url, filePath, true, qMax<qint64>(0, from), to);
 }
 
-void iHttpDownloadS::MakeTransfer(QThread *thread)
+void iHttpDownloadS::MakeTransfer(QThread *thread, TransferLane lane)
 {
+    // Idle here (a start waits for the last download's end): the transfer of
+    // another lane goes, and one is made on this lane's thread.
+    if (m_link && m_transferLane != lane)
+        DropTransfer();
     if (m_link)
         return;
     auto link = std::make_shared<DownloadLink>(this);
@@ -87,9 +99,10 @@ void iHttpDownloadS::MakeTransfer(QThread *thread)
     link->Attach(transfer);
     // Emitted on the download thread, as the transfer goes there.
     connect(transfer, &QObject::destroyed, [link] { link->CutTransfer(); });
-    DownloadThread::Adopt(transfer);
+    DownloadThread::Adopt(transfer, lane);
     m_link = link;
     m_thread = thread;
+    m_transferLane = lane;
 }
 
 bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to)
@@ -109,7 +122,8 @@ bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool
         OnFinished(true);
         return false;
     }
-    QThread *thread = DownloadThread::Get();
+    const TransferLane lane = m_options.lane;
+    QThread *thread = DownloadThread::Get(lane);
     if (!thread) {
         m_errorText = QStringLiteral("Error:no thread for the download.");
         OnFinished(true);
@@ -117,7 +131,7 @@ bool iHttpDownloadS::BeginRequest(const QUrl &url, const QString &filePath, bool
     }
     // The target is opened by the transfer, on the download thread: a file
     // that cannot be opened ends the download there, reported as its end.
-    MakeTransfer(thread);
+    MakeTransfer(thread, lane);
     const quint64 id = ++m_lastId;
     const DownloadOptions options = m_options;
     const bool posted = m_link->PostToTransfer(

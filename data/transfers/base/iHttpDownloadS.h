@@ -2,6 +2,7 @@
 
 #include "data/transfers/base/DownloadFailure.h"
 #include "data/transfers/base/DownloadTransfer.h"
+#include "data/transfers/base/TransferLane.h"
 
 #include <QObject>
 #include <QString>
@@ -36,9 +37,10 @@ class QThread;
 // bytes staying until that answer's first byte is at hand. "Location" is
 // followed only on a redirect status (3xx).
 //
-// The reply is made and read on the download thread that every download
-// shares (DownloadThread), by a DownloadTransfer of this object made at the
-// first start: the thread that owns the object, the window's, hears only the
+// The reply is made and read on the download thread of the object's lane
+// (DownloadThread, the background's unless SetLane says otherwise), shared by
+// every download of that lane, by a DownloadTransfer of this object made at
+// the first start: the thread that owns the object, the window's, hears only the
 // progress, paced, and the end. A large file is written from its first
 // kInlineBytes on by a DownloadWriter on a thread of its own, and the reply
 // is not read while that writer lags kWriteAheadBytes behind; the end is
@@ -128,6 +130,10 @@ public:
     // Work on the download's own thread before its target is opened (see
     // DownloadOptions::beforeOpen). Applies to the downloads started after it.
     void SetBeforeOpen(std::function<int(const QString &filePath)> hook) { m_options.beforeOpen = std::move(hook); }
+    // The lane the downloads run in (TransferLane::User: one the user asked
+    // for, on the user's download thread). Takes effect at the next start.
+    void SetLane(TransferLane lane) { m_options.lane = lane; }
+    TransferLane GetLane() const { return m_options.lane; }
 
     // Asks the transfer to end the running download as a failure and
     // returns; the end is reported later, once the partial file is gone (or,
@@ -177,9 +183,12 @@ protected:
 
 private:
     bool BeginRequest(const QUrl &url, const QString &filePath, bool isSlice, qint64 from, qint64 to);
-    // Makes the transfer on the download thread and the link to it, at the
-    // first start.
-    void MakeTransfer(QThread *thread);
+    // Makes the transfer on the lane's download thread and the link to it,
+    // at the first start (and at the first after the lane changed).
+    void MakeTransfer(QThread *thread, TransferLane lane);
+    // Lets the transfer go (it goes on its own thread): the owner's end, or
+    // a start in another lane.
+    void DropTransfer();
     // Reports of the transfer's thread, posted to this object's.
     void TakeProgress(quint64 id, qint64 received, qint64 total, qint64 fromByte);
     void TakeValidator(quint64 id, const QByteArray &validator);
@@ -191,6 +200,7 @@ private:
     std::shared_ptr<DownloadLink> m_link;
     std::shared_ptr<const std::atomic<bool>> m_saving;  // the transfer's SavingFlag
     QThread *m_thread = nullptr;
+    TransferLane m_transferLane = TransferLane::Background;  // the lane the transfer was made in
     DownloadOptions m_options{kDefaultTimeoutSeconds * 1000, false, true, kWriteAheadBytes, {}, {}, -1, {}};
     QString m_errorText;
     DownloadFailure m_failure;

@@ -466,6 +466,7 @@ bool PicLoopDownLoader::RunStep()
     worker->SetSyncOnSave(m_syncsFiles);
     worker->SetMostBodyBytes(m_picturesOnly ? kMostPictureBytes : -1);
     worker->SetBeforeOpen(BeforeOpen());
+    worker->SetLane(m_lane);
     worker->SetResumeValidator(ResumeValidator(id, tmp));
     if (m_onSaved)
         worker->SetOnSaved([hook = m_onSaved, url](const QString &file) { hook(url, file); });
@@ -646,10 +647,12 @@ void PicLoopDownLoader::FinishOnMoveThread(const QString &tmpPath, int id, std::
     const QString error = m_finishingError;
     const DownloadFailure failure = m_finishingFailure;
     const QString url = m_finishingUrl;
-    // On the thread of the moves, or, when there is none, on the job pool.
-    const auto post = [](std::function<void()> job) {
-        if (!FileMoveThread::Post(job))
-            OffThreadJob::Pool()->start(QRunnable::create(std::move(job)));
+    // On the thread of the moves of the loop's lane, or, when there is
+    // none, on the job pool.
+    const auto post = [lane = m_lane](std::function<void()> job) {
+        if (!FileMoveThread::Post(job, lane))
+            OffThreadJob::Pool()->start(QRunnable::create(std::move(job)),
+                                        lane == TransferLane::User ? OffThreadJob::kUserWorkPriority : 0);
     };
     OffThreadJob::RunThrough(
         post, this, [work] { return work(); },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/transfers/base/DownloadFailure.h"
+#include "data/transfers/base/TransferLane.h"
 
 #include <QHash>
 #include <QList>
@@ -59,6 +60,12 @@ public:
     // kMostPicturePixels is refused and dropped instead of put in place
     // (ThisImageCommon). Off by default; the picture loops turn it on.
     void SetPicturesOnly(bool on) { m_picturesOnly = on; }
+    // The lane the loop's downloads and their moves into place run in
+    // (TransferLane): the background's (pictures) by default; a loop of
+    // files the user asked for takes the user's, whose threads no picture
+    // holds. Applies to the downloads started after it.
+    void SetLane(TransferLane lane) { m_lane = lane; }
+    TransferLane GetLane() const { return m_lane; }
     // Called on a worker's download thread when an address's file has come
     // whole into the temporary folder (the file's path there), before the
     // loop hears of it and moves it into place; see iHttpDownloadS::SetOnSaved.
@@ -223,9 +230,10 @@ private:
     // what was set before (a download finishing inside another's answer).
     void WhileFinishing(const QString &error, const DownloadFailure &failure, const QString &url,
                         const std::function<void()> &work);
-    // Runs work on the thread of the moves with tmpPath counted as being
-    // placed, then answer(work's pair) on this object's thread inside the
-    // finishing state the call was made in (PlaceFile, LookWhatArrived).
+    // Runs work on the thread of the moves of the loop's lane with tmpPath
+    // counted as being placed, then answer(work's pair) on this object's
+    // thread inside the finishing state the call was made in (PlaceFile,
+    // LookWhatArrived).
     void FinishOnMoveThread(const QString &tmpPath, int id, std::function<std::pair<bool, int>()> work,
                             std::function<void(bool done, int error)> answer);
     // Whether a finished download at the path is being moved into place.
@@ -255,6 +263,7 @@ private:
     QHash<QString, int> m_placing;
     bool m_syncsFiles = true;
     bool m_picturesOnly = false;
+    TransferLane m_lane = TransferLane::Background;
     // The worker's error and its cause while its download is put in place
     // (WhileFinishing; the owning thread's alone).
     QString m_finishingError;

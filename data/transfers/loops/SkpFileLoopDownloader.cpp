@@ -7,6 +7,8 @@
 SkpFileLoopDownloader::SkpFileLoopDownloader(int workerCount)
     : PicLoopDownLoader(workerCount)
 {
+    // Model files and scene packages are fetched because the user asked.
+    SetLane(TransferLane::User);
 }
 
 void SkpFileLoopDownloader::RefreshFolders()

@@ -6,6 +6,7 @@
 // followed by the catalogue model's file path in the local store, and the file
 // lands in the model download folder at its server-relative path. The final
 // folder is taken again from the model download folder before every finish.
+// The user asked for these files: they run in the user's lane (TransferLane).
 class SkpFileLoopDownloader : public PicLoopDownLoader
 {
     Q_OBJECT

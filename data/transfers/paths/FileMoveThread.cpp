@@ -3,6 +3,7 @@
 #include "app/ProgramEndBudget.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -11,12 +12,20 @@
 
 namespace {
 
+const int kLanes = 2;
+
+int LaneIndex(TransferLane lane)
+{
+    return lane == TransferLane::User ? 1 : 0;
+}
+
 // Never deleted: a move asked for during the program's end still finds it.
 struct State
 {
     QMutex lock;
-    QThread *thread = nullptr;
-    QObject *anchor = nullptr;  // lives on the thread: the moves are posted to it
+    QThread *threads[kLanes] = {nullptr, nullptr};
+    QObject *anchors[kLanes] = {nullptr, nullptr};  // live on the threads: the moves are posted to them
+    bool postRoutine = false;
 };
 
 State &TheState()
@@ -34,51 +43,62 @@ constexpr int kProgramEndWaitMs = ProgramEndBudget::kFileMovesMs;
 // leaves its file where it was.
 void EndWithProgram()
 {
-    QThread *thread = nullptr;
+    QList<QThread *> threads;
     {
         State &s = TheState();
         QMutexLocker guard(&s.lock);
-        thread = s.thread;
+        for (QThread *thread : s.threads) {
+            if (thread)
+                threads.append(thread);
+        }
     }
-    if (!thread)
-        return;
-    thread->quit();
-    if (!thread->wait(static_cast<unsigned long>(ProgramEndBudget::Left(kProgramEndWaitMs))))
-        qWarning("FileMoveThread: a move still runs at the program's end");
+    for (QThread *thread : qAsConst(threads))
+        thread->quit();
+    // The lanes end side by side, within one bound.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 bound = ProgramEndBudget::Left(kProgramEndWaitMs);
+    for (QThread *thread : qAsConst(threads)) {
+        if (!thread->wait(static_cast<unsigned long>(qMax<qint64>(0, bound - clock.elapsed()))))
+            qWarning("FileMoveThread: a move still runs at the program's end");
+    }
 }
 
 } // namespace
 
-QThread *FileMoveThread::Get()
+QThread *FileMoveThread::Get(TransferLane lane)
 {
     State &s = TheState();
     QMutexLocker guard(&s.lock);
-    if (s.thread)
-        return s.thread;
+    const int at = LaneIndex(lane);
+    if (s.threads[at])
+        return s.threads[at];
     auto *thread = new QThread();
-    thread->setObjectName(QStringLiteral("file moves"));
+    thread->setObjectName(lane == TransferLane::User ? QStringLiteral("user file moves") : QStringLiteral("file moves"));
     thread->start();
     if (!thread->isRunning()) {
         delete thread;
         return nullptr;
     }
-    s.anchor = new QObject();
-    s.anchor->moveToThread(thread);
-    s.thread = thread;
-    if (QCoreApplication::instance())
+    s.anchors[at] = new QObject();
+    s.anchors[at]->moveToThread(thread);
+    s.threads[at] = thread;
+    if (QCoreApplication::instance() && !s.postRoutine) {
+        s.postRoutine = true;
         qAddPostRoutine(&EndWithProgram);
+    }
     return thread;
 }
 
-bool FileMoveThread::Post(std::function<void()> work)
+bool FileMoveThread::Post(std::function<void()> work, TransferLane lane)
 {
-    if (!Get())
+    if (!Get(lane))
         return false;
     QObject *anchor = nullptr;
     {
         State &s = TheState();
         QMutexLocker guard(&s.lock);
-        anchor = s.anchor;
+        anchor = s.anchors[LaneIndex(lane)];
     }
     return QMetaObject::invokeMethod(anchor, [work = std::move(work)] { work(); }, Qt::QueuedConnection);
 }

@@ -105,14 +105,32 @@ QImage PicturesDecodedAhead::DecodeFitted(const QByteArray &bytes, int width, in
     return Decode(bytes, width, height, fit, read);
 }
 
+namespace {
+
+// The saved picture's bytes: the download's file, or, once the loop has
+// moved it into place, the cache file. Empty when neither can be read or
+// the file is longer than a picture may be.
+QByteArray ReadSaved(const QString &file, const QString &path)
+{
+    for (const QString &name : {file, path}) {
+        QFile saved(name);
+        if (!saved.open(QIODevice::ReadOnly))
+            continue;
+        if (saved.size() > kMostPictureBytes)
+            return QByteArray();
+        const QByteArray bytes = saved.read(kMostPictureBytes + 1);
+        return bytes.size() > kMostPictureBytes ? QByteArray() : bytes;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
 void PicturesDecodedAhead::Start(const QString &path, const QString &file, int width, int height, Fit fit)
 {
-    // The bytes are read here, before the loop moves the file into place.
-    QFile saved(file);
-    if (saved.size() > kMostPictureBytes || !saved.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = saved.readAll();
-    saved.close();
+    // Nothing of the disk here: the caller is the download thread, which
+    // the other downloads share. The file is read on the pool, with the
+    // decode.
     std::shared_ptr<DecodedAhead> ahead;
     const QString key = AheadKey(path, width, height, fit);
     {
@@ -125,10 +143,11 @@ void PicturesDecodedAhead::Start(const QString &path, const QString &file, int w
         }
         ahead->started = true;
     }
-    OffThreadJob::Pool()->start(QRunnable::create([ahead, bytes, width, height, fit] {
-        // Bytes that do not decode leave the asker to decode the cache file
-        // itself (and to discard it).
-        const QImage fitted = Decode(bytes, width, height, fit, nullptr);
+    OffThreadJob::Pool()->start(QRunnable::create([ahead, file, path, width, height, fit] {
+        // Bytes that do not decode (or could not be read) leave the asker to
+        // decode the cache file itself (and to discard it).
+        const QByteArray bytes = ReadSaved(file, path);
+        const QImage fitted = bytes.isEmpty() ? QImage() : Decode(bytes, width, height, fit, nullptr);
         std::vector<std::function<void(const QImage &)>> waiting;
         {
             QMutexLocker lock(&TheAhead().lock);

@@ -11,8 +11,8 @@ class QByteArray;
 
 // Pictures decoded as their downloads saved them, kept for the label that
 // shows them. A picture downloader hands over the file it has just saved; its
-// bytes are read there and decoded and fitted on a pool thread, while the
-// downloader's end still travels to the GUI thread. The label that then shows
+// bytes are read, decoded and fitted on a pool thread, while the downloader's
+// end still travels to the GUI thread. The label that then shows
 // the same file at the same size takes the result instead of decoding the
 // file again. Process-wide, bounded (a download whose file the loop then
 // refused is never asked for, and the oldest go first), safe from any thread.
@@ -40,8 +40,10 @@ public:
                                ThisImageCommon::PictureRead *read = nullptr);
 
     // The downloader's thread, `file` just saved for the cache file `path`:
-    // reads its bytes now and decodes them on a pool thread. A newer start
-    // for the same path and fit replaces an earlier result.
+    // its bytes are read (from `file`, or from `path` once the file was moved
+    // there) and decoded on a pool thread; nothing of the disk is touched on
+    // the calling thread. A newer start for the same path and fit replaces
+    // an earlier result.
     static void Start(const QString &path, const QString &file, int width, int height, Fit fit);
 
     enum class Taken { None, Decoded, Decoding };

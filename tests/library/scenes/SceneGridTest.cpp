@@ -462,7 +462,7 @@ TEST_F(SceneGridTest, AFailedDownloadOffersItAgainAndSaysWhy)
         {"no right to write", 42,
          [&] {
              // The download thread opens the package's file.
-             auto locked = std::make_shared<NoWriteRight>(root, QList<QThread *>{DownloadThread::Get()});
+             auto locked = std::make_shared<NoWriteRight>(root, QList<QThread *>{DownloadThread::Get(TransferLane::User)});
              EXPECT_TRUE(locked->isActive());
              return locked;
          },

@@ -8,8 +8,10 @@
 //                               slow sync); END_MS: how long the program's
 //                               end waits for saves (the download thread's
 //                               and the job pool's bounds alike)
-//   partial URL TARGET BYTES    kept partial, its writer made to lag; the
-//                               program ends once BYTES have arrived
+//   partial URL TARGET BYTES [user]
+//                               kept partial, its writer made to lag; the
+//                               program ends once BYTES have arrived; "user":
+//                               in the user's lane (its own download thread)
 //   refused URL TARGET          a start where no thread can be started
 //
 // It prints "result key=value" lines, then ends by returning from main.
@@ -42,7 +44,7 @@ void Print(const char *key, const QString &value)
 int Usage()
 {
     std::fprintf(stderr, "usage: download_at_program_end saving URL TARGET HOLD_MS [END_MS] | "
-                         "partial URL TARGET BYTES | refused URL TARGET\n");
+                         "partial URL TARGET BYTES [user] | refused URL TARGET\n");
     return 2;
 }
 
@@ -76,7 +78,7 @@ int main(int argc, char **argv)
         const QString mode = args.value(0);
         const bool fits = mode == "refused" ? args.size() == 3
                           : mode == "saving"  ? args.size() == 4 || args.size() == 5
-                                              : args.size() == 4;
+                                              : args.size() == 4 || (args.size() == 5 && args.value(4) == "user");
         if (!fits)
             return Usage();
         UserDataDir = DefaultUserDataDir();
@@ -128,6 +130,8 @@ int main(int argc, char **argv)
             const qint64 bytes = args.value(3).toLongLong();
             w.SetKeepPartial(true);
             w.SetWriteAheadBytes(1);
+            if (args.value(4) == "user")
+                w.SetLane(TransferLane::User);
             if (!w.StartDownload(url, target))
                 return 4;
             RunUntil([bytes] { return received >= bytes || ends > 0; });

@@ -136,20 +136,28 @@ TEST_F(DownloadsAtTheProgramsEnd, WhatArrivedOfAPartialFileIsKept)
     // The server sends 4,000,000 of 6,000,000 bytes and waits; the program
     // ends once 3,000,000 have arrived, its writer behind the reply. What
     // arrived counts what the reply read, also what waits in its buffer
-    // behind the writer: that is written too.
-    const std::string path = "/static/stall/6000000/4000000/part.bin";
-    const QString target = File("part.bin");
-    const ChildRun run = Run({"partial", Url(path), target, "3000000"});
-    ASSERT_TRUE(run.ended) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    ASSERT_EQ(run.values.value("state"), "receiving") << run.output.toStdString();
-    const qint64 received = run.values.value("received").toLongLong();
-    const QByteArray kept = ReadAll(target);
-    // Everything that had arrived is in the file, for a resume by range.
-    EXPECT_GE(kept.size(), received);
-    EXPECT_LE(kept.size(), 4000000);
-    EXPECT_TRUE(kept == Generated("part.bin", 0, kept.size()));
-    EXPECT_EQ(FilesBelow(dir.path()), QStringList{"part.bin"});
+    // behind the writer: that is written too. The same in either lane (the
+    // user's downloads run on a thread of their own, which ends the same way).
+    for (const QString &lane : {QString(), QStringLiteral("user")}) {
+        SCOPED_TRACE(lane.isEmpty() ? "the background's lane" : "the user's lane");
+        const std::string path = "/static/stall/6000000/4000000/part.bin";
+        const QString target = File("part.bin");
+        QFile::remove(target);
+        QStringList args{"partial", Url(path), target, "3000000"};
+        if (!lane.isEmpty())
+            args << lane;
+        const ChildRun run = Run(args);
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        ASSERT_EQ(run.values.value("state"), "receiving") << run.output.toStdString();
+        const qint64 received = run.values.value("received").toLongLong();
+        const QByteArray kept = ReadAll(target);
+        // Everything that had arrived is in the file, for a resume by range.
+        EXPECT_GE(kept.size(), received);
+        EXPECT_LE(kept.size(), 4000000);
+        EXPECT_TRUE(kept == Generated("part.bin", 0, kept.size()));
+        EXPECT_EQ(FilesBelow(dir.path()), QStringList{"part.bin"});
+    }
 }
 
 TEST_F(DownloadsAtTheProgramsEnd, AStartWithoutAThreadIsRefusedAndACancelReturns)

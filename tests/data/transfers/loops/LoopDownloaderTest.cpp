@@ -735,7 +735,7 @@ TEST_F(LoopDownloaders, ATargetThatCannotBeOpenedIsTheIdsFailureOnceTheDownloadT
         const int logged = DataDirTest::LogText().size();
         std::unique_ptr<PicLoopDownLoader> d = kind.queue(kind.id, Origin() + QString::fromStdString(path), &failed);
         {
-            ThreadBlock block(DownloadThread::Get());
+            ThreadBlock block(DownloadThread::Get(d->GetLane()));
             EXPECT_TRUE(d->RunStep());
             Spin(20);
             EXPECT_TRUE(failed.isEmpty()) << "answered before the download thread tried the file";
@@ -825,7 +825,7 @@ TEST_F(LoopDownloaders, AFinishedFileIsMovedIntoPlaceOnTheThreadOfTheMoves)
             const int logged = DataDirTest::LogText().size();
             {
                 PoolHold pool;
-                ThreadBlock moves(FileMoveThread::Get());
+                ThreadBlock moves(FileMoveThread::Get(made.d->GetLane()));
                 made.start();
                 ASSERT_TRUE(WaitUntil([&] { return server->hits(path) > 0 && made.d->FreeWorkerCount() == 1; }));
                 Spin(20);
@@ -854,6 +854,90 @@ TEST_F(LoopDownloaders, AFinishedFileIsMovedIntoPlaceOnTheThreadOfTheMoves)
         }
     }
     EXPECT_EQ(ReadAll(base + "not-a-folder"), "a file of the user's");
+}
+
+// The user's own downloads (a scene package, a file the user asked for)
+// never wait behind pictures: with the background's download thread held at
+// a picture transfer's end (its saved hook, where a picture's work on a slow
+// disk used to run) and its thread of the moves held in a step of its own,
+// they start, arrive, are looked at and put in place, and answered. The
+// picture goes on once its threads are let go.
+TEST_F(LoopDownloaders, AUserDownloadNeverWaitsBehindPictures)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString base = folder.path() + "/";
+    const QString models = MMSCMibSingleton<UserSetting_DataDriver>::instance()->GetModelDownloadDir();
+    sim::putStaticFile(server.sim(), Static("/files/held/first.png"), sim::makePng(20, 10, 0x336699));
+
+    // The picture's end holds the background's download thread until the
+    // gate opens (the gate opens at the scope's end whatever happens).
+    struct Gate
+    {
+        QSemaphore entered, open;
+    };
+    auto gate = std::make_shared<Gate>();
+    struct Opener
+    {
+        std::shared_ptr<Gate> gate;
+        ~Opener() { gate->open.release(100); }
+    } opener{gate};
+    auto pictures = std::make_unique<UtilityLoopDownloader>(base + "tmp/", base + "pics/", false, 1, 20);
+    pictures->StopLoop();
+    pictures->SetSyncsFiles(false);
+    Reports pictureReports(pictures.get());
+    pictures->SetOnSaved([gate](const QString &, const QString &) {
+        gate->entered.release();
+        AcquireWithin(gate->open);
+    });
+    ASSERT_TRUE(pictures->AddUrl(70, Origin() + "/static/files/held/first.png", false));
+    pictures->RunStep();
+    ASSERT_TRUE(AcquireWithin(gate->entered)) << "the picture's end did not hold its thread";
+    auto moves = std::make_unique<ThreadBlock>(FileMoveThread::Get());
+
+    const struct
+    {
+        const char *what;
+        std::function<std::unique_ptr<SkpFileLoopDownloader2>(int id, const QString &url)> start;
+        QString file;  // %1: the id
+    } kinds[] = {
+        {"a scene package",
+         [&](int id, const QString &url) {
+             auto d = Manual(std::make_unique<SkpFileLoopDownloader2>(1));
+             d->SetKeepsPartialFiles(true);
+             d->AddUrl(id, url, false);
+             d->RunStep();
+             return d;
+         },
+         models + "user%1.voqvr"},
+        {"a single file",
+         [&](int id, const QString &url) {
+             auto d = std::make_unique<AloneDownloaderWithProgress>(base + "tmp/", base + "files/");
+             d->StartDownload(id, url);
+             return std::unique_ptr<SkpFileLoopDownloader2>(std::move(d));
+         },
+         base + "files/%1.bin"},
+    };
+    int id = 70;
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        ++id;
+        const QString name = QFileInfo(kind.file.arg(id)).fileName();
+        const std::string path = "/static/gen/5000/" + name.toStdString();
+        std::unique_ptr<SkpFileLoopDownloader2> d = kind.start(id, Origin() + QString::fromStdString(path));
+        FileReports r(d.get());
+        ASSERT_TRUE(WaitUntil([&] { return r.Answers() > 0; })) << "held behind the pictures";
+        EXPECT_EQ(r.succeeded, QList<int>{id});
+        EXPECT_EQ(ReadAll(kind.file.arg(id)), Generated(name.toStdString(), 0, 5000));
+        EXPECT_FALSE(d->HasBusyWorker());
+    }
+    EXPECT_EQ(pictureReports.Answers(), 0) << "the picture was not held";
+
+    gate->open.release(100);
+    moves.reset();
+    ASSERT_TRUE(WaitUntil([&] { return pictureReports.Answers() > 0; }));
+    EXPECT_EQ(pictureReports.succeeded, QList<int>{70});
+    EXPECT_TRUE(QFileInfo(base + "pics/first.png").isFile());
 }
 
 // An answer that runs an event loop of its own (a request waited for, a
@@ -908,7 +992,7 @@ TEST_F(LoopDownloaders, APackageResumedBeforeItsPausesEndCameBackKeepsItsAddress
     d->RunStep();
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo(folder + "pkg.skp").size() == 1000; }));
     {
-        ThreadBlock block(DownloadThread::Get());
+        ThreadBlock block(DownloadThread::Get(d->GetLane()));
         d->Slot_CancelDownload(61);
         d->AddUrl(61, "1000,-1" + Origin() + "/static/gen/6000/pkg.skp", true);
     }
