@@ -1,6 +1,7 @@
 #include "engine/PlayerChannel.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/SessionSecrets.h"
 #include "engine/PlayerEnvelope.h"
@@ -8,14 +9,15 @@
 
 #include <QDebug>
 #include <QHostAddress>
+#include <QRunnable>
 #include <QTimerEvent>
 #include <QUdpSocket>
 
 PlayerChannel::PlayerChannel(const QString &owner, int outboxCmd, Encoding encoding,
-                             std::function<QString()> processName, const QObject *bridge, SentTrace traceSent)
+                             std::function<PlayerProcesses()> player, const QObject *bridge, SentTrace traceSent)
     : m_owner(owner)
     , m_encoding(encoding)
-    , m_processName(std::move(processName))
+    , m_player(std::move(player))
     , m_traceSent(std::move(traceSent))
     , m_outbox(outboxCmd)
     , m_trust(owner)
@@ -47,8 +49,13 @@ void PlayerChannel::Bind(int port)
     connect(m_listenSocket, &QUdpSocket::readyRead, this, &PlayerChannel::datagramsPending);
 }
 
-void PlayerChannel::Send(const QByteArray &datagram)
+bool PlayerChannel::Send(const QByteArray &datagram)
 {
+    // Port 0 is no player's: the system would pick where the message goes.
+    if (m_playerPort < 1 || m_playerPort > 65535) {
+        LogWarn(QStringLiteral("%1::SendMsgToUE4Client: no player port known, message not sent").arg(m_owner));
+        return false;
+    }
     if (!m_sendSocket)
         m_sendSocket = new QUdpSocket();
     m_sendSocket->writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), quint16(m_playerPort));
@@ -56,6 +63,7 @@ void PlayerChannel::Send(const QByteArray &datagram)
     // The log shows the message as text; the player gets the bytes above.
     if (m_traceSent)
         m_traceSent(SessionSecrets::Masked(Decode(datagram)));
+    return true;
 }
 
 QByteArray PlayerChannel::BuildMessage(int cmd, const Json::Value &body)
@@ -76,10 +84,8 @@ QString PlayerChannel::Decode(const QByteArray &datagram) const
 void PlayerChannel::SendOrKeep(const QByteArray &datagram, const QString &planId, const QString &account,
                                const std::function<bool()> &playerTakesIt)
 {
-    if (playerTakesIt()) {
-        Send(datagram);
+    if (playerTakesIt() && Send(datagram))
         return;
-    }
     // The store keeps texts: the message read back as text.
     m_outbox.Store(planId, account, Decode(datagram));
 }
@@ -92,7 +98,9 @@ void PlayerChannel::StartPlayer(PlayerReadiness::ReadyCheck ready, std::function
         if (up) {
             if (whenUp)
                 whenUp();
-            isUE4ReadyToCommunicate = true;
+            // A player whose port is not known listens to nobody: it says
+            // hello only at its start.
+            isUE4ReadyToCommunicate = m_playerPort != 0;
         } else {
             start();
             ResetState();
@@ -103,7 +111,7 @@ void PlayerChannel::StartPlayer(PlayerReadiness::ReadyCheck ready, std::function
 
 void PlayerChannel::ReadPending(const DatagramHandler &handle)
 {
-    while (m_listenSocket && m_listenSocket->hasPendingDatagrams()) {
+    while (m_listenSocket && m_listenSocket->hasPendingDatagrams() && Unjudged() < kMaxUnjudged) {
         QByteArray bytes(int(qMax<qint64>(m_listenSocket->pendingDatagramSize(), 0)), '\0');
         QHostAddress sender;
         quint16 senderPort = 0;
@@ -116,13 +124,45 @@ void PlayerChannel::ReadPending(const DatagramHandler &handle)
     }
 }
 
-bool PlayerChannel::Deal(const QString &text, const QHostAddress &sender, quint16 senderPort,
-                         const std::function<void(const QString &)> &handle)
+void PlayerChannel::Deal(const QString &text, const QHostAddress &sender, quint16 senderPort,
+                         std::function<void(const QString &)> handle)
 {
-    if (!m_trust.Believes(m_processName(), sender, senderPort))
-        return false;
-    handle(text);
-    return true;
+    m_unjudged.append({text, {sender, senderPort}, std::move(handle)});
+    JudgeWaiting();
+}
+
+void PlayerChannel::JudgeWaiting()
+{
+    if (!m_judging.isEmpty() || m_unjudged.isEmpty())
+        return;
+    m_judging.swap(m_unjudged);
+    QList<PlayerDatagramTrust::Sender> senders;
+    for (const Arrived &arrived : qAsConst(m_judging))
+        senders << arrived.sender;
+    // The look at /proc is the player pool's (apart from the program's job
+    // pool, as the player's looks are); its answer comes back here, queued.
+    OffThreadJob::RunThrough(
+        [](auto work) { PlayerReadiness::Pool()->start(QRunnable::create(std::move(work))); }, this,
+        [player = m_player(), senders] { return PlayerDatagramTrust::Refusals(player, senders); },
+        [this](const QStringList &refusals) { ActOnJudgment(refusals); });
+}
+
+void PlayerChannel::ActOnJudgment(const QStringList &refusals)
+{
+    QList<Arrived> judged;
+    judged.swap(m_judging);
+    for (int i = 0; i < judged.size(); ++i) {
+        // A judgment that failed (no answer for it) believes nothing.
+        const QString refusal = i < refusals.size() ? refusals.at(i) : QStringLiteral("not judged");
+        if (refusal.isEmpty())
+            judged.at(i).handle(judged.at(i).text);
+        else
+            m_trust.Drop(refusal);
+    }
+    JudgeWaiting();
+    // What waited in the socket meanwhile.
+    if (m_listenSocket && m_listenSocket->hasPendingDatagrams())
+        emit datagramsPending();
 }
 
 void PlayerChannel::ResetState()
@@ -153,7 +193,7 @@ void PlayerChannel::StopOutbox()
 
 bool PlayerChannel::TakeQueued(const std::function<bool()> &playerTakesIt, QString &text)
 {
-    if (m_outbox.IsEmpty() || !playerTakesIt() || !m_outbox.TakeFirst(text)) {
+    if (m_outbox.IsEmpty() || m_playerPort == 0 || !playerTakesIt() || !m_outbox.TakeFirst(text)) {
         StopOutbox();
         return false;
     }

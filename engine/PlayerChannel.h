@@ -5,12 +5,12 @@
 #include "engine/PlayerReadiness.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class QHostAddress;
 class QTimerEvent;
 class QUdpSocket;
 
@@ -40,11 +40,12 @@ public:
     using SentTrace = std::function<void(const QString &)>;
 
     // owner: the bridge's name in the log lines ("UE4_Caller"); outboxCmd: the
-    // command its outbox keeps; encoding: of what is sent; processName: the
-    // player's executable name, asked again for every datagram received;
-    // bridge: whose thread it lives in; traceSent: the sent texts' log line
-    // (none when empty).
-    PlayerChannel(const QString &owner, int outboxCmd, Encoding encoding, std::function<QString()> processName,
+    // command its outbox keeps; encoding: of what is sent; player: this
+    // program's own player (its executable name and engine folders), asked
+    // again on this thread for each judgment of datagrams received; bridge:
+    // whose thread it lives in; traceSent: the sent texts' log line (none
+    // when empty).
+    PlayerChannel(const QString &owner, int outboxCmd, Encoding encoding, std::function<PlayerProcesses()> player,
                   const QObject *bridge, SentTrace traceSent = {});
     ~PlayerChannel() override;
 
@@ -60,7 +61,9 @@ public:
     void SetPlayerPort(int port) { m_playerPort = port; }
     // Writes one datagram, as it stands, to 127.0.0.1 at the player's port;
     // traces the port on the debug output and the text through traceSent.
-    void Send(const QByteArray &datagram);
+    // Without a player's port (0) nothing is sent: the refusal is logged.
+    // False then.
+    bool Send(const QByteArray &datagram);
 
     // ----- Messages -----
 
@@ -72,8 +75,8 @@ public:
     QByteArray Encode(const QString &text) const;
     QString Decode(const QByteArray &datagram) const;
     // A message that waits for the player when it cannot take it now: sent
-    // at once when playerTakesIt(), else kept in the outbox (and the store)
-    // under planId for the account.
+    // at once when playerTakesIt() and the player's port is known, else kept
+    // in the outbox (and the store) under planId for the account.
     void SendOrKeep(const QByteArray &datagram, const QString &planId, const QString &account,
                     const std::function<bool()> &playerTakesIt);
 
@@ -81,21 +84,31 @@ public:
 
     // Starts the player with start() unless ready's answer finds it up
     // already (then whenUp(), when given, and the player counts as
-    // listening; else the state is reset after the start), then polls
+    // listening once its port is known; else the state is reset after the
+    // start, and it listens once its hello told its port), then polls
     // ready with pause() between the checks until it is up
     // (PlayerReadiness::PollUntilUp); done(up) ends it. Returns at once: the
     // answers go on with it.
     void StartPlayer(PlayerReadiness::ReadyCheck ready, std::function<void()> start, PlayerReadiness::Pause pause,
                      std::function<void()> whenUp, std::function<void(bool up)> done);
 
-    // Reads every pending datagram of the receiving socket (GBK, up to its
-    // first zero byte) and hands each text with its sender's address and port on.
+    // Reads the pending datagrams of the receiving socket (GBK, up to its
+    // first zero byte) and hands each text with its sender's address and
+    // port on, while fewer than kMaxUnjudged wait for their judgment; the
+    // rest wait in the socket until those are judged.
     using DatagramHandler = std::function<void(const QString &, const QHostAddress &, quint16)>;
     void ReadPending(const DatagramHandler &handle);
-    // One received datagram: handed to handle only when it is the player's
-    // (PlayerDatagramTrust). False when dropped.
-    bool Deal(const QString &text, const QHostAddress &sender, quint16 senderPort,
-              const std::function<void(const QString &)> &handle);
+    // One received datagram: a worker judges whether it is the player's
+    // (PlayerDatagramTrust), together with those that wait beside it;
+    // handle(text) runs on this thread, in the order received, only for the
+    // player's, and the others' drops are logged. Returns at once.
+    void Deal(const QString &text, const QHostAddress &sender, quint16 senderPort,
+              std::function<void(const QString &)> handle);
+    // Datagrams received and not yet judged (and handled or dropped).
+    int Unjudged() const { return m_unjudged.size() + m_judging.size(); }
+    static constexpr int kMaxUnjudged = 64;
+    // This program's own player, as named now.
+    PlayerProcesses Player() const { return m_player(); }
     // Who may talk on the channel; tests set its clock.
     PlayerDatagramTrust &Trust() { return m_trust; }
 
@@ -118,8 +131,9 @@ public:
     void StopOutbox();
     bool IsOutboxRunning() const { return m_outboxTimerId != 0; }
     // One tick's message: the oldest one, taken out of the outbox and the
-    // store, when there is one and playerTakesIt() (asked only then) says the
-    // player can take it. Else the ticking stops and the result is false.
+    // store, when there is one, the player's port is known and
+    // playerTakesIt() (asked only then) says the player can take it. Else
+    // the ticking stops and the result is false.
     bool TakeQueued(const std::function<bool()> &playerTakesIt, QString &text);
     // One tick: the message TakeQueued gives, sent.
     void SendQueued(const std::function<bool()> &playerTakesIt);
@@ -134,9 +148,19 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    struct Arrived
+    {
+        QString text;
+        PlayerDatagramTrust::Sender sender;
+        std::function<void(const QString &)> handle;
+    };
+    // Hands the datagrams that wait to a worker's judgment, unless one runs.
+    void JudgeWaiting();
+    void ActOnJudgment(const QStringList &refusals);
+
     QString m_owner;
     Encoding m_encoding;
-    std::function<QString()> m_processName;
+    std::function<PlayerProcesses()> m_player;
     SentTrace m_traceSent;
     QUdpSocket *m_listenSocket = nullptr;
     QUdpSocket *m_sendSocket = nullptr;
@@ -145,4 +169,6 @@ private:
     PlayerOutbox m_outbox;
     int m_outboxTimerId = 0;
     PlayerDatagramTrust m_trust;
+    QList<Arrived> m_unjudged;  // received, waiting for the next judgment
+    QList<Arrived> m_judging;   // with a worker now
 };

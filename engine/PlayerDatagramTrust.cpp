@@ -1,49 +1,52 @@
 #include "engine/PlayerDatagramTrust.h"
 
 #include "app/FileLogger.h"
-#include "platform/ProcessTable.h"
 #include "platform/SocketOwnerTable.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QHostAddress>
+#include <QHash>
 
 PlayerDatagramTrust::PlayerDatagramTrust(const QString &channel) : m_channel(channel)
 {
 }
 
-bool PlayerDatagramTrust::Believes(const QString &processName, const QHostAddress &sender, quint16 senderPort)
+QStringList PlayerDatagramTrust::Refusals(const PlayerProcesses &player, const QList<Sender> &senders)
 {
-    const QString refusal = Refusal(processName, sender, senderPort);
-    if (refusal.isEmpty())
-        return true;
-    LogDrop(refusal);
-    return false;
-}
-
-QString PlayerDatagramTrust::Refusal(const QString &processName, const QHostAddress &sender,
-                                     quint16 senderPort) const
-{
-    if (!sender.isEqual(QHostAddress(QHostAddress::LocalHost), QHostAddress::ConvertV4MappedToIPv4))
-        return QStringLiteral("from %1").arg(sender.toString());
-    const QString exe = ProcessTable::NativeExecutableName(processName.simplified());
-    QList<ProcessEntry> processes;
-    if (exe.isEmpty() || !ProcessTable::Current()->Snapshot(processes))
-        return QStringLiteral("no player process runs");
-    bool playerRuns = false;
-    for (const ProcessEntry &p : qAsConst(processes)) {
-        if (QFile::decodeName(p.exeName) != exe)
+    QStringList refusals;
+    bool looked = false;
+    QList<ProcessEntry> own;
+    QHash<quint16, bool> playersPorts;
+    for (const Sender &sender : senders) {
+        if (!sender.address.isEqual(QHostAddress(QHostAddress::LocalHost), QHostAddress::ConvertV4MappedToIPv4)) {
+            refusals << QStringLiteral("from %1").arg(sender.address.toString());
             continue;
-        playerRuns = true;
-        if (SocketOwnerTable::Current()->OwnsLoopbackUdpPort(p.pid, senderPort))
-            return QString();
+        }
+        if (!looked) {
+            looked = true;
+            if (!player.List(&own))
+                own.clear();
+        }
+        if (own.isEmpty()) {
+            refusals << QStringLiteral("no player process runs");
+            continue;
+        }
+        if (!playersPorts.contains(sender.port)) {
+            bool held = false;
+            for (const ProcessEntry &p : qAsConst(own)) {
+                if (SocketOwnerTable::Current()->OwnsLoopbackUdpPort(p.pid, sender.port)) {
+                    held = true;
+                    break;
+                }
+            }
+            playersPorts.insert(sender.port, held);
+        }
+        refusals << (playersPorts.value(sender.port) ? QString()
+                                                     : QStringLiteral("port %1 is not the player's").arg(sender.port));
     }
-    if (!playerRuns)
-        return QStringLiteral("no player process runs");
-    return QStringLiteral("port %1 is not the player's").arg(senderPort);
+    return refusals;
 }
 
-void PlayerDatagramTrust::LogDrop(const QString &refusal)
+void PlayerDatagramTrust::Drop(const QString &refusal)
 {
     const qint64 now = Now();
     if (m_loggedOnce && now - m_lastLogMs < kLogIntervalMs) {

@@ -23,15 +23,15 @@ WindowFinder::Handle PlayerReadiness::FindWindow(const char *title, const char *
     return finder->Find(kWindowClass, otherTitle);
 }
 
-bool PlayerReadiness::IsRunning(const QString &processName, WindowFinder::Handle window)
+bool PlayerReadiness::IsRunning(const PlayerProcesses &player, WindowFinder::Handle window)
 {
-    ProcessCheckHelper check(processName, nullptr);
+    ProcessCheckHelper check(player, nullptr);
     return check.IsRunning() && window != 0;
 }
 
-bool PlayerReadiness::Check(const QString &processName, WindowFinder::Handle window, bool toFront)
+bool PlayerReadiness::Check(const PlayerProcesses &player, WindowFinder::Handle window, bool toFront)
 {
-    return Report(IsRunning(processName, window), window, toFront);
+    return Report(IsRunning(player, window), window, toFront);
 }
 
 bool PlayerReadiness::Report(bool running, WindowFinder::Handle window, bool toFront)
@@ -48,22 +48,22 @@ bool PlayerReadiness::Report(bool running, WindowFinder::Handle window, bool toF
     return true;
 }
 
-void PlayerReadiness::LookOffThread(QObject *context, const QString &processName,
+void PlayerReadiness::LookOffThread(QObject *context, const PlayerProcesses &player,
                                     std::function<WindowFinder::Handle()> findWindow,
                                     std::function<void(const Look &)> done)
 {
     OffThreadJob::RunThrough(
         [](auto work) { Pool()->start(QRunnable::create(std::move(work))); }, context,
-        [processName, findWindow = std::move(findWindow)] {
+        [player, findWindow = std::move(findWindow)] {
             Look seen;
             seen.window = findWindow();
-            seen.running = IsRunning(processName, seen.window);
+            seen.running = IsRunning(player, seen.window);
             return seen;
         },
         std::move(done));
 }
 
-PlayerReadiness::ReadyCheck PlayerReadiness::CheckOffThread(QObject *context, const QString &processName,
+PlayerReadiness::ReadyCheck PlayerReadiness::CheckOffThread(QObject *context, const PlayerProcesses &player,
                                                             const char *title, const char *otherTitle, bool toFront,
                                                             std::function<bool()> wanted,
                                                             std::function<void(const Look &)> seen,
@@ -71,7 +71,7 @@ PlayerReadiness::ReadyCheck PlayerReadiness::CheckOffThread(QObject *context, co
 {
     return [=](std::function<void(bool)> answer) {
         LookOffThread(
-            context, processName, [title, otherTitle] { return FindWindow(title, otherTitle); },
+            context, player, [title, otherTitle] { return FindWindow(title, otherTitle); },
             [=](const Look &look) {
                 if (!wanted())
                     return;

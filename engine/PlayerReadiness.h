@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PlayerProcesses.h"
 #include "platform/WindowFinder.h"
 
 #include <QString>
@@ -18,15 +19,15 @@ class PlayerReadiness
 public:
     // The player's window: class "UnrealWindow" with the first title, else the second.
     static WindowFinder::Handle FindWindow(const char *title, const char *otherTitle);
-    // One readiness check: the process runs (a fresh process check, which
-    // ends one of three or more stuck copies and then answers no) and the
-    // window exists. Says so silently on the tray; brings the window to the
-    // front when asked and both are there.
-    static bool Check(const QString &processName, WindowFinder::Handle window, bool toFront);
+    // One readiness check: an own process of the player runs (a fresh process
+    // check, which ends one of three or more stuck own copies and then
+    // answers no) and the window exists. Says so silently on the tray; brings
+    // the window to the front when asked and both are there.
+    static bool Check(const PlayerProcesses &player, WindowFinder::Handle window, bool toFront);
     // Check's answer for a look made already: the tray text, the front.
     static bool Report(bool running, WindowFinder::Handle window, bool toFront);
     // The same without texts or front.
-    static bool IsRunning(const QString &processName, WindowFinder::Handle window);
+    static bool IsRunning(const PlayerProcesses &player, WindowFinder::Handle window);
     // Check's look: the process list scanned, the window asked of the X
     // server (findWindow runs there).
     struct Look
@@ -37,7 +38,7 @@ public:
     // The look made by a worker; its answer comes to done on the context's
     // thread, queued (not at all once the context is gone), so the window's
     // events go on meanwhile. Its tray text and front are Report's.
-    static void LookOffThread(QObject *context, const QString &processName,
+    static void LookOffThread(QObject *context, const PlayerProcesses &player,
                               std::function<WindowFinder::Handle()> findWindow, std::function<void(const Look &)> done);
     // Starts the program detached on a worker (a start forks this process
     // and waits for the child's exec); a start that fails is logged there
@@ -58,7 +59,7 @@ public:
     // either title) by a worker; its answer, while wanted() still holds,
     // goes to seen() (when given), then to Report (toFront), and when the
     // player is up to up() before the check answers.
-    static ReadyCheck CheckOffThread(QObject *context, const QString &processName, const char *title,
+    static ReadyCheck CheckOffThread(QObject *context, const PlayerProcesses &player, const char *title,
                                      const char *otherTitle, bool toFront, std::function<bool()> wanted,
                                      std::function<void(const Look &)> seen, std::function<void()> up);
     // Up to kStartPolls checks, a kPollWaitMs pause apart: done(true) at the

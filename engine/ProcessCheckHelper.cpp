@@ -2,17 +2,18 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
-#include "app/startup/PK_ProcessCout.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/ProcessTable.h"
 
 #include <QDebug>
+#include <QFile>
 
 #include <unistd.h>
 
-ProcessCheckHelper::ProcessCheckHelper(const QString &name, QObject *receiver) : QObject(receiver), logReceiver(receiver)
+ProcessCheckHelper::ProcessCheckHelper(const PlayerProcesses &own, QObject *receiver)
+    : QObject(receiver), logReceiver(receiver), player(own)
 {
-    SetExeName(name);
+    SetExeName(own.ExeName());
 }
 
 ProcessCheckHelper::~ProcessCheckHelper()
@@ -24,15 +25,41 @@ ProcessCheckHelper::~ProcessCheckHelper()
 void ProcessCheckHelper::SetExeName(const QString &name)
 {
     exeName = name.simplified();
+    player.SetExeName(exeName);
 }
+
+namespace {
+
+// Ends the first own process of the player whose name equals exeName without
+// regard to case (never the calling process). True when one was ended.
+bool EndFirstOwnCopy(const QString &exeName, const PlayerProcesses &own)
+{
+    ProcessTable *table = ProcessTable::Current();
+    QList<ProcessEntry> processes;
+    if (!table->Snapshot(processes))
+        return false;
+    const QString lower = exeName.toLower();
+    const QString nativeLower = ProcessTable::NativeExecutableName(exeName).toLower();
+    for (const ProcessEntry &p : qAsConst(processes)) {
+        const QString name = QFile::decodeName(p.exeName).toLower();
+        if ((name != lower && name != nativeLower) || p.pid == table->CurrentPid() || !own.IsOwn(*table, p))
+            continue;
+        LogInfo(QStringLiteral("ProcessCheckHelper: a third copy of the player runs, process %1 ended").arg(p.pid));
+        return table->Terminate(p.pid);
+    }
+    return false;
+}
+
+} // namespace
 
 bool ProcessCheckHelper::IsRunning()
 {
-    const int count = PK_ProcessCout(QStringToGbk(exeName).c_str()).GetCount();
+    QList<ProcessEntry> copies;
+    const int count = player.List(&copies) ? copies.size() : 0;
     if (count > 0)
         isProcessRunning = true;
     if (count > 2) {
-        KillProcessByName(exeName);
+        EndFirstOwnCopy(exeName, player);
         isProcessRunning = false;
     }
     return isProcessRunning;
@@ -67,7 +94,7 @@ void ProcessCheckHelper::slot_OutProcessLog()
     }
 }
 
-int KillProcessesContainingName(const QString &namePart)
+int KillProcessesContainingName(const QString &namePart, const PlayerProcesses &own)
 {
     const QByteArray part = ProcessTable::NativeExecutableName(QByteArray(QStringToGbk(namePart).c_str()));
     ProcessTable *table = ProcessTable::Current();
@@ -76,7 +103,7 @@ int KillProcessesContainingName(const QString &namePart)
         return 0;
     int ended = 0;
     for (const ProcessEntry &p : processes) {
-        if (p.pid == table->CurrentPid() || !p.exeName.contains(part))
+        if (p.pid == table->CurrentPid() || !p.exeName.contains(part) || !own.IsOwn(*table, p))
             continue;
         if (table->Terminate(p.pid))
             ++ended;

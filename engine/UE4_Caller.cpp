@@ -78,7 +78,7 @@ Json::Value ScenePackageBody(const Json::Value &scene, const QString &pakPath)
 
 UE4_Caller::UE4_Caller()
     : channel(std::make_unique<PlayerChannel>(
-          QStringLiteral("UE4_Caller"), 6, PlayerChannel::Encoding::Gbk, [this] { return GetUE4ProcessName(); }, this,
+          QStringLiteral("UE4_Caller"), 6, PlayerChannel::Encoding::Gbk, [this] { return OwnPlayerProcesses(); }, this,
           [](const QString &text) { qDebug().noquote() << "UE4_Caller::SendMsgToUE4Client=" + text; }))
 {
     connect(channel.get(), &PlayerChannel::datagramsPending, this, &UE4_Caller::slotReceiveMessage);
@@ -119,14 +119,16 @@ bool UE4_Caller::ReadInt(const Json::Value &value, int &out)
 void UE4_Caller::slotReceiveMessage()
 {
     channel->ReadPending([this](const QString &text, const QHostAddress &sender, quint16 senderPort) {
-        if (DealRcevedMsg(text, sender, senderPort))
-            qDebug().noquote() << "UE4_Caller::slotReceiveMessage()=" + SessionSecrets::Masked(text);
+        channel->Deal(text, sender, senderPort, [this](const QString &message) {
+            qDebug().noquote() << "UE4_Caller::slotReceiveMessage()=" + SessionSecrets::Masked(message);
+            HandlePlayerMessage(message);
+        });
     });
 }
 
-bool UE4_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort)
+void UE4_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort)
 {
-    return channel->Deal(text, sender, senderPort, [this](const QString &message) { HandlePlayerMessage(message); });
+    channel->Deal(text, sender, senderPort, [this](const QString &message) { HandlePlayerMessage(message); });
 }
 
 void UE4_Caller::HandlePlayerMessage(const QString &text)
@@ -375,6 +377,12 @@ QString UE4_Caller::GetUE4ProcessName() const
     return name.isEmpty() ? QString::fromStdString(UE4_PROCESS_NAME) : name;
 }
 
+PlayerProcesses UE4_Caller::OwnPlayerProcesses() const
+{
+    return PlayerProcesses(GetUE4ProcessName(),
+                           ScenePlayerPaths::EngineFolders(UiHub::Instance()->GetModelDownloadDir(), ProgramDir()));
+}
+
 WindowFinder::Handle UE4_Caller::FindUE4ClientWindow()
 {
     return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4);
@@ -382,7 +390,7 @@ WindowFinder::Handle UE4_Caller::FindUE4ClientWindow()
 
 bool UE4_Caller::CheckUE4ClientReady(bool toFront)
 {
-    if (!PlayerReadiness::Check(GetUE4ProcessName(), FindUE4ClientWindow(), toFront))
+    if (!PlayerReadiness::Check(OwnPlayerProcesses(), FindUE4ClientWindow(), toFront))
         return false;
     channel->isUE4ClientRunningNow = true;
     return true;
@@ -390,7 +398,7 @@ bool UE4_Caller::CheckUE4ClientReady(bool toFront)
 
 bool UE4_Caller::IsUE4ClientRunning()
 {
-    return PlayerReadiness::IsRunning(GetUE4ProcessName(), FindUE4ClientWindow());
+    return PlayerReadiness::IsRunning(OwnPlayerProcesses(), FindUE4ClientWindow());
 }
 
 void UE4_Caller::RunUE4ClientByShell(const QString &program)
@@ -445,7 +453,7 @@ void UE4_Caller::StartUE4Client(const QString &program, bool toFront, std::funct
     // answer goes on with the polls unless the opening was dropped meanwhile.
     const quint64 opening = m_openings;
     const PlayerReadiness::ReadyCheck ready = PlayerReadiness::CheckOffThread(
-        this, GetUE4ProcessName(), kWindowTitleSM5, kWindowTitleSM4, toFront,
+        this, OwnPlayerProcesses(), kWindowTitleSM5, kWindowTitleSM4, toFront,
         [this, opening] { return opening == m_openings; }, {}, [this] { channel->isUE4ClientRunningNow = true; });
     channel->StartPlayer(
         ready, [this, program] { RunUE4ClientByShell(program); },
@@ -454,7 +462,7 @@ void UE4_Caller::StartUE4Client(const QString &program, bool toFront, std::funct
 
 int UE4_Caller::KillUE4Client()
 {
-    return KillProcessesContainingName(GetUE4ProcessName());
+    return KillProcessesContainingName(GetUE4ProcessName(), OwnPlayerProcesses());
 }
 
 bool UE4_Caller::IsScenePackageInstalled(const QString &packageUrl) const

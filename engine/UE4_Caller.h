@@ -64,8 +64,6 @@ public:
     static const char *const kWindowClass;
     static const char *const kWindowTitleSM5;
     static const char *const kWindowTitleSM4;
-    // StartUE4Client polls this many times, each a 300 ms pause apart.
-    static constexpr int kStartPolls = 201;
     // An opening pauses this many times 300 ms for the hello after the start.
     static constexpr int kReadyWaits = 101;
     // The outbox sends one message per tick of this many milliseconds.
@@ -89,15 +87,19 @@ public:
     void SetUePort(int port) { channel->SetPlayerPort(port); }
 
     // One received datagram: believed only from the player (see
-    // PlayerDatagramTrust), then parsed and acted on. False when dropped.
-    bool DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort);
+    // PlayerDatagramTrust, a worker's judgment), then parsed and acted on;
+    // returns at once, the judgment and what follows come later, in order.
+    void DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort);
+    // Datagrams received whose judgment has not come back yet.
+    int DatagramsUnjudged() const { return channel->Unjudged(); }
     // A saved plan whose name and time may name a file and a store row:
     // absent or plain names (TransferPaths::IsPlainFileName). Else logged.
     static bool IsStorablePlan(const Json::Value &plan, const char *channel);
     // Who may talk on the channel; tests set its clock.
     PlayerDatagramTrust &DatagramTrust() { return channel->Trust(); }
     // Sends one message, as it stands (GBK where Local and ParseLocal made
-    // its strings), to 127.0.0.1 at the player's port.
+    // its strings), to 127.0.0.1 at the player's port; nothing (logged)
+    // while that port is not known.
     void SendMsgToUE4Client(const QByteArray &datagram);
     // An integer member as the players' messages are read (null is 0, numbers
     // and booleans convert); false for the kinds that cannot be read so.
@@ -113,7 +115,9 @@ public:
     // 300 ms pause apart, until its process and window are there; each poll's
     // look is a worker's. Returns at once; answer(true) once they are there,
     // answer(false) (after the warning "启动场景失败:Error 10000") when they
-    // never are. No answer when an opening or a log-out came meanwhile.
+    // never are. No answer when an opening or a log-out came meanwhile. A
+    // player found running counts as listening only with the port it told
+    // in an earlier run (tmp.ini); else its hello is waited for.
     void StartUE4Client(const QString &program, bool toFront, std::function<void(bool up)> answer);
     // One readiness check: the player's process runs and its window exists;
     // then it is brought to the front when asked and IsUE4ClientRunningNow() holds.
@@ -128,8 +132,11 @@ public:
     WindowFinder::Handle FindUE4ClientWindow();
     // The development name of mode_config.ini, else "Nimbrel-Win32-Shipping.exe".
     QString GetUE4ProcessName() const;
-    // Ends every process of this user whose name contains the player's
-    // process name (never this program). The number ended.
+    // This program's own player: that name, run from the engine folders
+    // below the download folder and the program folder, with this home.
+    PlayerProcesses OwnPlayerProcesses() const;
+    // Ends every own player process whose name contains the player's process
+    // name (never this program, never another copy's player). The number ended.
     int KillUE4Client();
 
     // ----- Openings (UE4_Caller_Open.cpp) -----
@@ -395,7 +402,8 @@ private:
     // The steps of an opening once its checks passed: the player started
     // when needed, the hello, the login when needed, load() 300 ms later,
     // the 3000 ms after it, then the outbox; the Error 10001 texts (the tray
-    // silent or not) when the hello never came. The opening ends after.
+    // silent or not) when the hello never came, the notice "启动场景失败:Error
+    // 10000" when the player never came up. The opening ends after.
     void RunOpening(const QString &program, bool silentTray, std::function<void()> load, const char *trace);
     // then() once the player said hello and was seen; after kReadyWaits
     // pauses without, the Error 10001 texts and the opening's end.

@@ -17,6 +17,7 @@
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "engine/FR_SceneMatDownloader.h"
+#include "engine/LocalEngineCopy.h"
 #include "engine/ScenePlanFiles.h"
 #include "engine/StandardSceneMatDownloader.h"
 #include "engine/VRFrandle_Caller.h"
@@ -225,9 +226,10 @@ void UE4_Caller::RunOpening(const QString &program, bool silentTray, std::functi
 {
     m_openingRuns = true;
     StartUE4Client(program, true, [this, silentTray, load, trace](bool up) {
-        // A player that cannot be started was reported by the start.
+        // The start logged it and told the tray silently; the person who
+        // asked for the opening is told on screen that it gave up.
         if (!up) {
-            EndOpening();
+            RefuseWithNotice(QStringLiteral("启动场景失败:Error 10000"), false);
             return;
         }
         WaitUntilReady(silentTray, 0, [this, load, trace] {

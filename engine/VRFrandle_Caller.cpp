@@ -73,7 +73,7 @@ VRFrandle_Caller::VRFrandle_Caller()
             moveToThread(app->thread());
     }
     channel = std::make_unique<PlayerChannel>(
-        QStringLiteral("VRFrandle_Caller"), 109, PlayerChannel::Encoding::Utf8, [this] { return GetUE4ProcessName(); },
+        QStringLiteral("VRFrandle_Caller"), 109, PlayerChannel::Encoding::Utf8, [this] { return OwnPlayerProcesses(); },
         this, [](const QString &text) { LogWarn(QStringLiteral("$$$send=%1").arg(text)); });
     connect(channel.get(), &PlayerChannel::datagramsPending, this, &VRFrandle_Caller::slotReceiveMessage);
     connect(channel.get(), &PlayerChannel::outboxTick, this, &VRFrandle_Caller::HandleOneQueuedMsg);

@@ -72,7 +72,6 @@ public:
     static const char *const kPlayerProcess;     // "Frandle.exe"
     static const char *const kWindowTitleSM5;
     static const char *const kWindowTitleSM4;
-    static constexpr int kStartPolls = 201;
     static constexpr int kReadyWaits = 101;
     static constexpr int kOutboxTickMs = 1000;
 
@@ -127,8 +126,11 @@ public:
     int GetListenPort() const { return channel->ListenPort(); }
     int GetPlayerPort() const { return channel->PlayerPort(); }
     // One received datagram: believed only from the tool's player (see
-    // PlayerDatagramTrust), then parsed and acted on. False when dropped.
-    bool DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort);
+    // PlayerDatagramTrust, a worker's judgment), then parsed and acted on;
+    // returns at once, the judgment and what follows come later, in order.
+    void DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort);
+    // Datagrams received whose judgment has not come back yet.
+    int DatagramsUnjudged() const { return channel->Unjudged(); }
     // Who may talk on the channel; tests set its clock.
     PlayerDatagramTrust &DatagramTrust() { return channel->Trust(); }
     // Sends one message, as it stands (UTF-8), to 127.0.0.1 at the player's port.
@@ -152,6 +154,9 @@ public:
     void RunUE4Client(const QString &program);
     WindowFinder::Handle FindUE4ClientWindow();
     QString GetUE4ProcessName() const;
+    // This program's own tool player: that name, run from the engine folder
+    // of the tool's installation ("InstallPath"), with this home.
+    PlayerProcesses OwnPlayerProcesses() const;
     // The player program of an installation folder.
     static QString PlayerProgram(const QString &installFolder);
 

@@ -21,6 +21,7 @@
 #include "engine/UE4_Caller.h"
 #include "platform/ProcessStarter.h"
 #include "platform/ProcessTable.h"
+#include "platform/Registry.h"
 
 #include <QDebug>
 #include <QFile>
@@ -53,14 +54,16 @@ void VRFrandle_Caller::BindListenPort()
 void VRFrandle_Caller::slotReceiveMessage()
 {
     channel->ReadPending([this](const QString &text, const QHostAddress &sender, quint16 senderPort) {
-        if (DealRcevedMsg(text, sender, senderPort))
-            LogWarn(QStringLiteral("$$$recv=%1").arg(SessionSecrets::Masked(text)));
+        channel->Deal(text, sender, senderPort, [this](const QString &message) {
+            LogWarn(QStringLiteral("$$$recv=%1").arg(SessionSecrets::Masked(message)));
+            HandlePlayerMessage(message);
+        });
     });
 }
 
-bool VRFrandle_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort)
+void VRFrandle_Caller::DealRcevedMsg(const QString &text, const QHostAddress &sender, quint16 senderPort)
 {
-    return channel->Deal(text, sender, senderPort, [this](const QString &message) { HandlePlayerMessage(message); });
+    channel->Deal(text, sender, senderPort, [this](const QString &message) { HandlePlayerMessage(message); });
 }
 
 void VRFrandle_Caller::HandlePlayerMessage(const QString &text)
@@ -207,6 +210,17 @@ QString VRFrandle_Caller::GetUE4ProcessName() const
     return QString::fromLatin1(kPlayerProcess);
 }
 
+PlayerProcesses VRFrandle_Caller::OwnPlayerProcesses() const
+{
+    const QString install = Registry::Current()->GetValue(kMachineKey, kInstallPathValue).toString();
+    if (install.isEmpty())
+        return PlayerProcesses(GetUE4ProcessName(), {});
+    const QString sub = QString::fromLatin1(kPlayerSubPath);
+    return PlayerProcesses(GetUE4ProcessName(),
+                           {QString(install).replace(QLatin1Char('\\'), QLatin1Char('/')) + QLatin1Char('/')
+                            + sub.left(sub.indexOf(QLatin1Char('/')) + 1)});
+}
+
 WindowFinder::Handle VRFrandle_Caller::FindUE4ClientWindow()
 {
     return PlayerReadiness::FindWindow(kWindowTitleSM5, kWindowTitleSM4);
@@ -216,7 +230,7 @@ bool VRFrandle_Caller::CheckUE4ClientReady(bool toFront)
 {
     const WindowFinder::Handle window = FindUE4ClientWindow();
     UiHub::Instance()->ShowAppTrayMessage(window ? QStringLiteral("已经找到窗口...") : QStringLiteral("还未找到窗口..."), false);
-    if (!PlayerReadiness::Check(GetUE4ProcessName(), window, toFront))
+    if (!PlayerReadiness::Check(OwnPlayerProcesses(), window, toFront))
         return false;
     channel->isUE4ClientRunningNow = true;
     return true;
@@ -224,7 +238,7 @@ bool VRFrandle_Caller::CheckUE4ClientReady(bool toFront)
 
 bool VRFrandle_Caller::IsUE4ClientRunning()
 {
-    return PlayerReadiness::IsRunning(GetUE4ProcessName(), FindUE4ClientWindow());
+    return PlayerReadiness::IsRunning(OwnPlayerProcesses(), FindUE4ClientWindow());
 }
 
 void VRFrandle_Caller::RunUE4ClientByShell(const QString &program)
@@ -245,7 +259,7 @@ void VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront, std:
     // answer goes on with the polls unless the opening was dropped meanwhile.
     const quint64 opening = m_openings;
     const PlayerReadiness::ReadyCheck ready = PlayerReadiness::CheckOffThread(
-        this, GetUE4ProcessName(), kWindowTitleSM5, kWindowTitleSM4, toFront,
+        this, OwnPlayerProcesses(), kWindowTitleSM5, kWindowTitleSM4, toFront,
         [this, opening] { return opening == m_openings; },
         [](const PlayerReadiness::Look &look) {
             UiHub::Instance()->ShowAppTrayMessage(

@@ -59,9 +59,9 @@ bool IsPidName(const QString &name)
     return true;
 }
 
-// Base name of the file that /proc/<pid>/exe points at, or empty when the link
-// cannot be read (kernel threads, zombies, processes that just ended).
-QByteArray ExeBaseName(const QByteArray &procPidDir)
+// The file that /proc/<pid>/exe points at, or empty when the link cannot be
+// read (kernel threads, zombies, processes that just ended).
+QByteArray ExePath(const QByteArray &procPidDir)
 {
     char target[PATH_MAX + 1];
     const QByteArray link = procPidDir + "/exe";
@@ -73,6 +73,11 @@ QByteArray ExeBaseName(const QByteArray &procPidDir)
     static const QByteArray deleted(" (deleted)");
     if (path.endsWith(deleted))
         path.chop(deleted.size());
+    return path;
+}
+
+QByteArray BaseName(const QByteArray &path)
+{
     const int slash = path.lastIndexOf('/');
     return slash >= 0 ? path.mid(slash + 1) : path;
 }
@@ -96,10 +101,11 @@ bool ProcFsProcessTable::Snapshot(QList<ProcessEntry> &out) const
         struct stat st;
         if (::stat(dir.constData(), &st) != 0 || st.st_uid != me)
             continue;
-        const QByteArray exe = ExeBaseName(dir);
+        const QByteArray path = ExePath(dir);
+        const QByteArray exe = BaseName(path);
         if (exe.isEmpty())
             continue;
-        out.append({name.toLongLong(), exe});
+        out.append({name.toLongLong(), exe, path});
     }
     return true;
 }
@@ -118,7 +124,7 @@ qint64 ProcFsProcessTable::CurrentPid() const
 
 QByteArray ProcFsProcessTable::OwnExeName() const
 {
-    return ExeBaseName(QFile::encodeName(m_procRoot + "/" + QString::number(CurrentPid())));
+    return BaseName(ExePath(QFile::encodeName(m_procRoot + "/" + QString::number(CurrentPid()))));
 }
 
 qint64 ProcFsProcessTable::StartTicks(qint64 pid) const

@@ -13,6 +13,9 @@ struct ProcessEntry
     qint64 pid = 0;
     // Base name of the executable file, no folder (the raw bytes of the file name).
     QByteArray exeName;
+    // The executable file's whole path as the system gives it (links
+    // resolved); empty when the table does not know it.
+    QByteArray exePath;
 };
 
 // The list of running processes of the current user and the right to end one
@@ -92,7 +95,12 @@ private:
 class FakeProcessTable : public ProcessTable
 {
 public:
-    void Add(qint64 pid, const QByteArray &exeName) { m_entries.append({pid, exeName}); }
+    void Add(qint64 pid, const QByteArray &exeName) { m_entries.append({pid, exeName, QByteArray()}); }
+    // A process of the executable at this path (its name the path's last part).
+    void AddProgram(qint64 pid, const QByteArray &exePath)
+    {
+        m_entries.append({pid, exePath.mid(exePath.lastIndexOf('/') + 1), exePath});
+    }
     // With the tick it started at (otherwise every entry started at tick 0).
     void Add(qint64 pid, const QByteArray &exeName, qint64 startTicks)
     {

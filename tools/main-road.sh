@@ -5,8 +5,11 @@
 # xdotool for real X clicks, voq-screenshot for pictures):
 #   sign in as demo/demo123 -> the scene library's cards -> hover a free card,
 #   "下载" -> the ring with its percentage -> "正在安装场景中…" -> "打开" ->
-#   the stand-in player starts and gets the load command for that scene;
-# then the same for a second free scene through its detail popup.
+#   the stand-in player starts and gets the load command for that scene,
+#   while two players of another copy of the program (another home, their
+#   own engine folder, no window) run beside it and are left alone;
+# then the same for a second free scene through its detail popup; then an
+# opening whose player never comes up says so on screen.
 # Exits non-zero with a message at the first step that fails. Pictures taken
 # on the way stay in $VOQ_ROAD_DIR (default: a new temp folder, printed).
 #
@@ -112,12 +115,42 @@ installed() {  # id: the package unpacked into the engine, the downloaded archiv
   [ -z "$(find "$HOME" -name "scene_$1_v1.voqvr")" ] || fail "the downloaded package of scene $1 stayed"
   step "scene $1 installed: $pak"
 }
+# Another copy of the program under another home runs two players of the
+# player's name from its own engine folder, without a window, told a port
+# nobody listens on: 打开 neither counts nor ends them, and the load goes to
+# this program's own player.
+other_home="$work/other-home"
+other_player="$other_home/VOQVR_Data/downloads/nbEngine/WindowsNoEditor/Nimbrel/Binaries/Win32/Nimbrel-Win32-Shipping"
+mkdir -p "${other_player%/*}"
+cp "$build/tools/player-sim/player-sim" "$other_player"
+printf 'log=%s\nwindow=none\n' "$work/other-players.log" > "$work/other-players.switches"
+start_other_player() {
+  HOME="$other_home" VOQ_PLAYER_SIM_SWITCHES="$work/other-players.switches" \
+    "$other_player" "-voqport=$(xs_free_port)" >> "$work/other-players.out" 2>&1 &
+}
+start_other_player; other_pid1=$!
+start_other_player; other_pid2=$!
+xs_own other_pid1 other_pid2
+others_run() {  # both run, as the player's program
+  [ "$(readlink "/proc/$other_pid1/exe" 2>/dev/null)" = "$other_player" ] &&
+    [ "$(readlink "/proc/$other_pid2/exe" 2>/dev/null)" = "$other_player" ]
+}
+for _ in $(seq 1 50); do others_run && break; sleep 0.1; done
+others_run || fail "the other copy's players did not start"
+step "two players of another copy (home $other_home) run: $other_pid1 $other_pid2"
+others_left_alone() {
+  others_run || fail "a player of the other copy was ended"
+  [ ! -s "$work/other-players.log" ] || fail "a player of the other copy got a datagram"
+  step "the other copy's players still run and got nothing"
+}
+
 download_on_card 0 0 1 现代客厅
 installed 1
 open_on_card 0 0 1
 sleep 2
 shot "$out/06-opened-1.png" 0 0 1366 768
 wait_player 1 现代客厅
+others_left_alone
 
 # ----- 4. the same through the detail popup -----
 # A click on the picture of "标准餐厅" (scene 21, free) opens its detail over
@@ -143,8 +176,34 @@ sleep 0.3
 detail_button 08-detail-open-21.png
 step "clicked 打开场景 in the detail popup of scene 21"
 wait_player 21 标准餐厅
+others_left_alone
 
-# ----- 5. what the stand-in platform got -----
+# ----- 5. an opening that gives up -----
+# This program's player, started afresh, never shows its window: after the
+# start's 201 polls of 300 ms (about 60 s) the opening says so on screen.
+# (The opening of scene 21 ends 3 s after its load: until then another is refused.)
+sleep 4
+for p in $(xs_our_players); do kill "$p" 2>/dev/null || true; done
+for _ in $(seq 1 50); do player_running || break; sleep 0.1; done
+player_running && fail "this program's player did not end"
+printf 'window=none\n' >> "$work/player.switches"
+app_log() { iconv -f GBK -t UTF-8 -c "$HOME"/VOQVR_Data/LOG_TEXT/* 2>/dev/null || true; }
+read -r px py < <(card_xy 0 0)
+xdotool mousemove --sync $((px + 80)) $((py + 70))
+sleep 0.4
+open_on_card 0 0 1
+for _ in $(seq 1 150); do
+  app_log | grep -qF "启动场景失败:Error 10000" && break
+  kill -0 "$app_pid" 2>/dev/null || fail "VOQVR ended while its player was awaited"
+  sleep 0.5
+done
+app_log | grep -qF "启动场景失败:Error 10000" || fail "the opening did not give up within 75 s"
+sleep 0.5
+shot "$out/09-gave-up.png" $(xs_main_box)
+step "the opening gave up after the start's polls; its notice: $out/09-gave-up.png"
+others_left_alone
+
+# ----- 6. what the stand-in platform got -----
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 app_pid=""
 kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QHostAddress>
 #include <QTimer>
 #include <QUdpSocket>
@@ -139,6 +140,10 @@ protected:
         return plans;
     }
 
+    // Every datagram handed to the bridge has been judged and handled or
+    // dropped (within the bound).
+    bool DatagramsJudged() { return WaitUntil([this] { return caller->DatagramsUnjudged() == 0; }); }
+
     // An opening goes on (or is refused) with a worker's look at the
     // package, the player and a standard scene's files: every job started so
     // far has ended and its answer has reached this thread (a job started
@@ -153,8 +158,22 @@ protected:
         return WaitUntil([&after] { return after; });
     }
 
-    // The player's process as the process table lists it.
-    void PlayerProcessRuns() { processes.Add(4242, "Nimbrel-Win32-Shipping"); }
+    // The player's executable in an engine folder below a download folder.
+    static QByteArray PlayerExecutableBelow(const QString &downloadFolder)
+    {
+        return QFile::encodeName(downloadFolder + "nbEngine/WindowsNoEditor/Nimbrel/Binaries/Win32/Nimbrel-Win32-Shipping");
+    }
+    // The player's process as the process table lists it: run from the
+    // engine folder below the download folder, with this home.
+    void PlayerProcessRuns() { processes.AddProgram(4242, PlayerExecutableBelow(root)); }
+    // A process of the player's program of another copy of this program: run
+    // from its own download folder below its own home.
+    void ForeignPlayerRuns(qint64 pid)
+    {
+        const QString otherHome = home.path() + "/other-home";
+        processes.AddProgram(pid, PlayerExecutableBelow(otherHome + "/downloads/"));
+        processes.SetHomeFolder(pid, otherHome);
+    }
     // The player's process holds the socket at this port: what comes from it
     // is the player's.
     void PlayerHoldsPort(int port) { sockets.Add(4242, quint16(port)); }

@@ -6,12 +6,12 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <mutex>
 
 namespace {
 
-std::atomic<bool> g_armed{false};
+// Read and written through the atomic builtins (mkdir below takes no call).
+bool g_armed = false;
 std::mutex g_lock;
 pthread_t g_armingThread;
 QByteArray g_under;
@@ -20,7 +20,7 @@ FolderMakesSeen::Seen g_seen;
 void Record(const char *path)
 {
     std::lock_guard<std::mutex> guard(g_lock);
-    if (!g_armed.load() || !path || !QByteArray(path).startsWith(g_under))
+    if (!__atomic_load_n(&g_armed, __ATOMIC_ACQUIRE) || !path || !QByteArray(path).startsWith(g_under))
         return;
     const QString made = QFile::decodeName(path);
     if (pthread_equal(pthread_self(), g_armingThread))
@@ -29,14 +29,24 @@ void Record(const char *path)
         g_seen.elsewhere << made;
 }
 
+// The system's own mkdir, found at the first call.
+using RealMkdir = int (*)(const char *, mode_t);
+RealMkdir g_realMkdir = nullptr;
+
 } // namespace
 
-extern "C" int mkdir(const char *path, mode_t mode)
+// Not instrumented, and with no call the thread sanitizer intercepts before a
+// folder is made: its own start makes its report folder through this, before
+// its runtime can take an instrumented call.
+extern "C" __attribute__((no_sanitize_thread)) int mkdir(const char *path, mode_t mode)
 {
-    using Real = int (*)(const char *, mode_t);
-    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "mkdir"));
+    RealMkdir real = __atomic_load_n(&g_realMkdir, __ATOMIC_ACQUIRE);
+    if (!real) {
+        real = reinterpret_cast<RealMkdir>(dlsym(RTLD_NEXT, "mkdir"));
+        __atomic_store_n(&g_realMkdir, real, __ATOMIC_RELEASE);
+    }
     const int result = real(path, mode);
-    if (g_armed.load() && result == 0)
+    if (result == 0 && __atomic_load_n(&g_armed, __ATOMIC_ACQUIRE))
         Record(path);
     return result;
 }
@@ -49,13 +59,13 @@ void Arm(const QString &under)
     g_under = QFile::encodeName(under);
     g_armingThread = pthread_self();
     g_seen = Seen();
-    g_armed = true;
+    __atomic_store_n(&g_armed, true, __ATOMIC_RELEASE);
 }
 
 Seen Disarm()
 {
     std::lock_guard<std::mutex> guard(g_lock);
-    g_armed = false;
+    __atomic_store_n(&g_armed, false, __ATOMIC_RELEASE);
     return g_seen;
 }
 

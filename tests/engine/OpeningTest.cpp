@@ -383,7 +383,7 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
         onWait = [&](int) {
             if (!up) {
                 up = true;
-                started.Add(7000, "Nimbrel-Win32-Shipping");
+                started.AddProgram(7000, PlayerExecutableBelow(root));
                 window.Add(9, UE4_Caller::kWindowClass, UE4_Caller::kWindowTitleSM5);
             }
         };
@@ -395,8 +395,8 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
             ASSERT_TRUE(LookAnswered());
         }
         EXPECT_TRUE(OpeningEnds());
-        // One poll of the start, then the 101 waits for the hello.
-        EXPECT_EQ(Events().count("wait 300"), 1 + UE4_Caller::kReadyWaits);
+        // One poll of the start, then the 101 waits for the hello (about 30.3 s).
+        EXPECT_EQ(Events().count("wait 300"), 1 + 101);
         EXPECT_FALSE(Events().join(",").contains("send"));
         EXPECT_EQ(bubbles, row.shown ? QStringList{"启动场景失败:Error 10001"} : QStringList());
         EXPECT_EQ(LogText().count("启动场景失败:Error 10001,isUE4ReadyToCommunicate=0,isUE4ClientRunningNow_=1"),
@@ -406,6 +406,126 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
         WindowFinder::SetCurrent(&windows);
     }
     onWait = nullptr;
+}
+
+// A player that never comes up (the start's 201 polls of 300 ms, about
+// 60.3 s) ends each opening with the notice "启动场景失败:Error 10000": the
+// person who asked is told. Another copy's players (another home) with their
+// window on the same display are not this program's player: they do not make
+// it count as up, nothing is sent to a port nobody told, and none of them is
+// ended.
+TEST_F(SceneOpeningTest, APlayerThatNeverComesUpEndsEachOpeningWithTheNoticeError10000)
+{
+    InstallEngine();
+    InstallPackage(kOpeningUrl);
+    ASSERT_NO_FATAL_FAILURE(ListToolProjects());
+    Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(501, "样板间改造"));
+    Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(12, "Villa"));
+    const QString plan =
+        QString(R"({"planName":"P","sceneName":"12","frdlPath":"%1"})").arg(Cache() + "7/12_Villa/P/P.json");
+    const struct
+    {
+        const char *label;
+        std::function<bool()> open;  // goes on (true) at once, or
+        bool looked;                 // goes on once a worker has looked at the package and the player
+        bool othersRun;              // another copy's players and window are there
+    } rows[] = {
+        {"scene", [&] { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); }, true, false},
+        {"scene beside another copy's players", [&] { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); },
+         true, true},
+        {"project beside another copy's players",
+         [&] {
+             Json::Value project;
+             project["proId"] = 501;
+             return caller->OpenFRScene(project);
+         },
+         false, true},
+        {"saved plan beside another copy's players", [&] { return caller->OpenMyProjectScene(0, plan); }, false, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        processes = FakeProcessTable();
+        windows.Clear();
+        if (row.othersRun) {
+            ForeignPlayerRuns(501);
+            ForeignPlayerRuns(502);
+            windows.Add(9, UE4_Caller::kWindowClass, UE4_Caller::kWindowTitleSM5);
+        }
+        caller->ResetState();
+        caller->SetUePort(0);
+        ClearEvents();
+        bubbles.clear();
+        notice.texts.clear();
+        notice.icons.clear();
+        EXPECT_NE(row.open(), row.looked);
+        if (row.looked) {
+            ASSERT_TRUE(LookAnswered());
+        }
+        EXPECT_TRUE(OpeningEnds());
+        EXPECT_EQ(Events().count("wait 300"), 201);
+        EXPECT_FALSE(Events().join(",").contains("send"));
+        EXPECT_EQ(notice.texts, QStringList{"启动场景失败:Error 10000"});
+        EXPECT_EQ(notice.icons, QStringList{kErrorIcon});
+        // The tray's text of the start stays silent, as does the hello's.
+        EXPECT_TRUE(bubbles.isEmpty());
+        EXPECT_TRUE(processes.Terminated().isEmpty());
+        EXPECT_FALSE(caller->IsCallingUE4Now());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(player.received.isEmpty());
+    }
+    processes = FakeProcessTable();
+}
+
+// A player found running whose port no hello of this or an earlier run told
+// (none in tmp.ini) listens to nobody yet: the opening waits for its hello
+// and sends nothing before it, never to port 0. One that says hello then gets
+// the login and the load at the port it told.
+TEST_F(SceneOpeningTest, ARunningPlayerWithoutAKnownPortGetsNothingUntilItsHello)
+{
+    InstallEngine();
+    InstallPackage(kOpeningUrl);
+    PlayerProcessRuns();
+    PlayerHoldsPort(player.port());
+    windows.Add(5, UE4_Caller::kWindowClass, UE4_Caller::kWindowTitleSM5);
+    MMSCMibSingleton<AppPaths>::instance()->SetValue("uePort", "");
+    const QByteArray hello =
+        QString(R"({"CMD":0,"body":{"info":"ok","uePort":%1},"type":0})").arg(player.port()).toUtf8();
+    for (const bool saysHello : {false, true}) {
+        SCOPED_TRACE(saysHello ? "it says hello during the waits" : "it stays silent");
+        caller->ResetState();
+        caller->SetUePort(0);
+        ClearEvents();
+        bubbles.clear();
+        player.received.clear();
+        int waits = 0;
+        onWait = [&](int) {
+            if (!saysHello || ++waits != 3)
+                return;
+            // The waits go on at once here: this one lasts until the hello is handled.
+            player.SendTo(caller->GetListenPort(), hello);
+            EXPECT_TRUE(WaitUntil([&] { return caller->IsUE4ReadyToCommunicate(); }));
+        };
+        EXPECT_FALSE(caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()));
+        ASSERT_TRUE(LookAnswered());
+        EXPECT_TRUE(OpeningEnds());
+        onWait = nullptr;
+        if (!saysHello) {
+            EXPECT_EQ(Events().count("wait 300"), 101);
+            EXPECT_FALSE(Events().join(",").contains("send"));
+            EXPECT_EQ(bubbles, QStringList{"启动场景失败:Error 10001"});
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(player.received.isEmpty());
+            continue;
+        }
+        // The login of the hello, the opening's own, then the load, all at its port.
+        EXPECT_TRUE(Events().join(",").endsWith("send 0,wait 300,send 1,wait 3000,outbox"))
+            << Events().join(",").toStdString();
+        const QList<Json::Value> got = Received(3);
+        ASSERT_EQ(got.size(), 3);
+        EXPECT_EQ(got.at(0)["CMD"].asInt(), 0);
+        EXPECT_EQ(got.at(2)["CMD"].asInt(), 1);
+        EXPECT_EQ(caller->GetUePort(), player.port());
+    }
 }
 
 TEST_F(SceneOpeningTest, ASiblingToolProjectIsCheckedThenLoadedWithItsServerRecord)

@@ -7,6 +7,7 @@
 
 #include "engine/PlayerChannel.h"
 
+#include <QMutex>
 #include <QThread>
 
 #include <memory>
@@ -21,7 +22,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(BridgeTest::SetUp());
         channel = std::make_unique<PlayerChannel>(
             QStringLiteral("TestBridge"), 77, PlayerChannel::Encoding::Gbk,
-            [] { return QStringLiteral("Nimbrel-Win32-Shipping.exe"); }, nullptr);
+            [this] { return PlayerProcesses("Nimbrel-Win32-Shipping.exe", {root + "nbEngine/"}); }, nullptr);
         channel->Bind(0);
         ASSERT_GT(channel->ListenPort(), 0);
         channel->SetPlayerPort(player.port());
@@ -67,17 +68,80 @@ TEST_F(PlayerChannelAlone, BytesGoOutAsTheyAreAndComeInUpToTheirFirstZero)
     EXPECT_EQ(read.first().second, player.port());
 }
 
-TEST_F(PlayerChannelAlone, OnlyThePlayersDatagramsAreHandled)
+// A worker judges the datagrams (it reads /proc): the call returns at once,
+// the player's are handled afterwards on this thread in the order received,
+// and those that wait while a judgment runs are judged next, together.
+TEST_F(PlayerChannelAlone, OnlyThePlayersDatagramsAreHandledAfterAWorkersJudgment)
 {
     PlayerProcessRuns();
     PlayerHoldsPort(player.port());
+    ForeignPlayerRuns(5151);
+    sockets.Add(5151, quint16(player.port() + 2));
     QStringList handled;
-    const auto handle = [&](const QString &text) { handled << text; };
+    QList<QThread *> judges;
+    const auto handle = [&](const QString &text) {
+        handled << text;
+        judges << QThread::currentThread();
+    };
     const QHostAddress local(QHostAddress::LocalHost);
-    EXPECT_TRUE(channel->Deal("mine", local, quint16(player.port()), handle));
-    EXPECT_FALSE(channel->Deal("another port", local, quint16(player.port() + 1), handle));
-    EXPECT_FALSE(channel->Deal("another host", QHostAddress("192.0.2.7"), quint16(player.port()), handle));
-    EXPECT_EQ(handled, QStringList{"mine"});
+    channel->Deal("mine", local, quint16(player.port()), handle);
+    channel->Deal("another port", local, quint16(player.port() + 1), handle);
+    channel->Deal("another host", QHostAddress("192.0.2.7"), quint16(player.port()), handle);
+    channel->Deal("another copy's player", local, quint16(player.port() + 2), handle);
+    channel->Deal("mine again", local, quint16(player.port()), handle);
+    EXPECT_TRUE(handled.isEmpty());
+    EXPECT_EQ(channel->Unjudged(), 5);
+    ASSERT_TRUE(WaitUntil([&] { return channel->Unjudged() == 0; }));
+    EXPECT_EQ(handled, (QStringList{"mine", "mine again"}));
+    EXPECT_EQ(judges, (QList<QThread *>{QThread::currentThread(), QThread::currentThread()}));
+    EXPECT_TRUE(LogText().contains("TestBridge: datagram dropped, port"));
+}
+
+// The judgment of a datagram reads /proc: none is made on this thread.
+class ThreadRecordingSocketOwnerTable : public SocketOwnerTable
+{
+public:
+    bool OwnsLoopbackUdpPort(qint64 pid, quint16 port) const override
+    {
+        QMutexLocker lock(&mutex);
+        threads << QThread::currentThread();
+        return pid == 4242 && port == ownPort;
+    }
+    QList<QThread *> Threads() const
+    {
+        QMutexLocker lock(&mutex);
+        return threads;
+    }
+    quint16 ownPort = 0;
+
+private:
+    mutable QMutex mutex;
+    mutable QList<QThread *> threads;
+};
+
+TEST_F(PlayerChannelAlone, NoDatagramIsJudgedOnTheChannelsThread)
+{
+    PlayerProcessRuns();
+    ThreadRecordingSocketOwnerTable owners;
+    owners.ownPort = quint16(player.port());
+    SocketOwnerTable::SetCurrent(&owners);
+    QStringList handled;
+    QObject context;
+    QObject::connect(channel.get(), &PlayerChannel::datagramsPending, &context, [&] {
+        channel->ReadPending([&](const QString &text, const QHostAddress &sender, quint16 port) {
+            channel->Deal(text, sender, port, [&](const QString &t) { handled << t; });
+        });
+    });
+    FakePlayer stranger;
+    for (int i = 0; i < 3; ++i) {
+        stranger.SendTo(channel->ListenPort(), "stranger");
+        player.SendTo(channel->ListenPort(), QByteArray::number(i));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return handled.size() == 3; }));
+    EXPECT_EQ(handled, (QStringList{"0", "1", "2"}));
+    SocketOwnerTable::SetCurrent(&sockets);
+    ASSERT_FALSE(owners.Threads().isEmpty());
+    EXPECT_FALSE(owners.Threads().contains(QThread::currentThread()));
 }
 
 TEST_F(PlayerChannelAlone, TheOutboxTicksUntilThePlayerCannotTakeAMessage)
@@ -133,7 +197,7 @@ TEST_F(PlayerChannelAlone, AChannelMadeOnAWorkerThreadLivesWithItsBridge)
     std::unique_ptr<PlayerChannel> made;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         made = std::make_unique<PlayerChannel>(QStringLiteral("Worker"), 78, PlayerChannel::Encoding::Gbk,
-                                               [] { return QString(); }, &bridge);
+                                               [] { return PlayerProcesses(); }, &bridge);
     }));
     worker->start();
     ASSERT_TRUE(worker->wait(5000));

@@ -557,36 +557,46 @@ TEST_F(PlayerChannelTest, OnlyAHelloOfTheRunningPlayerOnThisMachineIsBelieved)
     // Every drop is logged: a second passes between two.
     qint64 now = 0;
     caller->DatagramTrust().SetClock([&] { return now += 1000; });
+    enum class Runs
+    {
+        None,
+        Ours,
+        AnotherCopys,  // another copy of the program's (another home)
+    };
     const struct
     {
         const char *label;
         QString body;  // %1: the fake player's port, %2: the bridge's own
-        bool playerRuns;
+        Runs runs;
         QHostAddress sender;
         bool fromPlayersSocket;
         bool believed;
         const char *logged;
     } rows[] = {
-        {"\"ok\"", R"({"info":"ok","uePort":%1})", true, local, true, true, nullptr},
-        {"\"OK\"", R"({"info":"OK","uePort":%1})", true, local, true, false, nullptr},
-        {"no \"info\"", R"({"uePort":%1})", true, local, true, false, nullptr},
-        {"\"info\" an object", R"({"info":{"ok":1},"uePort":%1})", true, local, true, false, nullptr},
-        {"port as text", R"({"info":"ok","uePort":"%1"})", true, local, true, false, nullptr},
-        {"port 0", R"({"info":"ok","uePort":0})", true, local, true, false, "hello refused, port 0"},
-        {"port 70000", R"({"info":"ok","uePort":70000})", true, local, true, false, "hello refused, port 70000"},
-        {"the bridge's own port", R"({"info":"ok","uePort":%2})", true, local, true, false, "hello refused, port"},
-        {"no player process", R"({"info":"ok","uePort":%1})", false, local, true, false,
+        {"\"ok\"", R"({"info":"ok","uePort":%1})", Runs::Ours, local, true, true, nullptr},
+        {"\"OK\"", R"({"info":"OK","uePort":%1})", Runs::Ours, local, true, false, nullptr},
+        {"no \"info\"", R"({"uePort":%1})", Runs::Ours, local, true, false, nullptr},
+        {"\"info\" an object", R"({"info":{"ok":1},"uePort":%1})", Runs::Ours, local, true, false, nullptr},
+        {"port as text", R"({"info":"ok","uePort":"%1"})", Runs::Ours, local, true, false, nullptr},
+        {"port 0", R"({"info":"ok","uePort":0})", Runs::Ours, local, true, false, "hello refused, port 0"},
+        {"port 70000", R"({"info":"ok","uePort":70000})", Runs::Ours, local, true, false, "hello refused, port 70000"},
+        {"the bridge's own port", R"({"info":"ok","uePort":%2})", Runs::Ours, local, true, false, "hello refused, port"},
+        {"no player process", R"({"info":"ok","uePort":%1})", Runs::None, local, true, false,
          "UE4_Caller: datagram dropped, no player process runs"},
-        {"from another address", R"({"info":"ok","uePort":%1})", true, other, true, false,
+        {"only another copy's player, holding the socket", R"({"info":"ok","uePort":%1})", Runs::AnotherCopys, local,
+         true, false, "UE4_Caller: datagram dropped, no player process runs"},
+        {"from another address", R"({"info":"ok","uePort":%1})", Runs::Ours, other, true, false,
          "UE4_Caller: datagram dropped, from 127.0.0.2"},
-        {"from another socket while the player runs", R"({"info":"ok","uePort":%1})", true, local, false, false,
+        {"from another socket while the player runs", R"({"info":"ok","uePort":%1})", Runs::Ours, local, false, false,
          "is not the player's"},
     };
     for (const auto &row : rows) {
         processes = FakeProcessTable();
         sockets.Clear();
-        if (row.playerRuns)
+        if (row.runs == Runs::Ours)
             PlayerProcessRuns();
+        else if (row.runs == Runs::AnotherCopys)
+            ForeignPlayerRuns(4242);
         if (row.fromPlayersSocket)
             PlayerHoldsPort(player.port());
         caller->ResetState();
@@ -597,6 +607,7 @@ TEST_F(PlayerChannelTest, OnlyAHelloOfTheRunningPlayerOnThisMachineIsBelieved)
             QString(row.body).replace("%1", QString::number(player.port())).replace("%2", QString::number(own));
         const QString text = QString(R"({"CMD":0,"body":%1,"type":0})").arg(body);
         caller->DealRcevedMsg(text, row.sender, quint16(player.port()));
+        ASSERT_TRUE(DatagramsJudged()) << row.label;
         // A probe after it: the login, if any, arrives first.
         caller->Slot_RequestUE4ToReLoadUserMat(1);
         ASSERT_TRUE(player.WaitFor(row.believed ? 2 : 1)) << row.label;

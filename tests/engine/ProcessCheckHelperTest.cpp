@@ -5,19 +5,65 @@
 #include "engine/ProcessCheckHelper.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QRunnable>
 #include <QSemaphore>
 #include <QThread>
 
 #include <memory>
+#include <numeric>
 
 
 namespace {
 
 const QByteArray kPlayer = "Nimbrel-Win32-Shipping";
+// This program's engine folders: below its download folder and its program folder.
+const QString kDownloads = "/srv/voq/downloads/";
+const QString kProgram = "/opt/voq/";
+
+PlayerProcesses OwnPlayer()
+{
+    return PlayerProcesses(" Nimbrel-Win32-Shipping.exe ", {kDownloads + "nbEngine/", kProgram + "nbEngine/"});
+}
+
+// Where a listed process runs from, and with which home.
+enum class From
+{
+    Downloads,     // this program's engine below the download folder
+    Program,       // its engine below the program folder (the 4.12 build)
+    OtherCopy,     // another copy's engine below its own home
+    OtherHome,     // this program's engine folder, started with another home
+    UnknownHome,   // this program's engine folder, its start not readable
+    LikeOurs,      // a folder whose name only starts like the engine folder
+    NoPath,        // a table that knows no path
+};
+
+void AddFrom(FakeProcessTable &table, qint64 pid, const QByteArray &name, From from)
+{
+    const QByteArray build = "/WindowsNoEditor/Nimbrel/Binaries/Win32/" + name;
+    switch (from) {
+    case From::Downloads: table.AddProgram(pid, QFile::encodeName(kDownloads) + "nbEngine" + build); break;
+    case From::Program: table.AddProgram(pid, QFile::encodeName(kProgram) + "nbEngine" + build); break;
+    case From::OtherCopy:
+        table.AddProgram(pid, "/home/other/VOQVR_Data/downloads/nbEngine" + build);
+        table.SetHomeFolder(pid, "/home/other");
+        break;
+    case From::OtherHome:
+        table.AddProgram(pid, QFile::encodeName(kProgram) + "nbEngine" + build);
+        table.SetHomeFolder(pid, "/home/other");
+        break;
+    case From::UnknownHome:
+        table.AddProgram(pid, QFile::encodeName(kDownloads) + "nbEngine" + build);
+        table.SetHomeFolder(pid, QString());
+        break;
+    case From::LikeOurs: table.AddProgram(pid, QFile::encodeName(kDownloads) + "nbEngine.old" + build); break;
+    case From::NoPath: table.Add(pid, name); break;
+    }
+}
 
 class ProcessCheckTest : public ::testing::Test
 {
@@ -27,29 +73,57 @@ protected:
     FakeProcessTable table;
 };
 
-TEST_F(ProcessCheckTest, CountsCopiesWithCaseAndEndsOneOfThree)
+TEST_F(ProcessCheckTest, CountsOwnCopiesWithCaseAndEndsOneOfThreeOwn)
 {
     const struct
     {
         const char *label;
-        QList<QByteArray> names;  // pids 11, 12, ... in this order
+        QList<QPair<QByteArray, From>> processes;  // pids 11, 12, ... in this order
         bool running;
         QList<qint64> ended;
     } rows[] = {
         {"none", {}, false, {}},
-        {"one", {kPlayer}, true, {}},
-        {"two", {kPlayer, kPlayer}, true, {}},
-        {"three: the first is ended", {kPlayer, kPlayer, kPlayer}, false, {11}},
-        {"other letter case is not counted", {"nimbrel-win32-shipping", kPlayer, kPlayer}, true, {}},
-        {"but it is the one ended", {"nimbrel-win32-shipping", kPlayer, kPlayer, kPlayer}, false, {11}},
-        {"names that only contain it", {"Nimbrel-Win32-Shipping-old", "xNimbrel-Win32-Shipping", kPlayer}, true, {}},
-        {"with the Windows suffix", {"Nimbrel-Win32-Shipping.exe"}, true, {}},
+        {"one", {{kPlayer, From::Downloads}}, true, {}},
+        {"two, one of each engine folder", {{kPlayer, From::Downloads}, {kPlayer, From::Program}}, true, {}},
+        {"three: the first is ended", {{kPlayer, From::Downloads}, {kPlayer, From::Downloads}, {kPlayer, From::Program}},
+         false, {11}},
+        {"other letter case is not counted",
+         {{"nimbrel-win32-shipping", From::Downloads}, {kPlayer, From::Downloads}, {kPlayer, From::Downloads}}, true, {}},
+        {"but it is the one ended",
+         {{"nimbrel-win32-shipping", From::Downloads},
+          {kPlayer, From::Downloads},
+          {kPlayer, From::Downloads},
+          {kPlayer, From::Downloads}},
+         false, {11}},
+        {"names that only contain it",
+         {{"Nimbrel-Win32-Shipping-old", From::Downloads}, {"xNimbrel-Win32-Shipping", From::Downloads},
+          {kPlayer, From::Downloads}},
+         true, {}},
+        {"with the Windows suffix", {{"Nimbrel-Win32-Shipping.exe", From::Downloads}}, true, {}},
+        // Another copy of the program (another home) runs players of the same
+        // name: from its own engine folder, or from a folder both share.
+        {"another copy's players are not counted",
+         {{kPlayer, From::OtherCopy}, {kPlayer, From::OtherHome}, {kPlayer, From::OtherCopy},
+          {kPlayer, From::Downloads}},
+         true, {}},
+        {"nor ended, three of them and none of ours",
+         {{kPlayer, From::OtherCopy}, {kPlayer, From::OtherCopy}, {kPlayer, From::OtherHome}}, false, {}},
+        {"three of ours beside them: one of ours is ended",
+         {{kPlayer, From::OtherCopy}, {kPlayer, From::OtherHome}, {kPlayer, From::Downloads},
+          {kPlayer, From::Downloads}, {kPlayer, From::Program}},
+         false, {13}},
+        {"a case-blind end never takes another copy's",
+         {{"nimbrel-win32-shipping", From::OtherCopy}, {"NIMBREL-WIN32-SHIPPING", From::OtherHome},
+          {kPlayer, From::Downloads}, {kPlayer, From::Downloads}, {kPlayer, From::Downloads}},
+         false, {13}},
+        {"a start that cannot be read, a folder that only starts like ours, no path",
+         {{kPlayer, From::UnknownHome}, {kPlayer, From::LikeOurs}, {kPlayer, From::NoPath}}, false, {}},
     };
     for (const auto &row : rows) {
         table = FakeProcessTable();
-        for (int i = 0; i < row.names.size(); ++i)
-            table.Add(11 + i, row.names.at(i));
-        ProcessCheckHelper check(" Nimbrel-Win32-Shipping.exe ", nullptr);
+        for (int i = 0; i < row.processes.size(); ++i)
+            AddFrom(table, 11 + i, row.processes.at(i).first, row.processes.at(i).second);
+        ProcessCheckHelper check(OwnPlayer(), nullptr);
         EXPECT_EQ(check.GetExeName(), "Nimbrel-Win32-Shipping.exe") << row.label;
         EXPECT_EQ(check.IsRunning(), row.running) << row.label;
         EXPECT_EQ(check.IsRunningResult(), row.running) << row.label;
@@ -59,32 +133,57 @@ TEST_F(ProcessCheckTest, CountsCopiesWithCaseAndEndsOneOfThree)
 
 TEST_F(ProcessCheckTest, AnAnswerStaysUntilCopiesAreCountedAgain)
 {
-    table.Add(11, kPlayer);
-    ProcessCheckHelper check("Nimbrel-Win32-Shipping.exe", nullptr);
+    AddFrom(table, 11, kPlayer, From::Downloads);
+    ProcessCheckHelper check(OwnPlayer(), nullptr);
     EXPECT_TRUE(check.IsRunning());
     ASSERT_TRUE(table.Terminate(11));
     // No process counted: the earlier answer stays.
     EXPECT_TRUE(check.IsRunning());
-    table.Add(12, kPlayer);
-    table.Add(13, kPlayer);
-    table.Add(14, kPlayer);
+    for (qint64 pid : {12, 13, 14})
+        AddFrom(table, pid, kPlayer, From::Downloads);
     EXPECT_FALSE(check.IsRunning());
     EXPECT_TRUE(check.IsRunning());  // two are left
 }
 
-TEST_F(ProcessCheckTest, KillingByNamePartEndsEveryNameThatContainsItButThisProgram)
+TEST_F(ProcessCheckTest, KillingByNamePartEndsEveryOwnNameThatContainsItButThisProgram)
 {
     table.SetCurrentPid(99);
-    table.Add(11, kPlayer);
-    table.Add(12, "Nimbrel-Win32-Shipping-old");
-    table.Add(13, "xNimbrel-Win32-Shipping");
-    table.Add(14, "nimbrel-win32-shipping");
-    table.Add(15, "VOQVR");
-    table.Add(99, kPlayer);
-    EXPECT_EQ(KillProcessesContainingName("Nimbrel-Win32-Shipping.exe"), 3);
+    AddFrom(table, 11, kPlayer, From::Downloads);
+    AddFrom(table, 12, "Nimbrel-Win32-Shipping-old", From::Downloads);
+    AddFrom(table, 13, "xNimbrel-Win32-Shipping", From::Program);
+    AddFrom(table, 14, "nimbrel-win32-shipping", From::Downloads);
+    AddFrom(table, 15, "VOQVR", From::Downloads);
+    AddFrom(table, 16, kPlayer, From::OtherCopy);
+    AddFrom(table, 17, kPlayer, From::OtherHome);
+    AddFrom(table, 18, kPlayer, From::NoPath);
+    AddFrom(table, 99, kPlayer, From::Downloads);
+    EXPECT_EQ(KillProcessesContainingName("Nimbrel-Win32-Shipping.exe", OwnPlayer()), 3);
     EXPECT_EQ(table.Terminated(), (QList<qint64>{11, 12, 13}));
     table.SetReadable(false);
-    EXPECT_EQ(KillProcessesContainingName("Nimbrel-Win32-Shipping.exe"), 0);
+    EXPECT_EQ(KillProcessesContainingName("Nimbrel-Win32-Shipping.exe", OwnPlayer()), 0);
+}
+
+// The system names a process's executable with every link resolved; an
+// engine folder named through a link (a download folder on another drive)
+// still holds it.
+TEST_F(ProcessCheckTest, AnEngineFolderNamedThroughALinkHoldsItsPlayers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/drive/downloads/nbEngine"));
+    ASSERT_TRUE(QFile::link(dir.path() + "/drive/downloads", dir.path() + "/downloads"));
+    const QString real = QFileInfo(dir.path() + "/drive/downloads").canonicalFilePath();
+    table.AddProgram(11, QFile::encodeName(real + "/nbEngine/WindowsNoEditor/Nimbrel/Binaries/Win32/") + kPlayer);
+    const PlayerProcesses throughLink("Nimbrel-Win32-Shipping.exe", {dir.path() + "/downloads/nbEngine/"});
+    QList<ProcessEntry> own;
+    ASSERT_TRUE(throughLink.List(&own));
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(own.first().pid, 11);
+    // A relative folder names none.
+    const PlayerProcesses relative("Nimbrel-Win32-Shipping.exe", {"nbEngine/"});
+    EXPECT_TRUE(relative.Folders().isEmpty());
+    ASSERT_TRUE(relative.List(&own));
+    EXPECT_TRUE(own.isEmpty());
 }
 
 // The task-list way reads the system's process list through the process
@@ -92,7 +191,7 @@ TEST_F(ProcessCheckTest, KillingByNamePartEndsEveryNameThatContainsItButThisProg
 TEST_F(ProcessCheckTest, TheTaskListWayFindsARunningProgram)
 {
     const QString own = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    ProcessCheckHelper check(own, nullptr);
+    ProcessCheckHelper check(PlayerProcesses(own, {}), nullptr);
     EXPECT_FALSE(check.IsRunningResult());
     check.CheckByTaskList();
     EXPECT_TRUE(WaitUntil([&] { return check.IsRunningResult(); }));
@@ -142,7 +241,7 @@ TEST_F(ReadinessTest, ReadyNeedsProcessAndWindowAndBringsTheWindowToTheFront)
         processes = FakeProcessTable();
         windows = FakeWindowFinder();
         for (int i = 0; i < row.copies; ++i)
-            processes.Add(100 + i, kPlayer);
+            processes.AddProgram(100 + i, PlayerExecutableBelow(root));
         if (row.title)
             ShowWindow(row.title);
         caller->ResetState();
@@ -160,7 +259,7 @@ TEST_F(ReadinessTest, ReadyNeedsProcessAndWindowAndBringsTheWindowToTheFront)
     // A failed check never clears an earlier success.
     processes = FakeProcessTable();
     ShowWindow();
-    processes.Add(1, kPlayer);
+    processes.AddProgram(1, PlayerExecutableBelow(root));
     ASSERT_TRUE(caller->CheckUE4ClientReady(false));
     windows.Clear();
     EXPECT_FALSE(caller->CheckUE4ClientReady(false));
@@ -169,17 +268,22 @@ TEST_F(ReadinessTest, ReadyNeedsProcessAndWindowAndBringsTheWindowToTheFront)
 
 TEST_F(ReadinessTest, APlayerThatNeverShowsUpIsGivenUpAfter201Polls)
 {
-    processes.Add(100, kPlayer);  // a process, but never a window
+    processes.AddProgram(100, PlayerExecutableBelow(root));  // a process, but never a window
     caller->SetUePort(0);
     EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", true), "not up");
-    EXPECT_EQ(waits.size(), UE4_Caller::kStartPolls);
+    // 201 polls, each followed by its 300 ms pause: about 60.3 s.
+    EXPECT_EQ(waits.size(), 201);
     EXPECT_EQ(waits.count(300), waits.size());
+    EXPECT_EQ(std::accumulate(waits.cbegin(), waits.cend(), 0), 60300);
     EXPECT_TRUE(LogText().contains("[Warn]启动场景失败:Error 10000"));
     EXPECT_TRUE(bubbles.isEmpty());
     EXPECT_TRUE(caller->IsLoginNeeded());
     EXPECT_FALSE(caller->IsUE4ReadyToCommunicate());
 }
 
+// A player found running said its hello to an earlier run: it listens at the
+// port it told then, and only there. Without that port it counts as running
+// but not listening: nothing may go to port 0.
 TEST_F(ReadinessTest, ARunningPlayerIsUsedWithThePortItAnnouncedInAnEarlierRun)
 {
     const struct
@@ -194,7 +298,7 @@ TEST_F(ReadinessTest, ARunningPlayerIsUsedWithThePortItAnnouncedInAnEarlierRun)
         {"out of range", "70000", 0},
     };
     ShowWindow();
-    processes.Add(100, kPlayer);
+    processes.AddProgram(100, PlayerExecutableBelow(root));
     for (const auto &row : rows) {
         caller->SetUePort(0);
         caller->ResetState();
@@ -203,7 +307,7 @@ TEST_F(ReadinessTest, ARunningPlayerIsUsedWithThePortItAnnouncedInAnEarlierRun)
         EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", false), "up") << row.label;
         EXPECT_TRUE(waits.isEmpty()) << row.label;
         EXPECT_EQ(caller->GetUePort(), row.port) << row.label;
-        EXPECT_TRUE(caller->IsUE4ReadyToCommunicate()) << row.label;
+        EXPECT_EQ(caller->IsUE4ReadyToCommunicate(), row.port != 0) << row.label;
         EXPECT_TRUE(caller->IsUE4ClientRunningNow()) << row.label;
     }
     // A port known in this run is kept.
@@ -242,7 +346,7 @@ private:
 TEST_F(ReadinessTest, ThePollsLookForThePlayerOnAWorkerWhileTheWindowAnswers)
 {
     ShowWindow();
-    processes.Add(100, kPlayer);
+    processes.AddProgram(100, PlayerExecutableBelow(root));
     HeldWindowFinder held(windows);
     WindowFinder::SetCurrent(&held);
     QTimer::singleShot(0, &context, [&] { held.released.release(); });

@@ -281,7 +281,7 @@ TEST_F(ScenePlayerTest, APlayerWithTheSm4TitleCountsAndOneWithoutAWindowIsGivenU
     });
     caller->ResetState();
     EXPECT_EQ(StartAnswer(caller, program, true), "not up");
-    EXPECT_EQ(polls, UE4_Caller::kStartPolls);
+    EXPECT_EQ(polls, 201);
     EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
     EXPECT_TRUE(LogText().contains("启动场景失败:Error 10000"));
 }

@@ -62,6 +62,10 @@ protected:
 
     virtual int PlayerPort() { return fake.port(); }
 
+    // Every datagram handed to the tool has been judged and handled or
+    // dropped (within the bound).
+    bool Judged() { return WaitUntil([this] { return tool->DatagramsUnjudged() == 0; }); }
+
     // A new tool, as a start of the program makes one; the player's port is
     // fixed: this test's own.
     void StartTool()
@@ -97,7 +101,7 @@ protected:
     }
     void PlayerRuns()
     {
-        processes.Add(4343, "Frandle");
+        processes.AddProgram(4343, QFile::encodeName(VRFrandle_Caller::PlayerProgram(folder)));
         sockets.Add(4343, quint16(fake.port()));
         windows.Add(8, UE4_Caller::kWindowClass, VRFrandle_Caller::kWindowTitleSM5);
     }
@@ -279,6 +283,7 @@ TEST_F(SiblingPlayerTest, WhatThePlayerSaysIsReadWithCare)
     tool->DatagramTrust().SetClock([&] { return now += 1000; });
     // A hello without the player's process, or from elsewhere, or not "ok": nothing.
     tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", local, port);
+    ASSERT_TRUE(Judged());
     PlayerRuns();
     tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", QHostAddress("192.0.2.7"), port);
     tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":"ok"},"type":0})", local, quint16(port + 1));
@@ -286,6 +291,7 @@ TEST_F(SiblingPlayerTest, WhatThePlayerSaysIsReadWithCare)
     tool->DealRcevedMsg(R"({"CMD":102,"body":{"info":{"t":"ok"}},"type":0})", local, port);
     tool->DealRcevedMsg("not json at all", local, port);
     tool->DealRcevedMsg(R"({"CMD":"102","body":{"info":"ok"}})", local, port);
+    ASSERT_TRUE(Judged());
     QCoreApplication::processEvents();
     EXPECT_TRUE(fake.received.isEmpty());
     EXPECT_FALSE(tool->IsUE4ReadyToCommunicate());
@@ -304,13 +310,16 @@ TEST_F(SiblingPlayerTest, WhatThePlayerSaysIsReadWithCare)
     // The test's answer, whatever its body, makes the player ready.
     tool->ResetState();
     tool->DealRcevedMsg(R"({"CMD":101,"body":"anything","type":0})", local, port);
+    ASSERT_TRUE(Judged());
     EXPECT_FALSE(tool->IsUE4ReadyToCommunicate());  // a body that is no object: dropped
     tool->DealRcevedMsg(R"({"CMD":101,"type":0})", local, port);
+    ASSERT_TRUE(Judged());
     EXPECT_TRUE(tool->IsUE4ReadyToCommunicate());
 
     // A plan the player saved reaches the user's plans.
     tool->DealRcevedMsg(R"({"CMD":104,"body":{"createTime":"2024-05-01 08:00:00","planName":"P","account":"demo"}})",
                         local, port);
+    ASSERT_TRUE(Judged());
     QMap<int, ListItemDataModel> plans;
     int pages = 0;
     ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->QueryMyProjectScenes("demo", {}, plans, pages, 1, 10));
@@ -352,13 +361,15 @@ TEST_F(SiblingPlayerTest, AHellosLoginIsDroppedByALogOutDuringItsPause)
                 row.meanwhile();
             }
         };
-        ASSERT_TRUE(tool->DealRcevedMsg(hello, local, port));
+        tool->DealRcevedMsg(hello, local, port);
+        ASSERT_TRUE(Judged());
         EXPECT_FALSE(tool->IsUE4ReadyToCommunicate()) << "the login waits for its pause";
         ASSERT_TRUE(WaitUntil([&] { return done && !tool->IsOpening(); }));
         // A hello of its own afterwards: its login shows that the first one's pause has ended.
         onWait = nullptr;
         tool->ResetState();
-        ASSERT_TRUE(tool->DealRcevedMsg(hello, local, port));
+        tool->DealRcevedMsg(hello, local, port);
+        ASSERT_TRUE(Judged());
         ASSERT_TRUE(WaitUntil([&] { return tool->IsUE4ReadyToCommunicate(); }));
         EXPECT_EQ(LoggedSteps().count("send 103") - before, row.logins + 1);
     }

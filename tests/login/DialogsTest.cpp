@@ -78,8 +78,14 @@ protected:
 
 TEST_F(KickedOutTest, BothCloseButtonsEndThePlayerAndTheProgram)
 {
+    // The player shipped beside the program; another copy of the program
+    // (another home) runs the same one, which is left alone.
+    const QByteArray shipped =
+        QFile::encodeName(ProgramDir() + "nbEngine/WindowsNoEditor_4_12/Nimbrel/Binaries/Win32/Nimbrel-Win32-Shipping");
     for (int which = 0; which < 2; ++which) {
-        processes.Add(200 + which, "Nimbrel-Win32-Shipping");
+        processes.AddProgram(200 + which, shipped);
+        processes.AddProgram(400 + which, shipped);
+        processes.SetHomeFolder(400 + which, home.path() + "/other-home");
         processes.Add(300 + which, "VOQVR");
         QObject context;
         MainWindow window(nullptr, false);
@@ -91,6 +97,7 @@ TEST_F(KickedOutTest, BothCloseButtonsEndThePlayerAndTheProgram)
         EXPECT_EQ(*closed, 1) << which;
         EXPECT_TRUE(processes.Terminated().contains(200 + which)) << which;
         EXPECT_FALSE(processes.Terminated().contains(300 + which)) << which;
+        EXPECT_FALSE(processes.Terminated().contains(400 + which)) << which;
         EXPECT_FALSE(window.isVisible()) << which;
         EXPECT_TRUE(TakeQuitRequest()) << which;
     }

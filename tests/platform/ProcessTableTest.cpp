@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -124,6 +125,14 @@ TEST(ProcessTable, FakeProcRootKeepsOnlyTheUsersProcessesWithAnExecutable)
     EXPECT_TRUE(HasEntry(list, 100, "VOQVR"));
     EXPECT_TRUE(HasEntry(list, 101, "VOQVR"));
     EXPECT_TRUE(HasEntry(list, 103, "voqvr"));
+    // With the whole path of the executable, as the link gives it: where a
+    // program runs from tells whose copy it is.
+    QMap<qint64, QByteArray> paths;
+    for (const ProcessEntry &e : list)
+        paths.insert(e.pid, e.exePath);
+    EXPECT_EQ(paths.value(100), QByteArray("/opt/voq/VOQVR"));
+    EXPECT_EQ(paths.value(101), QByteArray("/opt/voq/VOQVR"));
+    EXPECT_EQ(paths.value(103), QByteArray("/usr/bin/voqvr"));
 
     // The same folders seen as another user's: none of them is ours.
     ProcFsProcessTable someoneElse(root, qint64(::getuid()) + 4242);

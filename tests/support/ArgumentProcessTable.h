@@ -20,6 +20,7 @@ public:
     // Only a process of this table.
     bool Terminate(qint64 pid) override;
     qint64 CurrentPid() const override { return m_proc.CurrentPid(); }
+    QString HomeFolder(qint64 pid) const override { return m_proc.HomeFolder(pid); }
 
     // Ends every process of the table; the number ended.
     int TerminateAll();

@@ -33,3 +33,13 @@ QString ScenePlayerPaths::Program(const QString &downloadFolder, const QString &
         return downloadFolder + PathPart(UE4_ENGINE_DIR) + PathPart(UE4_BUILD_DIR) + exe;
     return programFolder + PathPart(UE4_ENGINE_DIR) + PathPart(UE4_BUILD_DIR_4_12) + exe;
 }
+
+QStringList ScenePlayerPaths::EngineFolders(const QString &downloadFolder, const QString &programFolder)
+{
+    QStringList folders;
+    for (const QString &folder : {downloadFolder, programFolder}) {
+        if (!folder.isEmpty())
+            folders << folder + PathPart(UE4_ENGINE_DIR);
+    }
+    return folders;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the scene player and the scenes installed for it lie. The player's
 // 4.8 build is copied below the model download folder, its 4.12 build ships
@@ -23,4 +24,7 @@ public:
     // The program keeps its shipped ".exe" name: without it the name would
     // clash with the "Nimbrel" content folder beside it.
     static QString Program(const QString &downloadFolder, const QString &programFolder, const QString &engineVersion);
+    // The engine folders Program's builds lie in: below the download folder
+    // and below the program folder ("" folders left out).
+    static QStringList EngineFolders(const QString &downloadFolder, const QString &programFolder);
 };
