@@ -403,6 +403,8 @@ TEST_F(LoginScenePublicTest, ABannerThatHasNotLoadedWithinItsBoundGivesWayToItsN
         const std::shared_ptr<void> letGo(nullptr,
                                           [&](void *) { QFile(dir.filePath("go")).open(QIODevice::WriteOnly); });
         server->sim().clearFaults();
+        // ListBuilt waits for this panel's own request.
+        server->sim().clearRequests();
         sim::Fault late;
         late.kind = sim::Fault::Kind::Slow;
         late.delayMs = 1000;
@@ -421,8 +423,14 @@ TEST_F(LoginScenePublicTest, ABannerThatHasNotLoadedWithinItsBoundGivesWayToItsN
         EXPECT_EQ(panel.bannerNotice()->geometry(), QRect(0, 0, 820, 400));
         const QList<LoginPublicSceneList_RowItem *> cards = Cards(panel.sceneList());
         ASSERT_EQ(cards.size(), 4);
-        for (LoginPublicSceneList_RowItem *card : cards)
-            EXPECT_TRUE(card->isVisibleTo(&panel));
+        // The list shows its cards in turns.
+        EXPECT_TRUE(WaitUntil([&] {
+            for (LoginPublicSceneList_RowItem *card : cards) {
+                if (!card->isVisibleTo(&panel))
+                    return false;
+            }
+            return true;
+        }));
         if (row.apart) {
             EXPECT_TRUE(panel.bannerProgram() && panel.bannerProgram()->Running()) << "it is not ended for it";
         } else {
