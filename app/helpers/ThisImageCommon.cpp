@@ -43,13 +43,14 @@ QString Named(const QIODevice *device)
     return QStringLiteral("a picture's bytes");
 }
 
-// The size the picture is decoded at: the box times kShownPictureScale as
+// The size the picture is decoded at: the box times the reading's scale as
 // the reading fills it, never larger than the picture (nor its part).
 QSize DecodeSize(const QSize &whole, const ThisImageCommon::Reading &reading)
 {
     if (!reading.box.isValid() || reading.box.isEmpty())
         return whole;
-    const QSize wanted = whole.scaled(reading.box * kShownPictureScale, reading.mode).expandedTo(QSize(1, 1));
+    const int scale = std::max(1, reading.scale);
+    const QSize wanted = whole.scaled(reading.box * scale, reading.mode).expandedTo(QSize(1, 1));
     return wanted.width() < whole.width() && wanted.height() < whole.height() ? wanted : whole;
 }
 

@@ -61,19 +61,22 @@ public:
     // How a picture is read: the box it is shown in (empty: at its own size)
     // and how it fills it (KeepAspectRatioByExpanding covers the box,
     // KeepAspectRatio fits inside it), only a part of it (clip, in its own
-    // pixels; empty: all of it) and the format when it is known (else read
-    // from the content).
+    // pixels; empty: all of it), the format when it is known (else read
+    // from the content), and how many times the box it is decoded at (1
+    // where the picture is then fitted to the box itself: more pixels would
+    // only be scaled away).
     struct Reading
     {
         QSize box;
         Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding;
         QRect clip;
         QByteArray format;
+        int scale = kShownPictureScale;
     };
     // The one decode of the program: every picture it shows or takes is read
     // here. The declared size is read first (the header alone), a picture
     // over kMostPicturePixels is refused with a log line before anything is
-    // decoded, and the rest is decoded at kShownPictureScale times the box
+    // decoded, and the rest is decoded at the reading's scale times the box
     // (a JPEG by the decoder's own 1/2, 1/4 or 1/8 that still covers that, a
     // fraction of a whole decode). *declared gets the declared size (of the
     // whole picture) when there is one. Any thread.

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,12 +42,30 @@ QByteArray Bomb(int width, int height)
     return QByteArray(bytes.data(), int(bytes.size()));
 }
 
-ThisImageCommon::Reading Box(int width, int height, Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding)
+ThisImageCommon::Reading Box(int width, int height, Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding,
+                             int scale = kShownPictureScale)
 {
     ThisImageCommon::Reading reading;
     reading.box = QSize(width, height);
     reading.mode = mode;
+    reading.scale = scale;
     return reading;
+}
+
+// A photograph-like picture (no two neighbouring pixels alike) in a format.
+QByteArray Encoded(int width, int height, const char *format, bool progressive = false)
+{
+    QImage source(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            source.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x * y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(source);
+    return bytes;
 }
 
 using Read = ThisImageCommon::PictureRead;
@@ -131,6 +150,8 @@ TEST(PictureRead, APictureIsDecodedAtTheSizeItIsShown)
         {"inside a box", Box(300, 300, Qt::KeepAspectRatio), {600, 400}},
         {"a box larger than half the picture", Box(700, 500), {1200, 800}},
         {"at its own size", ThisImageCommon::Reading(), {1200, 800}},
+        {"covering a card it is fitted to", Box(173, 138, Qt::KeepAspectRatioByExpanding, 1), {207, 138}},
+        {"inside a box it is fitted to", Box(300, 300, Qt::KeepAspectRatio, 1), {300, 200}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -144,6 +165,30 @@ TEST(PictureRead, APictureIsDecodedAtTheSizeItIsShown)
     QImage image;
     ASSERT_EQ(ThisImageCommon::ReadPicture(png, part, &image), Read::Decoded);
     EXPECT_EQ(image.size(), QSize(300, 200));
+}
+
+// A JPEG is decoded by the decoder's own fraction that still covers the
+// size asked for: a card's picture fitted to the card itself needs half of
+// a 640 x 480 photograph, one read at twice the card all of it.
+TEST(PictureRead, AJpegIsDecodedByTheFractionThatCoversTheScaledBox)
+{
+    const QByteArray jpeg = Encoded(640, 480, "jpeg");
+    const struct
+    {
+        const char *name;
+        int scale;
+        QSize read;
+    } rows[] = {
+        {"fitted to the card", 1, {320, 240}},
+        {"at twice the card", 2, {640, 480}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QImage image;
+        ASSERT_EQ(ThisImageCommon::ReadPicture(jpeg, Box(173, 138, Qt::KeepAspectRatioByExpanding, row.scale), &image),
+                  Read::Decoded);
+        EXPECT_EQ(image.size(), row.read);
+    }
 }
 
 } // namespace
