@@ -91,6 +91,19 @@ public:
     static Reading SquareReading(int width, int height);
     // The header alone: Decoded when the file's picture may be decoded.
     static PictureRead MeasurePicture(const QString &path, QSize *declared = nullptr);
+    // A picture fetched from outside, before it is kept or shown: its
+    // header measured as MeasurePicture does, and its bytes whole
+    // (EndsWhole); one cut short is NotAPicture (with a log line), as is a
+    // body that is no picture at all (a web page). The file is read once,
+    // whole: a fetched picture is bounded by kMostPictureBytes, and a
+    // longer file is TooLarge. Any thread but the GUI thread.
+    static PictureRead MeasureFetchedPicture(const QString &path);
+    static PictureRead MeasureFetchedPicture(const QByteArray &bytes, const QString &what);
+    // Whether a picture's bytes reach its end: a JPEG has its end-of-image
+    // marker after the start of its last scan (neither can stand inside
+    // the compressed data); a PNG's chunks run whole up to its end chunk.
+    // Other formats are not judged here (true).
+    static bool EndsWhole(const QByteArray &bytes);
     // A picture file at its own size (through ReadPicture); null when it is
     // refused or does not load. The program's own pictures on the GUI thread.
     static QPixmap PixmapOf(const QString &path);

@@ -128,8 +128,9 @@ void PicturesDecodedAhead::Start(const QString &path, const QString &file, int w
     }
     OffThreadJob::Pool()->start(QRunnable::create([ahead, bytes, width, height, fit] {
         // Bytes that do not decode leave the asker to decode the cache file
-        // itself (and to discard it).
-        const QImage fitted = Decode(bytes, width, height, fit, nullptr);
+        // itself (and to discard it). A picture cut short is not shown: its
+        // download's file is refused before it is kept.
+        const QImage fitted = ThisImageCommon::EndsWhole(bytes) ? Decode(bytes, width, height, fit, nullptr) : QImage();
         std::vector<std::function<void(const QImage &)>> waiting;
         {
             QMutexLocker lock(&TheAhead().lock);
