@@ -217,6 +217,7 @@ ThisImageCommon::Reading ThisImageCommon::FittedReading(int width, int height, b
     Reading reading;
     reading.box = QSize(width, height);
     reading.mode = fitInside ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding;
+    reading.scale = 1;
     return reading;
 }
 
@@ -227,6 +228,7 @@ ThisImageCommon::Reading ThisImageCommon::SquareReading(int width, int height)
     const int side = std::min(width, height);
     Reading reading;
     reading.box = QSize(side, side);
+    reading.scale = 1;
     return reading;
 }
 

@@ -86,7 +86,8 @@ public:
                                    QSize *declared = nullptr);
     static PictureRead ReadPicture(const QByteArray &bytes, const Reading &reading, QImage *image);
     // The reading of a picture that FitPicture then fits into width x height
-    // (inside it, or covering it), or that CentredSquare then shows.
+    // (inside it, or covering it), or that CentredSquare then shows: at the
+    // box's own size (scale 1), since the fitted picture has no more pixels.
     static Reading FittedReading(int width, int height, bool fitInside);
     static Reading SquareReading(int width, int height);
     // The header alone: Decoded when the file's picture may be decoded.

@@ -76,10 +76,9 @@ QImage Decode(const Source &source, int width, int height, const PicturesDecoded
               ThisImageCommon::PictureRead *read)
 {
     QImage picture;
-    ThisImageCommon::Reading reading = fit.centredSquare ? ThisImageCommon::SquareReading(width, height)
-                                                         : ThisImageCommon::FittedReading(width, height, fit.fitInside);
-    // Fitted to the box itself below: decoded at the box's size, no more.
-    reading.scale = 1;
+    const ThisImageCommon::Reading reading = fit.centredSquare
+                                                 ? ThisImageCommon::SquareReading(width, height)
+                                                 : ThisImageCommon::FittedReading(width, height, fit.fitInside);
     const ThisImageCommon::PictureRead result = width > 0 && height > 0
                                                     ? ThisImageCommon::ReadPicture(source, reading, &picture)
                                                     : ThisImageCommon::PictureRead::NotAPicture;

@@ -150,8 +150,9 @@ TEST(PictureRead, APictureIsDecodedAtTheSizeItIsShown)
         {"inside a box", Box(300, 300, Qt::KeepAspectRatio), {600, 400}},
         {"a box larger than half the picture", Box(700, 500), {1200, 800}},
         {"at its own size", ThisImageCommon::Reading(), {1200, 800}},
-        {"covering a card it is fitted to", Box(173, 138, Qt::KeepAspectRatioByExpanding, 1), {207, 138}},
-        {"inside a box it is fitted to", Box(300, 300, Qt::KeepAspectRatio, 1), {300, 200}},
+        {"covering a card it is fitted to", ThisImageCommon::FittedReading(173, 138, false), {207, 138}},
+        {"inside a box it is fitted to", ThisImageCommon::FittedReading(300, 300, true), {300, 200}},
+        {"its centred square", ThisImageCommon::SquareReading(200, 150), {225, 150}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
