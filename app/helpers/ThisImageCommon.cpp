@@ -43,13 +43,14 @@ QString Named(const QIODevice *device)
     return QStringLiteral("a picture's bytes");
 }
 
-// The size the picture is decoded at: the box times kShownPictureScale as
+// The size the picture is decoded at: the box times the reading's scale as
 // the reading fills it, never larger than the picture (nor its part).
 QSize DecodeSize(const QSize &whole, const ThisImageCommon::Reading &reading)
 {
     if (!reading.box.isValid() || reading.box.isEmpty())
         return whole;
-    const QSize wanted = whole.scaled(reading.box * kShownPictureScale, reading.mode).expandedTo(QSize(1, 1));
+    const int scale = std::max(1, reading.scale);
+    const QSize wanted = whole.scaled(reading.box * scale, reading.mode).expandedTo(QSize(1, 1));
     return wanted.width() < whole.width() && wanted.height() < whole.height() ? wanted : whole;
 }
 
@@ -150,11 +151,73 @@ ThisImageCommon::PictureRead ThisImageCommon::MeasurePicture(const QString &path
     return measured;
 }
 
+ThisImageCommon::PictureRead ThisImageCommon::MeasureFetchedPicture(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return PictureRead::Unreadable;
+    if (file.size() > kMostPictureBytes) {
+        LogWarn(QStringLiteral("ThisImageCommon: refused %1: %2 bytes, more than a picture's %3")
+                    .arg(path)
+                    .arg(file.size())
+                    .arg(kMostPictureBytes));
+        return PictureRead::TooLarge;
+    }
+    return MeasureFetchedPicture(file.readAll(), path);
+}
+
+ThisImageCommon::PictureRead ThisImageCommon::MeasureFetchedPicture(const QByteArray &bytes, const QString &what)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QSize declared;
+    const PictureRead measured = Measure(reader, what, &declared);
+    if (measured != PictureRead::Decoded)
+        return measured;
+    if (!EndsWhole(bytes)) {
+        LogWarn(QStringLiteral("ThisImageCommon: refused %1: the picture is cut short").arg(what));
+        return PictureRead::NotAPicture;
+    }
+    return PictureRead::Decoded;
+}
+
+bool ThisImageCommon::EndsWhole(const QByteArray &bytes)
+{
+    static const QByteArray jpegStart("\xFF\xD8", 2);
+    static const QByteArray pngSignature("\x89PNG\r\n\x1A\n", 8);
+    if (bytes.startsWith(jpegStart)) {
+        // Inside a scan every 0xFF byte is followed by 0x00 or a restart
+        // marker: the last scan's start and the end-of-image are markers.
+        const int lastScan = bytes.lastIndexOf(QByteArray("\xFF\xDA", 2));
+        const int end = bytes.lastIndexOf(QByteArray("\xFF\xD9", 2));
+        return lastScan >= 0 && end > lastScan;
+    }
+    if (bytes.startsWith(pngSignature)) {
+        // Length (4), type (4), data, check sum (4), chunk after chunk.
+        qint64 at = pngSignature.size();
+        while (at + 12 <= bytes.size()) {
+            const auto byte = [&](qint64 i) { return quint32(quint8(bytes.at(int(i)))); };
+            const qint64 length = qint64(byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3));
+            if (length > 0x7FFFFFFF || at + 12 + length > bytes.size())
+                return false;
+            if (bytes.mid(int(at + 4), 4) == "IEND")
+                return true;
+            at += 12 + length;
+        }
+        return false;
+    }
+    return true;
+}
+
 ThisImageCommon::Reading ThisImageCommon::FittedReading(int width, int height, bool fitInside)
 {
     Reading reading;
     reading.box = QSize(width, height);
     reading.mode = fitInside ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding;
+    reading.scale = 1;
     return reading;
 }
 
@@ -165,6 +228,7 @@ ThisImageCommon::Reading ThisImageCommon::SquareReading(int width, int height)
     const int side = std::min(width, height);
     Reading reading;
     reading.box = QSize(side, side);
+    reading.scale = 1;
     return reading;
 }
 

@@ -61,19 +61,22 @@ public:
     // How a picture is read: the box it is shown in (empty: at its own size)
     // and how it fills it (KeepAspectRatioByExpanding covers the box,
     // KeepAspectRatio fits inside it), only a part of it (clip, in its own
-    // pixels; empty: all of it) and the format when it is known (else read
-    // from the content).
+    // pixels; empty: all of it), the format when it is known (else read
+    // from the content), and how many times the box it is decoded at (1
+    // where the picture is then fitted to the box itself: more pixels would
+    // only be scaled away).
     struct Reading
     {
         QSize box;
         Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding;
         QRect clip;
         QByteArray format;
+        int scale = kShownPictureScale;
     };
     // The one decode of the program: every picture it shows or takes is read
     // here. The declared size is read first (the header alone), a picture
     // over kMostPicturePixels is refused with a log line before anything is
-    // decoded, and the rest is decoded at kShownPictureScale times the box
+    // decoded, and the rest is decoded at the reading's scale times the box
     // (a JPEG by the decoder's own 1/2, 1/4 or 1/8 that still covers that, a
     // fraction of a whole decode). *declared gets the declared size (of the
     // whole picture) when there is one. Any thread.
@@ -83,11 +86,25 @@ public:
                                    QSize *declared = nullptr);
     static PictureRead ReadPicture(const QByteArray &bytes, const Reading &reading, QImage *image);
     // The reading of a picture that FitPicture then fits into width x height
-    // (inside it, or covering it), or that CentredSquare then shows.
+    // (inside it, or covering it), or that CentredSquare then shows: at the
+    // box's own size (scale 1), since the fitted picture has no more pixels.
     static Reading FittedReading(int width, int height, bool fitInside);
     static Reading SquareReading(int width, int height);
     // The header alone: Decoded when the file's picture may be decoded.
     static PictureRead MeasurePicture(const QString &path, QSize *declared = nullptr);
+    // A picture fetched from outside, before it is kept or shown: its
+    // header measured as MeasurePicture does, and its bytes whole
+    // (EndsWhole); one cut short is NotAPicture (with a log line), as is a
+    // body that is no picture at all (a web page). The file is read once,
+    // whole: a fetched picture is bounded by kMostPictureBytes, and a
+    // longer file is TooLarge. Any thread but the GUI thread.
+    static PictureRead MeasureFetchedPicture(const QString &path);
+    static PictureRead MeasureFetchedPicture(const QByteArray &bytes, const QString &what);
+    // Whether a picture's bytes reach its end: a JPEG has its end-of-image
+    // marker after the start of its last scan (neither can stand inside
+    // the compressed data); a PNG's chunks run whole up to its end chunk.
+    // Other formats are not judged here (true).
+    static bool EndsWhole(const QByteArray &bytes);
     // A picture file at its own size (through ReadPicture); null when it is
     // refused or does not load. The program's own pictures on the GUI thread.
     static QPixmap PixmapOf(const QString &path);

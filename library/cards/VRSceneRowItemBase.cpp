@@ -67,12 +67,16 @@ bool VRSceneRowItemBase::ReadScene(const ListItemDataModel &item, const QString 
     return true;
 }
 
-void VRSceneRowItemBase::AskPicture(const ListItemDataModel &item)
+QString VRSceneRowItemBase::PicturesOf(const ListItemDataModel &item)
 {
     Json::Value scene;
     if (!ThisJsonCommon::Parse(item.GetJson(), &scene) || !scene.isObject())
-        return;
-    const QString pictures = ThisJsonCommon::GetString(scene, "pic");
+        return QString();
+    return ThisJsonCommon::GetString(scene, "pic");
+}
+
+void VRSceneRowItemBase::AskPicture(const QString &pictures)
+{
     if (pictures.isEmpty())
         return;
     m_askedPictures = pictures;
@@ -81,12 +85,17 @@ void VRSceneRowItemBase::AskPicture(const ListItemDataModel &item)
 
 void VRSceneRowItemBase::LoadPicture(QString pictures, QString base)
 {
-    const QString path = PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0),
-                                                       m_picture, PictureWidth, PictureHeight,
-                                                       &VRSceneRowItemBase::Slot_head_pic_loaded);
-    m_picturePath = path;
-    m_fetchedPicture = m_picLoader ? path : QString();
+    // What is fetched is set as its fetch starts: at once (the list's load
+    // found no file), or once a worker's look found none. Either way it is
+    // shown as soon as it is decoded, not when its downloader's end comes.
+    m_fetchedPicture.clear();
     m_shownAhead.clear();
+    m_picturePath = PictureCacheFile::ShowOrFetch(this, m_picLoader, base + pictures.split(',').value(0), m_picture,
+                                                  PictureWidth, PictureHeight, &VRSceneRowItemBase::Slot_head_pic_loaded,
+                                                  PictureCacheFile::Fit(), [this](const QString &path) {
+                                                      m_fetchedPicture = path;
+                                                      ShowPictureIfDecoded();
+                                                  });
 }
 
 void VRSceneRowItemBase::ShowPictureIfDecoded()

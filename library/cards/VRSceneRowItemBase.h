@@ -34,10 +34,13 @@ public:
     // The first picture of a comma-separated list (after base), from the
     // picture cache or fetched into it.
     void LoadPicture(QString pictures, QString base);
-    // Asks for the record's picture ahead of the rest of the card (its
-    // download runs meanwhile); ReadScene of the same record then leaves the
-    // picture as it is.
-    void AskPicture(const ListItemDataModel &item);
+    // The record's "pic" list (comma-separated addresses); empty when it has
+    // none. Any thread: a list's load reads it as its rows come.
+    static QString PicturesOf(const ListItemDataModel &item);
+    // Asks for the first picture of the record's "pic" list ahead of the
+    // rest of the card (its download runs meanwhile); ReadScene of a record
+    // with the same list then leaves the picture as it is.
+    void AskPicture(const QString &pictures);
     // Shows the picture being fetched when it has already been decoded from
     // its download (its end not yet told to the card): the card's first
     // paint then holds it. Otherwise it is shown as soon as it is decoded,

@@ -5,6 +5,7 @@
 #include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "library/scenes/PageVRSceneLibListView_RowItem.h"
 #include "shell/UiDriverManager.h"
+#include "widgets/kit/controls/PictureCacheFile.h"
 #include "widgets/lists/FlowLayout.h"
 #include "widgets/lists/ListLoadGate.h"
 #include "widgets/lists/SpareRows.h"
@@ -38,6 +39,7 @@ PageVRSceneLibListView_ViewTable::PageVRSceneLibListView_ViewTable(QWidget *owne
     // cards and their parts get no background of their own to style and
     // paint (a rule without a selector reaches every one of them).
     scroll_area()->viewport()->setStyleSheet(QStringLiteral(".QWidget{background-color:transparent;}"));
+    m_pictureFolder = PictureCacheFile::Folder();
     // The first page's cards are made ahead too, while its list is on its
     // way (once the owner has placed the view).
     QTimer::singleShot(0, this, [this] { Spares()->Refill(); });
@@ -70,16 +72,37 @@ void PageVRSceneLibListView_ViewTable::Slot_SelectPageChanged(int type, int page
 void PageVRSceneLibListView_ViewTable::LoadPageData()
 {
     QMap<int, TransferDataModel> transfers;
+    QMap<int, QString> pictures;
+    QString pictureFolder;
+    {
+        QMutexLocker lock(&m_pageMutex);
+        pictureFolder = m_pictureFolder;
+    }
     LoadPageOffTable(
-        [&transfers](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
+        [&transfers, &pictures, pictureFolder](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
             const bool ok = MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneAllList(rows, pageCount, page,
                                                                                                 PageSize);
+            // The cards' pictures are read from the rows here, and looked for
+            // in the cache: the missing ones are fetched as soon as their
+            // cards ask.
+            if (ok) {
+                QStringList first;
+                for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
+                    const QString list = VRSceneRowItemBase::PicturesOf(it.value());
+                    pictures.insert(it.key(), list);
+                    first.append(list.split(',').value(0));
+                }
+                PictureCacheFile::LookAhead(pictureFolder, first);
+            }
             // The user's current scene transfers: rings for the cards at the build.
             int transferPages = 0;
             MMSCMibSingleton<Cache_DataDriver>::instance()->QueryDownloadingScenes(&transfers, &transferPages, 1, 8);
             return ok;
         },
-        [&] { m_transfers = transfers; });
+        [&] {
+            m_transfers = transfers;
+            m_pictures = pictures;
+        });
 }
 
 void PageVRSceneLibListView_ViewTable::BuildRows()
@@ -89,6 +112,14 @@ void PageVRSceneLibListView_ViewTable::BuildRows()
     // decoded while the cards are filled in.
     DropPrepared();  // of a build that a newer one cut short
     m_unshown.clear();
+    QMap<int, ListItemDataModel> items;
+    QMap<int, QString> pictures;
+    {
+        QMutexLocker lock(&m_pageMutex);
+        m_pictureFolder = PictureCacheFile::Folder();
+        items = m_items;
+        pictures = m_pictures;
+    }
     // The page's cards stay on the screen until the new ones come, and are
     // deleted later: their rings let their transfers go now.
     for (PageVRSceneLibListView_RowItem *card : Cards())
@@ -96,12 +127,11 @@ void PageVRSceneLibListView_ViewTable::BuildRows()
     // No spare is made while the page is built: it takes the GUI thread's
     // turns from the page's own cards (they are made again once it is built).
     Spares()->Hold();
-    const QMap<int, ListItemDataModel> items = PageItems();
     for (auto it = items.constBegin(); it != items.constEnd() && m_prepared.size() < PageSize; ++it) {
         auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(Spares()->Take());
         if (!card)
             card = NewCard();
-        card->AskPicture(it.value());
+        card->AskPicture(pictures.value(it.key()));
         m_prepared.insert(it.key(), Prepared{card, it.value().GetJson()});
     }
     BuildCardPage();

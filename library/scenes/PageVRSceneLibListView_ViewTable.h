@@ -70,6 +70,11 @@ private:
 
     // Replaced by each load together with the items, under the page mutex.
     QMap<int, TransferDataModel> m_transfers;
+    // The items' "pic" lists, read by the load; replaced with the items.
+    QMap<int, QString> m_pictures;
+    // The picture cache's folder as the GUI thread last took it, for the
+    // load's look at the page's pictures; under the page mutex.
+    QString m_pictureFolder;
     // The transfers of the page being built (GUI thread).
     QMap<int, TransferDataModel> m_builtTransfers;
     SpareRows *m_spares = nullptr;

@@ -9,6 +9,7 @@
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
 #include "data/transfers/files/AloneDownloaderManager.h"
+#include "data/transfers/pictures/PicturesLookedAhead.h"
 #include "drivers/AllDataDriverManager.h"
 #include "drivers/collections/Voq_UserCollections_DataDriver.h"
 #include "drivers/models/SkItem_DataDriver.h"
@@ -75,6 +76,8 @@ void ResetProcessSingletons()
     // Objects whose deletion was asked for (deleteLater) go first: they may
     // still point at the singletons.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What a list's load found missing in this test's picture folder.
+    PicturesLookedAhead::Clear();
     for (int pass = 0; pass < 4 && ResetOnePass() > 0; ++pass) {
     }
 }

@@ -586,6 +586,15 @@ void installFileRoutes(PlatformSim &sim)
         res.set_content("", "application/octet-stream");
     });
 
+    sim.route("GET", s + R"(/page/(.+))", [](const httplib::Request &, httplib::Response &res) {
+        // A web page where a file was asked for (a portal's or an error
+        // page answered with 200), whatever the name says it is.
+        res.status = 200;
+        res.set_content("<!DOCTYPE html>\n<html><head><title>Not found</title></head>"
+                        "<body><p>The page you asked for is not here.</p></body></html>\n",
+                        "text/html; charset=utf-8");
+    });
+
     sim.route("GET", s + R"(/norange/(\d+)/(.+))", [](const httplib::Request &req, httplib::Response &res) {
         uint64_t size = 0;
         if (!parseSize(req.matches[1], size) || size > (64u << 20))

@@ -33,6 +33,7 @@
 //                                        until the server stops (or 60 s)
 //   /static/chunked/<size>/<name>        <size> bytes, chunked, no length
 //   /static/empty/<name>                 200 with an empty body
+//   /static/page/<name>                  200 with a small web page (text/html)
 //   /static/norange/<size>/<name>        <size> bytes, always 200, Range ignored
 //   /static/png/<w>x<h>/<name>           a real PNG picture of one colour
 //   /static/bomb/<w>x<h>/<name>          a real PNG of w x h black pixels, a few

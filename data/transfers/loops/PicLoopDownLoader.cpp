@@ -587,6 +587,12 @@ void PicLoopDownLoader::AfterDownload(QString tmpPath, QString finalPath, int id
             CountFailure(id);
             return;
         }
+        if (!moved && error == kNotAPicture) {
+            OnDownloadFailed(id);
+            Log(QStringLiteral("%1下载失败:不是完整的图片,未保存").arg(id), 2);
+            CountFailure(id);
+            return;
+        }
         if (!moved) {
             OnDownloadFailed(id);
             Log(QStringLiteral("%1改名失败:%2").arg(QFileInfo(finalPath).fileName(), MoveFailureReason(error)), 2);
@@ -612,8 +618,12 @@ void PicLoopDownLoader::PlaceFile(const QString &tmpPath, const QString &finalPa
             errno = 0;
             int moveError = 0;
             bool moved = false;
-            if (picture && ThisImageCommon::MeasurePicture(tmpPath) == ThisImageCommon::PictureRead::TooLarge) {
+            const ThisImageCommon::PictureRead measured =
+                picture ? ThisImageCommon::MeasureFetchedPicture(tmpPath) : ThisImageCommon::PictureRead::Decoded;
+            if (measured == ThisImageCommon::PictureRead::TooLarge) {
                 moveError = kRefusedPicture;
+            } else if (measured == ThisImageCommon::PictureRead::NotAPicture) {
+                moveError = kNotAPicture;
             } else if (!MakeFolderPath(QFileInfo(finalPath).absolutePath(), dataFolder)) {
                 moveError = errno != 0 ? errno : EACCES;
             } else if (!TransferPaths::StaysInsideOnDisk(folder, finalPath)) {
@@ -623,7 +633,7 @@ void PicLoopDownLoader::PlaceFile(const QString &tmpPath, const QString &finalPa
                 moveError = moved ? 0 : errno;
             }
             // A refused picture is never kept, whatever the caller keeps.
-            if (!moved && (dropOnFailure || moveError == kRefusedPicture))
+            if (!moved && (dropOnFailure || moveError == kRefusedPicture || moveError == kNotAPicture))
                 QFile::remove(tmpPath);
             return std::make_pair(moved, moveError);
         },

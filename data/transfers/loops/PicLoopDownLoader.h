@@ -56,9 +56,11 @@ public:
     // turns it off.
     void SetSyncsFiles(bool on) { m_syncsFiles = on; }
     // The loop fetches pictures: a body longer than kMostPictureBytes is cut
-    // and fails, and a saved picture that declares more than
-    // kMostPicturePixels is refused and dropped instead of put in place
-    // (ThisImageCommon). Off by default; the picture loops turn it on.
+    // and fails, and a saved body that declares more than
+    // kMostPicturePixels, is no picture (a web page) or is a picture cut
+    // short is refused and dropped instead of put in place
+    // (ThisImageCommon::MeasureFetchedPicture). Off by default; the picture
+    // loops turn it on.
     void SetPicturesOnly(bool on) { m_picturesOnly = on; }
     // The lane the loop's downloads and their moves into place run in
     // (TransferLane): the background's (pictures) by default; a loop of
@@ -178,8 +180,10 @@ protected:
     // What a log line says of a file that could not be moved into place, by
     // the errno of the move (0: the file was not there).
     static QString MoveFailureReason(int error);
-    // PlaceFile's error for a picture refused for its size (SetPicturesOnly).
+    // PlaceFile's errors for a picture refused for its size, and for a body
+    // that is no picture or a picture cut short (SetPicturesOnly).
     static constexpr int kRefusedPicture = -2;
+    static constexpr int kNotAPicture = -3;
     // What the download thread does before a download's file is opened
     // (iHttpDownloadS::SetBeforeOpen): the temporary folder made, the path
     // judged on the disk, a leftover dropped.
@@ -189,7 +193,8 @@ protected:
     // judged on the disk, there) on the thread of the moves (FileMoveThread),
     // and, when that failed and dropOnFailure, removes tmpPath there; a
     // picture refused for its size (SetPicturesOnly) is removed and answered
-    // with kRefusedPicture. placed(moved, error) then runs
+    // with kRefusedPicture, a body that is no whole picture with
+    // kNotAPicture. placed(moved, error) then runs
     // on this object's thread, queued, with the errno of the move (0: the
     // file was not there) and the download's finishing state (FinishingUrl,
     // FailureReason) as AfterDownload had it; not at all when this object is

@@ -145,9 +145,12 @@ void PicturesDecodedAhead::Start(const QString &path, const QString &file, int w
     }
     OffThreadJob::Pool()->start(QRunnable::create([ahead, file, path, width, height, fit] {
         // Bytes that do not decode (or could not be read) leave the asker to
-        // decode the cache file itself (and to discard it).
+        // decode the cache file itself (and to discard it). A picture cut
+        // short is not shown: its download's file is refused before it is kept.
         const QByteArray bytes = ReadSaved(file, path);
-        const QImage fitted = bytes.isEmpty() ? QImage() : Decode(bytes, width, height, fit, nullptr);
+        const QImage fitted = bytes.isEmpty() || !ThisImageCommon::EndsWhole(bytes)
+                                  ? QImage()
+                                  : Decode(bytes, width, height, fit, nullptr);
         std::vector<std::function<void(const QImage &)>> waiting;
         {
             QMutexLocker lock(&TheAhead().lock);

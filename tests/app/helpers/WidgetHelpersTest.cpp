@@ -122,8 +122,9 @@ TEST_F(ImageHelpersTest, PictureToCoverIsDecodedNoLargerThanItNeeds)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QImage fromBytes;
-        ASSERT_EQ(ThisImageCommon::ReadPicture(file.readAll(), ThisImageCommon::FittedReading(173, 138, false),
-                                               &fromBytes),
+        ThisImageCommon::Reading covering;
+        covering.box = QSize(173, 138);
+        ASSERT_EQ(ThisImageCommon::ReadPicture(file.readAll(), covering, &fromBytes),
                   ThisImageCommon::PictureRead::Decoded);
         EXPECT_EQ(fromBytes.convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
     }

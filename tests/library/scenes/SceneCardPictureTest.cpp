@@ -1,14 +1,17 @@
 // A scene card's picture from the picture cache: a file that a killed run
 // left cut, or that does not decode, is deleted and fetched again, and the
 // card shows the picture once it is whole; a cached picture and the tag's
-// icon are read off the GUI thread.
+// icon are read off the GUI thread; a missing picture is fetched as the card
+// asks when the list's load found it missing, and shown once decoded.
 
 #include "library/scenes/SceneGridFixture.h"
 
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
+#include "data/transfers/paths/FileMoveThread.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
+#include "platform-sim/FileRoutes.h"
 #include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
@@ -18,6 +21,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include <json/writer.h>
+
+#include <algorithm>
 
 using transfertest::ReadAll;
 using transfertest::WriteAll;
@@ -131,4 +137,73 @@ TEST_F(SceneGridTest, ACachedPictureAndTagIconArriveAfterTheCardAnswered)
     EXPECT_EQ(Rgb(fresh.TagPicture()), tag);
     EXPECT_EQ(fresh.TagPicture()->size(), tag.size());
     EXPECT_EQ(fresh.TagPicture()->pos(), four->TagPicture()->pos());
+}
+
+// The list's load looks for the page's pictures in the cache as its rows
+// come: with the job pool held (no worker's look of a card's own could
+// answer), every card of the page has its missing picture fetched as it
+// asks for it, and the pictures come once the pool goes on.
+TEST_F(SceneGridTest, APagesMissingPicturesAreFetchedAsItsCardsAskForThem)
+{
+    QStringList pictures;
+    {
+        transfertest::PoolHold hold;
+        ASSERT_TRUE(Load([&] { grid->Reload(); }));
+        const QList<PageVRSceneLibListView_RowItem *> cards = grid->View()->Cards();
+        ASSERT_FALSE(cards.isEmpty());
+        for (PageVRSceneLibListView_RowItem *card : cards) {
+            const QString picture = VRSceneRowItemBase::PicturesOf(card->Item()).split(',').value(0);
+            if (picture.isEmpty() || pictures.contains(picture))
+                continue;
+            pictures << picture;
+            EXPECT_TRUE(card->HasPictureDownloader()) << card->SceneId();
+        }
+        ASSERT_FALSE(pictures.isEmpty());
+        // Their requests go out while the pool is still held.
+        EXPECT_TRUE(WaitUntil([&] {
+            return std::all_of(pictures.begin(), pictures.end(), [&](const QString &picture) {
+                return server->sim().hits(QUrl(picture).path().toStdString()) > 0;
+            });
+        }));
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_TRUE(WaitUntil([&] {
+        const QList<PageVRSceneLibListView_RowItem *> cards = grid->View()->Cards();
+        return std::all_of(cards.begin(), cards.end(), [](PageVRSceneLibListView_RowItem *card) {
+            return !card->HasPictureDownloader();
+        });
+    }));
+}
+
+// A card whose picture is fetched after it asked (a worker found no file)
+// shows the picture as soon as it is decoded from its download, not when
+// the downloader's end has come through the move into the cache.
+TEST_F(SceneGridTest, APictureFetchedAfterItsCardAskedShowsAsSoonAsItIsDecoded)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    PageVRSceneLibListView_RowItem *four = Card(4);
+    ASSERT_TRUE(four);
+    // The scene with a picture no card has fetched yet.
+    const std::string served = "/static/files/cards/fresh.png";
+    sim::putStaticFile(server->sim(), served, sim::makePng(346, 276, 0x3366cc));
+    const QString url = QString::fromStdString(server->origin() + served);
+    Json::Value scene;
+    ASSERT_TRUE(ThisJsonCommon::Parse(four->Item().GetJson(), &scene));
+    scene["pic"] = url.toStdString();
+    ListItemDataModel item = four->Item();
+    item.SetJson(Json::FastWriter().write(scene));
+    const QString path = UserConfig().imagesDir + ThisUrlCommon::ToRelativePath(url);
+
+    PageVRSceneLibListView_RowItem fresh(grid->View());
+    transfertest::ThreadBlock moves(FileMoveThread::Get());
+    fresh.SetItemData(item);
+    EXPECT_FALSE(fresh.HasPictureDownloader()) << "a worker looks for the file first";
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage shown = Rgb(fresh.Picture());
+        return fresh.HasPictureDownloader() && !shown.isNull()
+               && shown.pixel(shown.width() / 2, shown.height() / 2) == qRgb(0x33, 0x66, 0xcc);
+    })) << "shown while the move into the cache waits";
+    EXPECT_FALSE(QFileInfo::exists(path));
+    moves.Release();
+    EXPECT_TRUE(WaitUntil([&] { return !fresh.HasPictureDownloader() && QFileInfo(path).isFile(); }));
 }

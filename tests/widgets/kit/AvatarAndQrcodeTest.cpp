@@ -1,12 +1,16 @@
 // The round avatar (cached file, download from the stand-in's static host,
-// an address leading out of its folder) and the QR code widget's geometry.
+// an address leading out of its folder, a body that is no whole picture) and
+// the QR code widget's geometry.
+#include "app/UserConfig.h"
 #include "data/transfers/TransferTestSupport.h"
+#include "platform-sim/FileRoutes.h"
 #include "support/DataDirTest.h"
 #include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/avatars/QrcodeGenerate.h"
 #include "widgets/kit/avatars/UI_UserAvatar.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -97,6 +101,55 @@ TEST_F(AvatarTest, AnAvatarNotOnDiskIsFetchedFromTheStaticHostAndShown)
     EXPECT_EQ(avatar->shownFile(), UI_UserAvatar::LocalFileOf(url));
     EXPECT_TRUE(QFileInfo(avatar->shownFile()).isFile());
     EXPECT_EQ(avatar->maskPicture(), kMask);
+}
+
+// A web page answered for the avatar, or a JPEG cut short and served as
+// it is: nothing of it is kept in the avatar folder (so the next start does
+// not show it either) and the default picture stays.
+TEST_F(AvatarTest, ABodyThatIsNoWholePictureIsNotKeptAndTheDefaultShows)
+{
+    QImage photo(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x, y * 2, (x * y) % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(photo.save(&buffer, "JPG", 90));
+    sim::putStaticFile(server->sim(), "/static/upload/avatar/cut.jpg", jpeg.left(jpeg.size() * 3 / 5).toStdString());
+    const QPixmap defaultPicture(kDefault);
+    ASSERT_FALSE(defaultPicture.isNull());
+
+    struct Case
+    {
+        const char *what;
+        const char *path;
+    };
+    const Case cases[] = {
+        {"a web page", "/static/page/avatar.png"},
+        {"a JPEG cut short", "/static/upload/avatar/cut.jpg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        UI_UserAvatar shown(46, 46, nullptr, kMask, kDefault);
+        const QString url = QString::fromStdString(server->origin()) + c.path;
+        shown.setAvatarUrl(url);
+        // Its download has ended: refused (counted against the address), or
+        // kept and taken (the downloader let go).
+        ASSERT_TRUE(WaitUntil([&] {
+            return server->sim().hits(c.path) > 0
+                   && (!shown.downloader() || shown.downloader()->GetFailureCount(1) > 0);
+        }));
+        ASSERT_TRUE(SettlePictureLoads());
+        EXPECT_FALSE(QFileInfo::exists(UI_UserAvatar::LocalFileOf(url)));
+        const QString folder = UserConfig().headImageDir;
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(folder + "tmp/").entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(shown.shownFile().isEmpty());
+        EXPECT_TRUE(shown.pictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+        EXPECT_EQ(shown.pictureLabel()->palette().brush(QPalette::Window).texture().toImage(),
+                  defaultPicture.toImage());
+    }
 }
 
 TEST_F(AvatarTest, AnAddressLeadingOutOfTheAvatarFolderShowsTheDefaultPicture)

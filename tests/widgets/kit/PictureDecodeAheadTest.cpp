@@ -1,7 +1,7 @@
 // A fetched picture is decoded as its download saves it, on a pool thread,
 // before the downloader's end reaches the GUI thread; showing the cache
-// file then takes that result, and one that did not decode is still
-// discarded and reported as before.
+// file then takes that result. A download that is no picture is not kept
+// at all.
 
 #include "app/UserConfig.h"
 #include "data/transfers/TransferTestSupport.h"
@@ -113,16 +113,18 @@ TEST_F(PictureDecodeAhead, ShowingTheSavedFileTakesWhatItsDownloadDecoded)
     EXPECT_EQ(Middle(label), QRgb(0xcc2222));
 }
 
-TEST_F(PictureDecodeAhead, ADownloadThatDoesNotDecodeIsStillDiscardedAndReported)
+TEST_F(PictureDecodeAhead, ADownloadThatIsNoPictureIsNeitherKeptNorShown)
 {
     PictureCard card;
     QLabel label;
     const QString path = Fetch("broken.png", "these bytes are no picture", card, label);
-    bool undecodable = false;
-    ASSERT_TRUE(WaitUntil([&] { return card.loaded.size() == 1; }));
-    PictureCacheFile::ShowCovering(&label, kWidth, kHeight, path, [&] { undecodable = true; });
-    ASSERT_TRUE(WaitUntil([&] { return undecodable; }));
-    EXPECT_FALSE(QFileInfo(path).exists()) << "discarded, so the next ask fetches it again";
+    // Refused before it is put in place: the downloader counts a failure,
+    // and the card hears of no picture.
+    ASSERT_TRUE(WaitUntil([&] { return card.loader && card.loader->GetFailureCount(1) == 1; }));
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_TRUE(card.loaded.isEmpty());
+    EXPECT_FALSE(QFileInfo(path).exists());
+    EXPECT_TRUE(QDir(UserConfig().tempImagesDir).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(Shown(&label).isNull());
     EXPECT_EQ(server->sim().requestsTo("/static/files/ahead/broken.png").size(), 1u);
 }

@@ -9,6 +9,7 @@
 #include "data/transfers/paths/TransferPaths.h"
 #include "data/transfers/pictures/MyPicAdministrator.h"
 #include "data/transfers/pictures/PicturesDecodedAhead.h"
+#include "data/transfers/pictures/PicturesLookedAhead.h"
 #include "drivers/models/SkItem_DataDriver.h"
 
 #include <QCoreApplication>
@@ -85,6 +86,21 @@ QString PictureCacheFile::LocalPath(const QString &url)
     if (path.isEmpty())
         LogWarn("PictureCacheFile::LocalPath:refused a picture address outside the picture folder");
     return path;
+}
+
+QString PictureCacheFile::Folder()
+{
+    return UserConfig().imagesDir;
+}
+
+void PictureCacheFile::LookAhead(const QString &folder, const QStringList &urls)
+{
+    QStringList paths;
+    for (const QString &url : urls) {
+        if (!url.isEmpty())
+            paths.append(TransferPaths::JoinInsideAsText(folder, ThisUrlCommon::ToRelativePath(url)));
+    }
+    PicturesLookedAhead::Look(folder, paths);
 }
 
 bool PictureCacheFile::IsCacheFile(const QString &path)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/helpers/ThisImageCommon.h"
 #include "data/transfers/loops/UtilityLoopDownloader.h"
 #include "data/transfers/pictures/PicturesDecodedAhead.h"
+#include "data/transfers/pictures/PicturesLookedAhead.h"
 
 #include <QPointer>
 #include <QString>
@@ -73,12 +75,15 @@ public:
     // given) when the cache holds it whole, else fetched by the card's own
     // downloader (made at the first need, a child of the card) whose finished
     // picture reaches the card's loaded slot; which of the two, the worker
-    // that reads the file finds out. A cached picture that turns out cut or
-    // not to decode is fetched again the same way.
+    // that reads the file finds out, unless a list's load found the file
+    // missing already (PicturesLookedAhead): then it is fetched at once. A
+    // cached picture that turns out cut or not to decode is fetched again
+    // the same way. `fetching` runs (with the cache file) as a fetch starts.
     // Answers the cache file (empty when the address has none).
     template <class Card>
     static QString ShowOrFetch(Card *card, QPointer<UtilityLoopDownloader> &loader, const QString &url, QLabel *label,
-                               int width, int height, void (Card::*loaded)(QString), Fit fit = Fit())
+                               int width, int height, void (Card::*loaded)(QString), Fit fit = Fit(),
+                               std::function<void(const QString &)> fetching = {})
     {
         const QString path = LocalPath(url);
         if (path.isEmpty())
@@ -86,17 +91,32 @@ public:
         // The loader member lives as long as the card, and the label (a child
         // of the card) as well: the fetch below never outlives either.
         QPointer<UtilityLoopDownloader> *slot = &loader;
-        auto fetch = [card, slot, url, path, width, height, fit, loaded] {
+        auto fetch = [card, slot, url, path, width, height, fit, loaded, fetching] {
             if (!*slot) {
                 *slot = NewDownloader(card);
                 QObject::connect(slot->data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, card, loaded);
             }
             DecodeWhenSaved(*slot, url, path, width, height, fit);
             Fetch(*slot, url);
+            if (fetching)
+                fetching(path);
         };
-        ShowWholeOrElse(label, width, height, path, fit, fetch);
+        if (!PicturesLookedAhead::TakeMissing(path)) {
+            ShowWholeOrElse(label, width, height, path, fit, fetch);
+            return path;
+        }
+        // No look of its own: what an earlier request of the label still
+        // reads is dropped, and the fetched picture is the label's.
+        ThisImageCommon::NewPictureRequest(label);
+        fetch();
         return path;
     }
+    // A list's worker, as the list's rows come: looks for the cache files of
+    // the addresses in the picture folder (Folder(), taken on the GUI
+    // thread), so that the cards then fetch the missing ones at once.
+    static void LookAhead(const QString &folder, const QStringList &urls);
+    // The picture folder of the cache (GUI thread).
+    static QString Folder();
     // ShowFitted of a file that must also be as long as the picture record
     // says its download saved it: one that is not is cut, discarded and
     // fetched (`missing`).
