@@ -223,6 +223,7 @@ TEST_F(SessionPagesTest, EachLoginLeavesOneMaterialCentrePageOfTheAccountsKind)
         {"brand", "brand123", true},  // brand-only: "material_tag" 2
         {"demo", "demo123", false},
     };
+    QPointer<QWidget> previous;
     for (const Step &step : steps) {
         ASSERT_NO_FATAL_FAILURE(SignInBoth(QString::fromUtf8(step.account), step.password));
         EXPECT_EQ(hub->IsBrandOnlyAccount(), step.brandPage) << step.account;
@@ -230,10 +231,16 @@ TEST_F(SessionPagesTest, EachLoginLeavesOneMaterialCentrePageOfTheAccountsKind)
         ASSERT_TRUE(WaitUntil([&] { return !hub->IsMatCentreDue(); }));
         QWidget *page = hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage);
         ASSERT_NE(page, nullptr);
+        EXPECT_NE(page, previous.data()) << step.account;
         EXPECT_EQ(qobject_cast<MainPageMatCenterForBrand *>(page) != nullptr, step.brandPage) << step.account;
         EXPECT_EQ(qobject_cast<MainPageMatCenter *>(page) != nullptr, !step.brandPage) << step.account;
-        // The old page goes by deleteLater.
-        EXPECT_TRUE(WaitUntil([] { return MatCentrePages().size() == 1; })) << step.account;
+        // The old page goes by deleteLater (a page another test left behind
+        // may still stand beside the new one).
+        EXPECT_TRUE(WaitUntil([&] {
+            MatCentrePages();  // delivers the deferred deletions
+            return previous.isNull();
+        })) << step.account;
+        previous = page;
     }
 }
 
