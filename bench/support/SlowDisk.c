@@ -4,11 +4,14 @@
 //
 //   VOQ_SLOW_DISK_MS     the delay of each call in milliseconds (default 200)
 //   VOQ_SLOW_DISK_CALLS  which calls, comma separated, of
-//                        open,truncate,sync,rename,remove and the metadata
-//                        calls stat,access,mkdir,readlink (default all)
+//                        open,truncate,sync,rename,remove, the metadata
+//                        calls stat,access,mkdir,readlink, and read,lock
+//                        (default all)
 //   VOQ_SLOW_DISK_METADATA_MS  the delay of each metadata call (stat, access,
 //                        mkdir, readlink) in milliseconds (default: as
 //                        VOQ_SLOW_DISK_MS)
+//   VOQ_SLOW_DISK_READ_MS  the delay of each read and lock in milliseconds
+//                        (default: as VOQ_SLOW_DISK_METADATA_MS)
 //   VOQ_SLOW_DISK_UNDER  only paths under these folders (colon separated);
 //                        unset, every path. A call on a descriptor (a
 //                        truncate or a sync) is judged by the path the
@@ -28,8 +31,15 @@
 // stat, lstat, fstatat, statx and their 64-bit and older glibc forms (a stat),
 // access, faccessat, euidaccess, eaccess (an access), mkdir, mkdirat (a
 // mkdir), readlink, readlinkat, realpath, canonicalize_file_name (a
-// readlink). What glibc calls inside itself (its own opens of locale files,
-// the links realpath reads, say) is not seen.
+// readlink); read, pread, pread64, readv, preadv, preadv64, preadv2 and
+// their fortified forms on a descriptor of a file (a read; sockets, pipes and
+// other descriptors that name no path are never delayed), fcntl and fcntl64
+// with a lock command (F_SETLK, F_SETLKW, F_GETLK and their open-file-
+// description forms F_OFD_*) and flock (a lock). What glibc calls inside
+// itself (its own opens of locale files, the links realpath reads, stdio's
+// reads behind fread, say) is not seen; nor is what a program reads from a
+// mapping (SQLite's shared index of its write-ahead log, read through mmap:
+// its locks are seen).
 //
 // A benchmark that loaded it finds its controls with dlsym(RTLD_DEFAULT, ...):
 //   void voq_slow_disk_hold(int held)  held 0 makes the disk slow from now
@@ -39,8 +49,9 @@
 //                                      the calls delayed so far of a kind
 //                                      (1 open, 2 truncate, 4 sync, 8 rename,
 //                                      16 remove, 32 stat, 64 access, 128
-//                                      mkdir, 256 readlink; 31 the first five,
-//                                      480 the metadata calls, 511 all), of
+//                                      mkdir, 256 readlink, 512 read, 1024
+//                                      lock; 31 the first five, 480 the
+//                                      metadata calls, 2047 all), of
 //                                      every thread or (releasing 1) of the
 //                                      releasing thread
 // and where the releasing thread made each delayed call (its stack, the path,
@@ -83,9 +94,12 @@ enum {
     kAccess = 64,
     kMkdir = 128,
     kReadlink = 256,
+    kRead = 512,
+    kLock = 1024,
     kMetadata = kStat | kAccess | kMkdir | kReadlink,
-    kAll = 511,
-    kKinds = 9
+    kReadOrLock = kRead | kLock,
+    kAll = 2047,
+    kKinds = 11
 };
 
 static long delay_ms(void)
@@ -100,6 +114,23 @@ static long delay_ms(void)
     return ms;
 }
 
+// Whether the comma separated list names the call (whole names: "read" is
+// not "readlink").
+static int names_call(const char *list, const char *name)
+{
+    const size_t length = strlen(name);
+    for (const char *start = list; *start;) {
+        const char *end = strchr(start, ',');
+        const size_t size = end ? (size_t)(end - start) : strlen(start);
+        if (size == length && strncmp(start, name, length) == 0)
+            return 1;
+        if (!end)
+            break;
+        start = end + 1;
+    }
+    return 0;
+}
+
 static int chosen_calls(void)
 {
     static int calls = -1;
@@ -108,25 +139,13 @@ static int chosen_calls(void)
     const char *text = getenv("VOQ_SLOW_DISK_CALLS");
     if (!text || !*text)
         return calls = kAll;
+    static const char *const names[kKinds] = {"open", "truncate", "sync",     "rename", "remove", "stat",
+                                              "access", "mkdir",  "readlink", "read",   "lock"};
     int found = 0;
-    if (strstr(text, "open"))
-        found |= kOpen;
-    if (strstr(text, "truncate"))
-        found |= kTruncate;
-    if (strstr(text, "sync"))
-        found |= kSync;
-    if (strstr(text, "rename"))
-        found |= kRename;
-    if (strstr(text, "remove"))
-        found |= kRemove;
-    if (strstr(text, "stat"))
-        found |= kStat;
-    if (strstr(text, "access"))
-        found |= kAccess;
-    if (strstr(text, "mkdir"))
-        found |= kMkdir;
-    if (strstr(text, "readlink"))
-        found |= kReadlink;
+    for (int i = 0; i < kKinds; ++i) {
+        if (names_call(text, names[i]))
+            found |= 1 << i;
+    }
     return calls = found;
 }
 
@@ -142,12 +161,24 @@ static long metadata_delay_ms(void)
     return ms;
 }
 
+static long read_delay_ms(void)
+{
+    static long ms = -1;
+    if (ms < 0) {
+        const char *text = getenv("VOQ_SLOW_DISK_READ_MS");
+        ms = text && *text ? atol(text) : metadata_delay_ms();
+        if (ms < 0)
+            ms = 0;
+    }
+    return ms;
+}
+
 // -1 until first asked: then 1 when VOQ_SLOW_DISK_HELD is 1, else 0.
 static atomic_int held = -1;
 static pthread_t releasing_thread;
 static atomic_int releasing_known = 0;
-// Delayed calls by kind (open, truncate, sync, rename, remove and the
-// metadata calls), of all threads and of the releasing thread.
+// Delayed calls by kind (open, truncate, sync, rename, remove, the metadata
+// calls, reads and locks), of all threads and of the releasing thread.
 static atomic_long delayed_all[kKinds];
 static atomic_long delayed_releasing[kKinds];
 
@@ -340,13 +371,33 @@ static int fd_chosen(int fd)
     return path_chosen(path);
 }
 
+// A descriptor of a file under a chosen folder, for a call of a kind chosen:
+// one that names no path (a socket, a pipe, an event counter) never is.
+// Looked at only when the kind is chosen and the disk let loose, since reads
+// come often.
+static int file_fd_chosen(int fd, int kind)
+{
+    if (!(kind & chosen_calls()) || is_held())
+        return 0;
+    char link[64];
+    char path[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = real_readlink(link, path, sizeof path - 1);
+    if (length <= 0)
+        return 0;
+    path[length] = '\0';
+    return path[0] == '/' && path_chosen(path);
+}
+
 static void take_time(int kind)
 {
     kind &= chosen_calls();
     if (!kind || is_held())
         return;
     count(kind);
-    const long ms = (kind & kMetadata) == kind ? metadata_delay_ms() : delay_ms();
+    const long ms = (kind & kReadOrLock) == kind ? read_delay_ms()
+                    : (kind & kMetadata) == kind ? metadata_delay_ms()
+                                                 : delay_ms();
     // Waited in poll, which the thread sanitizer counts as a blocking call:
     // a signal that comes meanwhile has its handler run at once there, as in
     // a program without it (it holds a signal back while a thread is in a
@@ -643,3 +694,81 @@ SLOW_AT_CALL(readlinkat, kReadlink, ssize_t, (int dir, const char *path, char *b
              (dir, path, buffer, size))
 SLOW_PATH_CALL(realpath, kReadlink, char *, (const char *path, char *resolved), (path, resolved))
 SLOW_PATH_CALL(canonicalize_file_name, kReadlink, char *, (const char *path), (path))
+
+// ----- reads and locks -----
+
+struct iovec;
+
+#define SLOW_READ_CALL(name, params, args)                                                                   \
+    ssize_t name params                                                                                      \
+    {                                                                                                        \
+        static ssize_t(*next) params;                                                                        \
+        if (!next)                                                                                           \
+            next = (ssize_t(*) params)next_symbol(#name);                                                    \
+        if (file_fd_chosen(fd, kRead))                                                                       \
+            take_time(kRead);                                                                                \
+        return next args;                                                                                    \
+    }
+
+SLOW_READ_CALL(read, (int fd, void *buffer, size_t size), (fd, buffer, size))
+SLOW_READ_CALL(pread, (int fd, void *buffer, size_t size, off_t offset), (fd, buffer, size, offset))
+SLOW_READ_CALL(pread64, (int fd, void *buffer, size_t size, off64_t offset), (fd, buffer, size, offset))
+SLOW_READ_CALL(readv, (int fd, const struct iovec *vector, int count), (fd, vector, count))
+SLOW_READ_CALL(preadv, (int fd, const struct iovec *vector, int count, off_t offset), (fd, vector, count, offset))
+SLOW_READ_CALL(preadv64, (int fd, const struct iovec *vector, int count, off64_t offset), (fd, vector, count, offset))
+SLOW_READ_CALL(preadv2, (int fd, const struct iovec *vector, int count, off_t offset, int flags),
+               (fd, vector, count, offset, flags))
+SLOW_READ_CALL(preadv64v2, (int fd, const struct iovec *vector, int count, off64_t offset, int flags),
+               (fd, vector, count, offset, flags))
+// The forms a program built with _FORTIFY_SOURCE calls.
+SLOW_READ_CALL(__read_chk, (int fd, void *buffer, size_t size, size_t bufferSize), (fd, buffer, size, bufferSize))
+SLOW_READ_CALL(__pread_chk, (int fd, void *buffer, size_t size, off_t offset, size_t bufferSize),
+               (fd, buffer, size, offset, bufferSize))
+SLOW_READ_CALL(__pread64_chk, (int fd, void *buffer, size_t size, off64_t offset, size_t bufferSize),
+               (fd, buffer, size, offset, bufferSize))
+
+static int is_lock_command(int command)
+{
+    switch (command) {
+    case F_SETLK:
+    case F_SETLKW:
+    case F_GETLK:
+#ifdef F_OFD_SETLK
+    case F_OFD_SETLK:
+    case F_OFD_SETLKW:
+    case F_OFD_GETLK:
+#endif
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The third argument is a pointer for the lock commands and an int or
+// nothing for the others: passed on as a word, as glibc's own fcntl takes it.
+#define SLOW_FCNTL(name)                                                                                     \
+    int name(int fd, int command, ...)                                                                       \
+    {                                                                                                        \
+        static int (*next)(int, int, ...);                                                                   \
+        if (!next)                                                                                           \
+            next = (int (*)(int, int, ...))next_symbol(#name);                                               \
+        va_list args;                                                                                        \
+        va_start(args, command);                                                                             \
+        void *argument = va_arg(args, void *);                                                               \
+        va_end(args);                                                                                        \
+        if (is_lock_command(command) && file_fd_chosen(fd, kLock))                                           \
+            take_time(kLock);                                                                                \
+        return next(fd, command, argument);                                                                  \
+    }
+SLOW_FCNTL(fcntl)
+SLOW_FCNTL(fcntl64)
+
+int flock(int fd, int operation)
+{
+    static int (*next)(int, int);
+    if (!next)
+        next = (int (*)(int, int))next_symbol("flock");
+    if (file_fd_chosen(fd, kLock))
+        take_time(kLock);
+    return next(fd, operation);
+}
