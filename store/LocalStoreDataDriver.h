@@ -174,6 +174,8 @@ public:
     bool SaveLocalLogin(const QString &email, const QString &password, const QString &nick);
     bool CheckLocalLogin(const QString &email, const QString &password, QString &nick);
     bool GetLocalNickByEmail(const QString &email, QString &nick);
+    // Every saved login's nick, by its email.
+    bool GetLocalNicks(QMap<QString, QString> &nicks);
     bool GetLocalLoginCount(int &count);
 
     // soft_info: one JSON array a row, its first element holding named values.
