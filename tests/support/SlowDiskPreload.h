@@ -36,10 +36,11 @@ inline QString SlowDiskPreload(const QString &library)
 #include <QStringList>
 
 // A copy of this test program, run with one child test (childFilter) on a
-// disk whose every stat, access, mkdir and readlink below folder waits a few
-// milliseconds once the copy lets the slow disk start (VOQ_SLOW_DISK_HELD).
-// The copy's temporary files lie below folder too. It prints its findings as
-// "result <key>=<value>" lines, read back by Value.
+// disk whose every call of the kinds named (VOQ_SLOW_DISK_CALLS; the
+// metadata calls stat, access, mkdir and readlink unless said) below folder
+// waits a few milliseconds once the copy lets the slow disk start
+// (VOQ_SLOW_DISK_HELD). The copy's temporary files lie below folder too. It
+// prints its findings as "result <key>=<value>" lines, read back by Value.
 struct SlowDiskCopyRun
 {
     bool ended = false;
@@ -55,14 +56,15 @@ struct SlowDiskCopyRun
 };
 
 inline SlowDiskCopyRun RunCopyOnSlowDisk(const QString &library, const QString &folder, const char *childSwitch,
-                                         const QString &childFilter)
+                                         const QString &childFilter,
+                                         const QString &calls = QStringLiteral("stat,access,mkdir,readlink"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(childSwitch, "1");
     env.insert("TMPDIR", folder);
     env.insert("LD_PRELOAD", SlowDiskPreload(library));
     env.insert("VOQ_SLOW_DISK_HELD", "1");
-    env.insert("VOQ_SLOW_DISK_CALLS", "stat,access,mkdir,readlink");
+    env.insert("VOQ_SLOW_DISK_CALLS", calls);
     env.insert("VOQ_SLOW_DISK_MS", "3");
     env.insert("VOQ_SLOW_DISK_UNDER", folder);
     QProcess child;
