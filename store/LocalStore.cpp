@@ -326,6 +326,14 @@ LocalStore::LocalStore(const ReaderOf &of)
     isOpen = true;
 }
 
+void LocalStore::MoveToThread(QThread *thread)
+{
+    QMutexLocker lock(&mutex);
+    if (QSqlDriver *driver = database.driver())
+        driver->moveToThread(thread);
+    moveToThread(thread);
+}
+
 std::unique_ptr<LocalStore> LocalStore::OpenReader(const QString &path)
 {
     std::unique_ptr<LocalStore> made(new LocalStore(ReaderOf{path}));

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QThread;
 class StoreCheckpointer;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -100,6 +101,9 @@ public:
     // before the store: the store's connection is the last to close.
     static std::unique_ptr<LocalStore> OpenReader(const QString &path);
     bool IsReader() const { return reader; }
+    // Moves the store and its connection's driver to another thread (from
+    // the one it was made on).
+    void MoveToThread(QThread *thread);
 
     // Opens the database file, creating it (with kv_user_setting) when missing;
     // a connection already open is closed first.

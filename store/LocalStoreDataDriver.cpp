@@ -324,6 +324,11 @@ LocalStore *LocalStoreDataDriver::Reader() const
         return readerOpen.load();
     reader = LocalStore::OpenReader(store->FilePath());
     readerRefused = !reader;
+    // Opened on a list's short-lived thread: it belongs to the store's own
+    // thread, as the store does, and goes with it.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (reader && app && reader->thread() != app->thread())
+        reader->MoveToThread(app->thread());
     readerOpen = reader.get();
     return reader.get();
 }
