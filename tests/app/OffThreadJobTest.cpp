@@ -28,14 +28,17 @@ extern std::atomic<int> g_processorAsks;
 extern pthread_t g_countedThread;
 } // namespace offthreadjob
 
-extern "C" long sysconf(int name) noexcept
+// glibc's own (not through the dynamic linker, which a sanitizer's runtime
+// may not have set up yet when it asks).
+extern "C" long __sysconf(int name) noexcept;
+
+extern "C" __attribute__((no_sanitize_thread)) long sysconf(int name) noexcept
 {
-    using Sysconf = long (*)(int);
-    static const Sysconf next = reinterpret_cast<Sysconf>(dlsym(RTLD_NEXT, "sysconf"));
-    if ((name == _SC_NPROCESSORS_ONLN || name == _SC_NPROCESSORS_CONF) && offthreadjob::g_countingAsks
+    if ((name == _SC_NPROCESSORS_ONLN || name == _SC_NPROCESSORS_CONF)
+        && offthreadjob::g_countingAsks.load(std::memory_order_acquire)
         && pthread_equal(pthread_self(), offthreadjob::g_countedThread))
-        ++offthreadjob::g_processorAsks;
-    return next(name);
+        offthreadjob::g_processorAsks.fetch_add(1, std::memory_order_relaxed);
+    return __sysconf(name);
 }
 
 namespace offthreadjob {
