@@ -66,6 +66,9 @@
 //                                      frames, -1 past the first 1024 kept
 //   void voq_slow_disk_clear_records(void)
 //
+// Each stand-in passes its call on as its last step (a tail call), so a
+// sanitizer's runtime behind it takes the call for its caller's.
+//
 // Used by the benchmarks and by the tests that show what the program does
 // while its disk takes its time; never part of the shipped program.
 #define _GNU_SOURCE
@@ -75,7 +78,6 @@
 #include <limits.h>
 #include <poll.h>
 #include <pthread.h>
-#include <stdarg.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -441,21 +443,18 @@ static void *next_symbol(const char *name)
     return dlsym(RTLD_NEXT, name);
 }
 
-static mode_t mode_of(int flags, va_list args)
-{
-    return (flags & O_CREAT) || (flags & __O_TMPFILE) == __O_TMPFILE ? (mode_t)va_arg(args, int) : 0;
-}
-
+// The calls that take a third argument only at times (open's mode, fcntl's
+// argument) are stood in for by functions of three fixed arguments under
+// their names: the third is passed on as the word the caller left, which the
+// C library reads only when it takes one. A function of a variable number of
+// arguments could not pass its call on as its last step.
 #define SLOW_OPEN(name)                                                                                      \
-    int name(const char *path, int flags, ...)                                                               \
+    int slow_##name(const char *path, int flags, unsigned long mode) __asm__(#name);                        \
+    int slow_##name(const char *path, int flags, unsigned long mode)                                        \
     {                                                                                                        \
         static int (*next)(const char *, int, ...);                                                          \
         if (!next)                                                                                           \
             next = (int (*)(const char *, int, ...))next_symbol(#name);                                      \
-        va_list args;                                                                                        \
-        va_start(args, flags);                                                                               \
-        const mode_t mode = mode_of(flags, args);                                                            \
-        va_end(args);                                                                                        \
         if (path_chosen(path))                                                                               \
             take_time((flags & O_TRUNC) ? (kOpen | kTruncate) : kOpen);                                      \
         return next(path, flags, mode);                                                                      \
@@ -464,15 +463,12 @@ SLOW_OPEN(open)
 SLOW_OPEN(open64)
 
 #define SLOW_OPENAT(name)                                                                                    \
-    int name(int dir, const char *path, int flags, ...)                                                      \
+    int slow_##name(int dir, const char *path, int flags, unsigned long mode) __asm__(#name);               \
+    int slow_##name(int dir, const char *path, int flags, unsigned long mode)                               \
     {                                                                                                        \
         static int (*next)(int, const char *, int, ...);                                                     \
         if (!next)                                                                                           \
             next = (int (*)(int, const char *, int, ...))next_symbol(#name);                                 \
-        va_list args;                                                                                        \
-        va_start(args, flags);                                                                               \
-        const mode_t mode = mode_of(flags, args);                                                            \
-        va_end(args);                                                                                        \
         if (at_chosen(dir, path))                                                                            \
             take_time((flags & O_TRUNC) ? (kOpen | kTruncate) : kOpen);                                      \
         return next(dir, path, flags, mode);                                                                 \
@@ -744,18 +740,15 @@ static int is_lock_command(int command)
     }
 }
 
-// The third argument is a pointer for the lock commands and an int or
-// nothing for the others: passed on as a word, as glibc's own fcntl takes it.
+// The third argument: a pointer for the lock commands, an int or nothing
+// for the others (see the opens above).
 #define SLOW_FCNTL(name)                                                                                     \
-    int name(int fd, int command, ...)                                                                       \
+    int slow_##name(int fd, int command, unsigned long argument) __asm__(#name);                            \
+    int slow_##name(int fd, int command, unsigned long argument)                                            \
     {                                                                                                        \
         static int (*next)(int, int, ...);                                                                   \
         if (!next)                                                                                           \
             next = (int (*)(int, int, ...))next_symbol(#name);                                               \
-        va_list args;                                                                                        \
-        va_start(args, command);                                                                             \
-        void *argument = va_arg(args, void *);                                                               \
-        va_end(args);                                                                                        \
         if (is_lock_command(command) && file_fd_chosen(fd, kLock))                                           \
             take_time(kLock);                                                                                \
         return next(fd, command, argument);                                                                  \
