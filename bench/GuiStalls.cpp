@@ -342,6 +342,9 @@ private:
 // (none unless the slow disk is loaded and let loose).
 bench::SlowDiskCalls g_diskCalls;
 std::vector<bench::DiskCall> g_measuredCalls;
+// Those it made between two measures (the benchmark's own steps between the
+// moments, where the program still runs).
+std::vector<bench::DiskCall> g_callsBetween;
 // Measure takes the GUI thread's stacks in its stalls (the whole use does).
 bool g_withStacks = false;
 
@@ -354,7 +357,8 @@ bench::Stalls Measure(const std::function<bool()> &start, const std::function<bo
         *started = start();
         startEnded = true;
     });
-    g_diskCalls.Clear();
+    for (bench::DiskCall &call : g_diskCalls.Take())
+        g_callsBetween.push_back(std::move(call));
     const bench::Stalls stalls =
         bench::LongestStall([&] { return startEnded && (!*started || done()); }, limitMs, countFrom, g_withStacks);
     g_measuredCalls = g_diskCalls.Take();
@@ -704,9 +708,13 @@ public:
             return false;
         }
         g_withStacks = true;
+        g_diskCalls.Clear();
+        g_callsBetween.clear();
         const bool ran = Moments(origin);
         g_withStacks = false;
         m_hold(1);
+        for (bench::DiskCall &call : g_diskCalls.Take())
+            g_callsBetween.push_back(std::move(call));
         std::printf("  the slow disk delayed %ld calls of the program's threads (%ld opens, %ld truncates, %ld syncs, "
                     "%ld renames, %ld removals; %ld stats, %ld accesses, %ld mkdirs, %ld readlinks; %ld reads, %ld "
                     "locks), %ld of them on the GUI thread\n",
@@ -737,6 +745,10 @@ public:
             const double stallTo = moment.stalls.startedAt + double(moment.stalls.at) / 1000;
             bench::PrintDiskCalls(moment.calls, "      ", stallTo - double(longest) / 1000, stallTo, home);
         }
+        std::printf("  between the moments (the benchmark's own steps, the program running), the GUI thread's delayed "
+                    "file calls: %s\n",
+                    g_callsBetween.empty() ? "none" : std::to_string(g_callsBetween.size()).c_str());
+        bench::PrintDiskCalls(g_callsBetween, "      ", 0, -1, home);
         std::fflush(stdout);
     }
 
