@@ -4,13 +4,15 @@
 #include "app/helpers/ThisSystemCommon.h"
 
 #include <QCoreApplication>
-#include <QFutureInterface>
-#include <QFutureWatcher>
+#include <QEvent>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
 #include <QRunnable>
 #include <QThreadPool>
 
 #include <atomic>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -81,24 +83,82 @@ public:
     static void RunThrough(Post post, QObject *context, Job job, Done done)
     {
         using Result = std::decay_t<decltype(job())>;
-        auto *watcher = new QFutureWatcher<Result>(context);
-        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done]() mutable {
-            watcher->deleteLater();
-            done(watcher->result());
-        });
-        QFutureInterface<Result> future;
-        future.reportStarted();
-        watcher->setFuture(future.future());
-        post([future, job]() mutable {
+        auto *answer = new Answer<Result, Done>(context, std::move(done));
+        post([gate = answer->Gate(), job]() mutable {
             // A job that throws hands back an empty result instead of ending the program.
             Result result{};
             ThisSystemCommon::RunCaught("OffThreadJob", [&] { result = job(); });
-            future.reportResult(result);
-            future.reportFinished();
+            Hand(gate, new ResultEvent<Result>(std::move(result)));
         });
     }
 
 private:
+    // Where a job's result goes: an object of the context's thread (its
+    // child), which runs done with the result there, once, and goes. The
+    // worker posts the result to it under the gate's lock, which the object's
+    // end takes too, so nothing is posted to an object that is gone (and a
+    // result posted before is dropped with it). A future's watcher would do
+    // the same, but asks the system for its number of processors each time
+    // one is made.
+    struct AnswerGate
+    {
+        QMutex mutex;
+        QObject *receiver = nullptr;
+    };
+    static QEvent::Type ResultEventType()
+    {
+        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    template <typename Result>
+    struct ResultEvent : QEvent
+    {
+        explicit ResultEvent(Result &&value) : QEvent(ResultEventType()), result(std::move(value)) {}
+        Result result;
+    };
+    static void Hand(const std::shared_ptr<AnswerGate> &gate, QEvent *event)
+    {
+        QMutexLocker guard(&gate->mutex);
+        if (gate->receiver)
+            QCoreApplication::postEvent(gate->receiver, event);
+        else
+            delete event;
+    }
+    template <typename Result, typename Done>
+    class Answer : public QObject
+    {
+    public:
+        Answer(QObject *context, Done done)
+            : QObject(context), m_gate(std::make_shared<AnswerGate>()), m_done(std::move(done))
+        {
+            m_gate->receiver = this;
+        }
+        ~Answer() override
+        {
+            QMutexLocker guard(&m_gate->mutex);
+            m_gate->receiver = nullptr;
+        }
+        std::shared_ptr<AnswerGate> Gate() const { return m_gate; }
+
+    protected:
+        bool event(QEvent *event) override
+        {
+            if (event->type() != ResultEventType())
+                return QObject::event(event);
+            // done may end the context, and this object with it: nothing of
+            // this object is used after it.
+            Done done = std::move(m_done);
+            Result result = std::move(static_cast<ResultEvent<Result> *>(event)->result);
+            deleteLater();
+            done(result);
+            return true;
+        }
+
+    private:
+        std::shared_ptr<AnswerGate> m_gate;
+        Done m_done;
+    };
+
     static std::atomic<int> &EndWaitMs()
     {
         static std::atomic<int> ms{kProgramEndWaitMs};

@@ -31,7 +31,7 @@
 //      rename and removal under its user data folder (its store, its
 //      settings files and tmp.ini, its picture cache, its download folder
 //      with the player's scene folder) taking 200 ms and every stat, access,
-//      mkdir and readlink there 20 ms, as on a network share
+//      mkdir, readlink, read and file lock there 20 ms, as on a network share
 //      (bench/support/SlowDisk.c, preloaded into the process that runs the
 //      cases and let loose from the login window's first paint; the programs
 //      the program starts, the unpacker and the player among them, are not
@@ -342,6 +342,9 @@ private:
 // (none unless the slow disk is loaded and let loose).
 bench::SlowDiskCalls g_diskCalls;
 std::vector<bench::DiskCall> g_measuredCalls;
+// Those it made between two measures (the benchmark's own steps between the
+// moments, where the program still runs).
+std::vector<bench::DiskCall> g_callsBetween;
 // Measure takes the GUI thread's stacks in its stalls (the whole use does).
 bool g_withStacks = false;
 
@@ -354,7 +357,8 @@ bench::Stalls Measure(const std::function<bool()> &start, const std::function<bo
         *started = start();
         startEnded = true;
     });
-    g_diskCalls.Clear();
+    for (bench::DiskCall &call : g_diskCalls.Take())
+        g_callsBetween.push_back(std::move(call));
     const bench::Stalls stalls =
         bench::LongestStall([&] { return startEnded && (!*started || done()); }, limitMs, countFrom, g_withStacks);
     g_measuredCalls = g_diskCalls.Take();
@@ -670,7 +674,9 @@ std::function<bool()> Settled()
 // open, truncate, sync, rename and removal under its user data folder (the
 // store, the settings files, the picture cache, the download folder with the
 // player's scene folder) taking 200 ms, and every look at metadata there
-// (stat, access, mkdir, readlink) 20 ms: each moment's longest stall (a
+// (stat, access, mkdir, readlink), every read and every lock of a file there
+// (the store's pages, its log and the locks of its shared index among them)
+// 20 ms: each moment's longest stall (a
 // target, <= 50 ms) and the GUI thread's delayed file calls in it (there
 // should be none), with where it made them.
 class WholeUse
@@ -702,14 +708,19 @@ public:
             return false;
         }
         g_withStacks = true;
+        g_diskCalls.Clear();
+        g_callsBetween.clear();
         const bool ran = Moments(origin);
         g_withStacks = false;
         m_hold(1);
+        for (bench::DiskCall &call : g_diskCalls.Take())
+            g_callsBetween.push_back(std::move(call));
         std::printf("  the slow disk delayed %ld calls of the program's threads (%ld opens, %ld truncates, %ld syncs, "
-                    "%ld renames, %ld removals; %ld stats, %ld accesses, %ld mkdirs, %ld readlinks), %ld of them on "
-                    "the GUI thread\n",
-                    delayed(511, 0), delayed(1, 0), delayed(2, 0), delayed(4, 0), delayed(8, 0), delayed(16, 0),
-                    delayed(32, 0), delayed(64, 0), delayed(128, 0), delayed(256, 0), delayed(511, 1));
+                    "%ld renames, %ld removals; %ld stats, %ld accesses, %ld mkdirs, %ld readlinks; %ld reads, %ld "
+                    "locks), %ld of them on the GUI thread\n",
+                    delayed(2047, 0), delayed(1, 0), delayed(2, 0), delayed(4, 0), delayed(8, 0), delayed(16, 0),
+                    delayed(32, 0), delayed(64, 0), delayed(128, 0), delayed(256, 0), delayed(512, 0),
+                    delayed(1024, 0), delayed(2047, 1));
         if (m_players)
             m_players->TerminateAll();
         return ran;
@@ -734,6 +745,10 @@ public:
             const double stallTo = moment.stalls.startedAt + double(moment.stalls.at) / 1000;
             bench::PrintDiskCalls(moment.calls, "      ", stallTo - double(longest) / 1000, stallTo, home);
         }
+        std::printf("  between the moments (the benchmark's own steps, the program running), the GUI thread's delayed "
+                    "file calls: %s\n",
+                    g_callsBetween.empty() ? "none" : std::to_string(g_callsBetween.size()).c_str());
+        bench::PrintDiskCalls(g_callsBetween, "      ", 0, -1, home);
         std::fflush(stdout);
     }
 
@@ -1356,9 +1371,11 @@ int RunOnItsDisplay(int argc, char **argv)
         env.push_back("LD_PRELOAD=" + std::string(VOQ_SLOW_DISK) + (preloaded.isEmpty() ? "" : ":" + preloaded.toStdString()));
         env.push_back("VOQ_SLOW_DISK_HELD=1");
         env.push_back("VOQ_SLOW_DISK_MS=200");
-        env.push_back("VOQ_SLOW_DISK_CALLS=open,truncate,sync,rename,remove,stat,access,mkdir,readlink");
-        // A look at a file's metadata waits less than a write, but still waits.
+        env.push_back("VOQ_SLOW_DISK_CALLS=open,truncate,sync,rename,remove,stat,access,mkdir,readlink,read,lock");
+        // A look at a file's metadata, a read or a lock waits less than a
+        // write, but still waits.
         env.push_back("VOQ_SLOW_DISK_METADATA_MS=20");
+        env.push_back("VOQ_SLOW_DISK_READ_MS=20");
         env.push_back("VOQ_SLOW_DISK_UNDER=" + userData.toStdString());
     }
     std::vector<std::string> args{bench::SelfPath(), "--run"};
@@ -1440,7 +1457,7 @@ int main(int argc, char **argv)
     // those alone).
     const std::string slowName = "a slow disk: a whole use from the login window's first paint, every open, "
                                  "truncate, sync, rename and removal of the program's 200 ms, every stat, "
-                                 "access, mkdir and readlink 20 ms";
+                                 "access, mkdir, readlink, read and lock 20 ms";
 
     sim::PlatformSim server;
     server.loadDemoData();

@@ -176,16 +176,24 @@ void PlayerChannel::ResetState()
 
 bool PlayerChannel::StartOutbox(const QString &account, int tickMs)
 {
-    if (m_outboxTimerId != 0)
+    if (IsOutboxRunning())
         return false;
-    m_outbox.Load(account);
-    m_outboxTimerId = startTimer(tickMs);
+    m_outboxLoading = true;
+    const quint64 start = ++m_outboxStarts;
+    m_outbox.Load(account, this, [this, start, tickMs] {
+        // Stopped (or started again) while the store read.
+        if (start != m_outboxStarts || !m_outboxLoading)
+            return;
+        m_outboxLoading = false;
+        m_outboxTimerId = startTimer(tickMs);
+    });
     qDebug().noquote() << QStringLiteral("go=%1::StartLoopHandleMsg").arg(m_owner);
     return true;
 }
 
 void PlayerChannel::StopOutbox()
 {
+    m_outboxLoading = false;
     if (m_outboxTimerId != 0)
         killTimer(m_outboxTimerId);
     m_outboxTimerId = 0;
@@ -193,6 +201,8 @@ void PlayerChannel::StopOutbox()
 
 bool PlayerChannel::TakeQueued(const std::function<bool()> &playerTakesIt, QString &text)
 {
+    if (m_outboxLoading)
+        return false;
     if (m_outbox.IsEmpty() || m_playerPort == 0 || !playerTakesIt() || !m_outbox.TakeFirst(text)) {
         StopOutbox();
         return false;

@@ -125,15 +125,18 @@ public:
     // ----- Outbox -----
 
     PlayerOutbox &Outbox() { return m_outbox; }
-    // Loads the account's stored messages and starts ticking every tickMs
-    // (outboxTick); false, and nothing done, while it ticks already.
+    // Loads the account's stored messages (the store's writer reads them)
+    // and, once they are in, starts ticking every tickMs (outboxTick); false,
+    // and nothing done, while it loads or ticks already.
     bool StartOutbox(const QString &account, int tickMs);
     void StopOutbox();
-    bool IsOutboxRunning() const { return m_outboxTimerId != 0; }
+    bool IsOutboxRunning() const { return m_outboxLoading || m_outboxTimerId != 0; }
+    bool IsOutboxLoading() const { return m_outboxLoading; }
     // One tick's message: the oldest one, taken out of the outbox and the
     // store, when there is one, the player's port is known and
     // playerTakesIt() (asked only then) says the player can take it. Else
-    // the ticking stops and the result is false.
+    // the ticking stops and the result is false (while the messages are
+    // still being read, nothing is taken and it goes on).
     bool TakeQueued(const std::function<bool()> &playerTakesIt, QString &text);
     // One tick: the message TakeQueued gives, sent.
     void SendQueued(const std::function<bool()> &playerTakesIt);
@@ -168,6 +171,8 @@ private:
     int m_playerPort = 0;
     PlayerOutbox m_outbox;
     int m_outboxTimerId = 0;
+    bool m_outboxLoading = false;
+    quint64 m_outboxStarts = 0;  // the start a load's answer belongs to
     PlayerDatagramTrust m_trust;
     QList<Arrived> m_unjudged;  // received, waiting for the next judgment
     QList<Arrived> m_judging;   // with a worker now

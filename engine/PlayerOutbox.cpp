@@ -18,12 +18,26 @@ bool PlayerOutbox::Store(const QString &id, const QString &account, const QStrin
     row.insert(QStringLiteral("cmd"), QString::number(m_cmd));
     row.insert(QStringLiteral("userId"), account);
     row.insert(QStringLiteral("msg_json"), text);
-    return MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUE4UnhandledMsg(row);
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    store->PostJob([row](LocalStoreDataDriver *store) { store->SaveUE4UnhandledMsg(row); });
+    return true;
 }
 
-bool PlayerOutbox::Load(const QString &account)
+void PlayerOutbox::Load(const QString &account, QObject *context, std::function<void()> loaded)
 {
-    return MMSCMibSingleton<LocalStoreDataDriver>::instance()->ReadUE4UnhandledMsgs(account, m_messages, m_cmd);
+    const int cmd = m_cmd;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        context,
+        [account, cmd](LocalStoreDataDriver *store) {
+            QMap<int, QString> messages;
+            store->ReadUE4UnhandledMsgs(account, messages, cmd);
+            return messages;
+        },
+        [this, loaded](const QMap<int, QString> &messages) {
+            m_messages = messages;
+            if (loaded)
+                loaded();
+        });
 }
 
 bool PlayerOutbox::TakeFirst(QString &text)
@@ -32,6 +46,7 @@ bool PlayerOutbox::TakeFirst(QString &text)
         return false;
     const int row = m_messages.firstKey();
     text = m_messages.take(row);
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->RemoveUE4UnhandledMsgByRow(row);
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostJob(
+        [row](LocalStoreDataDriver *store) { store->RemoveUE4UnhandledMsgByRow(row); });
     return true;
 }

@@ -173,6 +173,8 @@ public:
     // ready; else sends the oldest message and deletes its row.
     void HandleOneQueuedMsg();
     bool IsOutboxRunning() const { return channel->IsOutboxRunning(); }
+    // The outbox's stored messages are still being read.
+    bool IsOutboxLoading() const { return channel->IsOutboxLoading(); }
     int OutboxCount() const { return channel->Outbox().Count(); }
     // The tick (tests shorten it); applies to the next start.
     void SetOutboxTickMs(int ms) { outboxTickMs = ms; }

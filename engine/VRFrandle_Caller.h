@@ -175,6 +175,8 @@ public:
     void StopLoopHandleMsg();
     void HandleOneQueuedMsg();
     bool IsOutboxRunning() const { return channel->IsOutboxRunning(); }
+    // The outbox's stored messages are still being read.
+    bool IsOutboxLoading() const { return channel->IsOutboxLoading(); }
 
     // ----- Project files (VRFrandle_Caller_Projects.cpp) -----
 

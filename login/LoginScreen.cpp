@@ -17,6 +17,7 @@
 #include "login/controls/LoginFormParts.h"
 #include "platform/WorkArea.h"
 #include "shell/UiDriverManager.h"
+#include "store/LocalStoreDataDriver.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/kit/edits/MyQLineEdit_C.h"
@@ -91,6 +92,7 @@ LoginScreen::LoginScreen() : QWidget(nullptr)
             &LoginScreen::Slot_ResultForUnbuiltPage);
     connect(Hub(), &UiDriverManager::signal_LogOut, this, &LoginScreen::Slot_LoggedOut);
     LoadSavedLogin();
+    LoadLocalNicks();
 }
 
 LoginScreen::~LoginScreen()
@@ -371,10 +373,24 @@ void LoginScreen::m_Login(int)
         m_error->SetErrorText(RedLine(QString::fromUtf8("请输入密码")));
         return;
     }
-    QString name = account;
-    Session()->GetLocalNick(account, name);
-    m_greeting->setText("<font color='#000000' style=' font-weight:500; font-size:14px; '>Hi," + name.toHtmlEscaped() +
-                        "</font>");
+    // The nick the store's writer read before, looked up again there: the
+    // window never waits for the store.
+    const quint64 greeting = ++m_greetings;
+    Greet(m_localNicks.value(account, account));
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this,
+        [account](LocalStoreDataDriver *store) {
+            QString nick;
+            return store->GetLocalNickByEmail(account, nick) ? nick : QString();
+        },
+        [this, account, greeting](const QString &nick) {
+            if (nick.isEmpty())
+                m_localNicks.remove(account);
+            else
+                m_localNicks.insert(account, nick);
+            if (greeting == m_greetings)
+                Greet(nick.isEmpty() ? account : nick);
+        });
     m_busyText->setText(QString::fromUtf8(
         "<font color='#000000' style=' font-weight:500; font-size:14px; '>您正在登录   </font>"));
 
@@ -393,6 +409,30 @@ void LoginScreen::m_Login(int)
         Session()->SetLoggingIn(false);
         emit send_message(2);
     });
+}
+
+void LoginScreen::Greet(const QString &name)
+{
+    m_greeting->setText("<font color='#000000' style=' font-weight:500; font-size:14px; '>Hi," + name.toHtmlEscaped() +
+                        "</font>");
+}
+
+void LoginScreen::LoadLocalNicks()
+{
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this,
+        [](LocalStoreDataDriver *store) {
+            QMap<QString, QString> nicks;
+            store->GetLocalNicks(nicks);
+            return nicks;
+        },
+        [this](const QMap<QString, QString> &nicks) {
+            // An attempt's own look, later, knows better.
+            for (auto it = nicks.constBegin(); it != nicks.constEnd(); ++it) {
+                if (!m_localNicks.contains(it.key()))
+                    m_localNicks.insert(it.key(), it.value());
+            }
+        });
 }
 
 void LoginScreen::login_thread(QString account, QString password)

@@ -118,6 +118,11 @@ private:
     void LoadSavedLogin();
     void login_thread(QString account, QString password);
     void SetFormShown(bool shown);
+    // The greeting of an attempt: the account's saved nick as the store's
+    // writer last read it (asked again for each attempt), else the account.
+    void Greet(const QString &name);
+    // The saved logins' nicks, read by the store's writer.
+    void LoadLocalNicks();
 
     QMap<int, QWidget *> m_pages;
     QRect m_available;
@@ -146,6 +151,8 @@ private:
     LoginErrorInfo *m_error = nullptr;
     QWidget *m_busy = nullptr;
     QLabel *m_greeting = nullptr;
+    QMap<QString, QString> m_localNicks;  // the saved logins' nicks, by account
+    quint64 m_greetings = 0;              // the attempt whose greeting an answer may change
     QLabel *m_busyText = nullptr;
     My_button *m_busyAnimation = nullptr;
 

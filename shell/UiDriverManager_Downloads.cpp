@@ -106,13 +106,12 @@ void UiDriverManager::DownloadScene(int p_id_, const QString &file_url_, const Q
         if (after)
             after();
     };
-    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     // A download that failed or was cut off is not running: it is taken up
-    // again, from what is on disk.
-    QList<int> downloading;
-    cache->GetDownloadingSceneIds(&downloading, true, false);
-    QList<int> unfinished;
-    cache->GetDownloadingSceneIds(&unfinished, true, true);
+    // again, from what is on disk. The transfer history's memory decides (the
+    // store keeps what it holds): the press never waits for the store.
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    const QList<int> downloading = history->GetDownloadingIds(false);
+    const QList<int> unfinished = history->GetDownloadingIds(true);
 
     if (downloading.contains(p_id_)) {
         TellInBox(QStringLiteral("亲，[%1]已经在下载中了，去[用户中心]可以看到下载任务记录。").arg(sceneName));
@@ -364,18 +363,34 @@ void UiDriverManager::DeleteLoadedSceneFile(int sceneId, QString _url)
         LogWarn(QStringLiteral("UiDriverManager::DeleteLoadedSceneFile: refused file name of %1").arg(_url));
         return;
     }
-    QMap<int, ListItemDataModel> scenes;
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetAllLoadedScenes(scenes);
-    bool inUse = false;
-    for (auto it = scenes.cbegin(); it != scenes.cend() && !inUse; ++it)
-        inUse = QString::fromStdString(it.value().GetJson()).contains(_url, Qt::CaseInsensitive);
-    const QString pak = inUse ? QString()
-                              : TransferPaths::JoinInsideAsText(ScenePlayerPaths::SceneFolder(folder),
-                                                                ScenePackagePaths::PakName(_url));
+    const QString pak =
+        TransferPaths::JoinInsideAsText(ScenePlayerPaths::SceneFolder(folder), ScenePackagePaths::PakName(_url));
     // Only a downloaded package the scene's record names is the program's.
     const QString own = sceneId > 0 ? ScenePackageFiles::OwnName(sceneId, _url) : QString();
     const QString package = own.isEmpty() ? QString() : TransferPaths::JoinInsideAsText(folder, own);
-    MMSCMibSingleton<UE4_Caller>::instance()->RemoveSceneFilesAside(sceneId, pak, package, folder);
+    // The player package stays while a downloaded scene of any account still
+    // names it: the store's writer looks (after the removal of the scene
+    // handed off before), and the removal goes on in its answer. Meanwhile
+    // the package counts as being removed, so neither an install nor a
+    // download's look takes it for installed.
+    UE4_Caller *player = MMSCMibSingleton<UE4_Caller>::instance();
+    player->BeginPakRemoval(pak);
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this,
+        [url = _url](LocalStoreDataDriver *store) {
+            QMap<int, ListItemDataModel> scenes;
+            store->GetAllLoadedScenes(scenes);
+            for (const ListItemDataModel &scene : qAsConst(scenes)) {
+                if (QString::fromStdString(scene.GetJson()).contains(url, Qt::CaseInsensitive))
+                    return true;
+            }
+            return false;
+        },
+        [sceneId, pak, package, folder](bool inUse) {
+            UE4_Caller *player = MMSCMibSingleton<UE4_Caller>::instance();
+            player->RemoveSceneFilesAside(sceneId, inUse ? QString() : pak, package, folder);
+            player->EndPakRemoval(pak);
+        });
 }
 
 void UiDriverManager::Slot_DownloadSceneFile(int _id, QString _skp_url, qint64 startPoint, qint64 endPoint)

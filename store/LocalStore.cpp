@@ -293,6 +293,55 @@ LocalStore::LocalStore(QObject *parent)
         qDebug() << "db connect failed";
 }
 
+LocalStore::LocalStore(const ReaderOf &of)
+    : QObject(nullptr)
+    , database(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), NewConnectionName()))
+    , reader(true)
+    , filePath(of.path)
+{
+    QMutexLocker lock(&mutex);
+    // Only a file that is there: a reader never makes one.
+    const QFileInfo info(filePath);
+    if (!info.isFile())
+        return;
+    database.setDatabaseName(filePath);
+    database.setConnectOptions(ShortWaitOption());
+    if (!database.open()) {
+        LogWarn(QStringLiteral("LocalStore: no reader of %1 (%2)").arg(filePath, database.lastError().text()));
+        return;
+    }
+    sqlite3 *handle = SqliteHandle(database);
+    QSqlQuery query(database);
+    // Its statements cannot write, and its close never takes the log back
+    // into the file (the store's own connection, the last, does).
+    if (!handle || !query.exec(QStringLiteral("PRAGMA query_only=1"))) {
+        LogWarn(QStringLiteral("LocalStore: no reader of %1 (%2)").arg(filePath, query.lastError().text()));
+        query.finish();
+        database.close();
+        return;
+    }
+    query.finish();
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(handle, kStatementWaitMs);
+    isOpen = true;
+}
+
+void LocalStore::MoveToThread(QThread *thread)
+{
+    QMutexLocker lock(&mutex);
+    if (QSqlDriver *driver = database.driver())
+        driver->moveToThread(thread);
+    moveToThread(thread);
+}
+
+std::unique_ptr<LocalStore> LocalStore::OpenReader(const QString &path)
+{
+    std::unique_ptr<LocalStore> made(new LocalStore(ReaderOf{path}));
+    if (!made->IsOpen())
+        return nullptr;
+    return made;
+}
+
 // The connection ends with the store, its kept statements first: SQLite
 // will not close a connection that still has statements, and Qt would leave
 // it open for good.
@@ -310,6 +359,8 @@ LocalStore::~LocalStore()
 bool LocalStore::Open()
 {
     QMutexLocker lock(&mutex);
+    if (reader)
+        return false;
     // Opened again: the connection closes first, and SQLite closes it only
     // without statements kept on it.
     StopCheckpoints();

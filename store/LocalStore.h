@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QThread;
 class StoreCheckpointer;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -56,6 +57,12 @@ struct sqlite3_stmt;
 // store whole. A file on a network share keeps its rollback journal (the
 // log's shared index holds between the processes of one machine only); its
 // commits wait for the disk as before.
+//
+// A store may have a reader beside it (OpenReader): a second connection to
+// the same file whose statements can only read, with a lock of its own.
+// Through the log a read there sees the last commit and neither waits for a
+// write on the store's connection nor holds up its commit; the store's
+// driver runs the reads of its worker threads there.
 class LocalStore : public QObject
 {
     Q_OBJECT
@@ -89,6 +96,14 @@ public:
 
     explicit LocalStore(QObject *parent = nullptr);
     ~LocalStore() override;
+    // A reader of the file of an open store (see above): it makes, creates
+    // and changes nothing; null when the file cannot be opened. Close it
+    // before the store: the store's connection is the last to close.
+    static std::unique_ptr<LocalStore> OpenReader(const QString &path);
+    bool IsReader() const { return reader; }
+    // Moves the store and its connection's driver to another thread (from
+    // the one it was made on).
+    void MoveToThread(QThread *thread);
 
     // Opens the database file, creating it (with kv_user_setting) when missing;
     // a connection already open is closed first.
@@ -164,6 +179,11 @@ public:
     QRecursiveMutex *Mutex() const { return &mutex; }
 
 private:
+    struct ReaderOf
+    {
+        QString path;
+    };
+    explicit LocalStore(const ReaderOf &of);
     static void ReportFailure(const QSqlQuery &query);
     // Opens and checks the file; on failure the connection is closed again
     // and reason says why, in the user's words.
@@ -186,6 +206,7 @@ private:
     void DropKeptStatements();
 
     QSqlDatabase database;
+    bool reader = false;
     bool isOpen = false;
     QString filePath;
     bool inTransaction = false;

@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -244,6 +245,8 @@ namespace {
 // Store locks the calling thread holds: a thread inside a store operation
 // does not wait for the writer, which may be waiting for that very lock.
 thread_local int t_storeLocksHeld = 0;
+// The connection of the innermost store lock the calling thread holds.
+thread_local const LocalStore *t_connection = nullptr;
 
 } // namespace
 
@@ -310,24 +313,76 @@ StoreCheckpointer *LocalStoreDataDriver::Checkpointer() const
     return store ? store->Checkpointer() : nullptr;
 }
 
-// ----- Locks and transactions -----
+// ----- Connections, locks and transactions -----
 
-LocalStoreDataDriver::StoreLock::StoreLock(const LocalStoreDataDriver *driver)
-    : m_mutex(driver->store->Mutex())
+LocalStore *LocalStoreDataDriver::Reader() const
 {
+    if (LocalStore *open = readerOpen.load())
+        return open;
+    QMutexLocker guard(&readerMutex);
+    if (readerOpen.load() || readerRefused || !store || !store->IsOpen())
+        return readerOpen.load();
+    reader = LocalStore::OpenReader(store->FilePath());
+    readerRefused = !reader;
+    // Opened on a list's short-lived thread: it belongs to the store's own
+    // thread, as the store does, and goes with it.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (reader && app && reader->thread() != app->thread())
+        reader->MoveToThread(app->thread());
+    readerOpen = reader.get();
+    return reader.get();
+}
+
+LocalStore *LocalStoreDataDriver::Connection() const
+{
+    LocalStore *open = readerOpen.load();
+    if (open && t_connection == open)
+        return open;
+    return store.get();
+}
+
+LocalStoreDataDriver::ConnectionKept &LocalStoreDataDriver::Kept()
+{
+    LocalStore *open = readerOpen.load();
+    return open && t_connection == open ? readerKept : ownKept;
+}
+
+LocalStore *LocalStoreDataDriver::ConnectionForReads() const
+{
+    // Inside a lock of either connection: on that one (a read inside a
+    // write sees the write).
+    LocalStore *open = readerOpen.load();
+    if (t_connection && (t_connection == store.get() || (open && t_connection == open)))
+        return const_cast<LocalStore *>(t_connection);
+    // The writer's jobs read what they wrote; the GUI thread's reads (the
+    // start-up's) keep to one connection.
+    QCoreApplication *app = QCoreApplication::instance();
+    if ((writeQueue && writeQueue->IsOwnThread()) || !app || QThread::currentThread() == app->thread())
+        return store.get();
+    LocalStore *made = Reader();
+    return made ? made : store.get();
+}
+
+LocalStoreDataDriver::StoreLock::StoreLock(const LocalStoreDataDriver *driver, Kind kind)
+{
+    LocalStore *connection = kind == Reading ? driver->ConnectionForReads() : driver->store.get();
+    m_mutex = connection->Mutex();
     m_mutex->lock();
     ++t_storeLocksHeld;
+    m_previous = t_connection;
+    t_connection = connection;
 }
 
 LocalStoreDataDriver::StoreLock::~StoreLock()
 {
+    t_connection = m_previous;
     --t_storeLocksHeld;
     m_mutex->unlock();
 }
 
 LocalStoreDataDriver::StoreTransaction::StoreTransaction(LocalStoreDataDriver *driver, Kind kind)
-    : m_lock(driver)
-    , m_store(driver->store.get())
+    : m_lock(driver, kind == Reading ? StoreLock::Reading : StoreLock::Writing)
+    , m_store(driver->Connection())
 {
     if (!m_store->InTransaction())
         m_owner = kind == Reading ? m_store->ReadTransaction() : m_store->Transaction();
@@ -370,9 +425,10 @@ bool LocalStoreDataDriver::ExecBound(const QString &sql, const QVariantList &val
 
 bool LocalStoreDataDriver::SelectRows(const QString &sql, const QVariantList &values, StoreRows &rows)
 {
-    StoreLock lock(this);
-    QSqlQuery query = store->NewQuery();
-    if (!store->ExeBound(query, sql, values))
+    StoreLock lock(this, StoreLock::Reading);
+    LocalStore *connection = Connection();
+    QSqlQuery query = connection->NewQuery();
+    if (!connection->ExeBound(query, sql, values))
         return false;
     while (query.next()) {
         const int columns = query.record().count();
@@ -417,9 +473,9 @@ KeptRun RunKept(QHash<QString, QSqlQuery> &kept, LocalStore &store, const QStrin
 
 bool LocalStoreDataDriver::SelectKeptRows(const QString &sql, const QVariantList &values, StoreRows &rows)
 {
-    StoreLock lock(this);
+    StoreLock lock(this, StoreLock::Reading);
     QSqlQuery *query = nullptr;
-    const KeptRun run = RunKept(keptReads, *store, sql, values, query);
+    const KeptRun run = RunKept(Kept().reads, *Connection(), sql, values, query);
     if (run != KeptRun::Ran)
         return run == KeptRun::NotPrepared && SelectRows(sql, values, rows);
     const int columns = query->record().count();
@@ -441,7 +497,7 @@ bool LocalStoreDataDriver::ExecKept(const QString &sql, const QVariantList &valu
         *rowsAffected = -1;
     StoreLock lock(this);
     QSqlQuery *query = nullptr;
-    const KeptRun run = RunKept(keptReads, *store, sql, values, query);
+    const KeptRun run = RunKept(ownKept.reads, *store, sql, values, query);
     if (run != KeptRun::Ran)
         return run == KeptRun::NotPrepared && ExecBound(sql, values, rowsAffected);
     if (rowsAffected)
@@ -453,9 +509,10 @@ bool LocalStoreDataDriver::ExecKept(const QString &sql, const QVariantList &valu
 bool LocalStoreDataDriver::ForEachRow(const QString &sql, const QVariantList &values,
                                       const std::function<bool(const QSqlQuery &)> &each)
 {
-    StoreLock lock(this);
-    QSqlQuery query = store->NewQuery();
-    if (!store->ExeBound(query, sql, values))
+    StoreLock lock(this, StoreLock::Reading);
+    LocalStore *connection = Connection();
+    QSqlQuery query = connection->NewQuery();
+    if (!connection->ExeBound(query, sql, values))
         return false;
     while (query.next()) {
         if (!each(query))
@@ -514,12 +571,13 @@ bool LocalStoreDataDriver::ReadStampAndCount(const QString &list, const QVariant
 {
     stamp.clear();
     count = -1;
-    StoreLock lock(this);
+    StoreLock lock(this, StoreLock::Reading);
+    LocalStore *connection = Connection();
     // The first statement takes the read lock, and the file's change counter
     // is looked at: the count when the list keeps one, a header value else.
     const bool counted = listCountsKept && !list.isEmpty();
     sqlite3_stmt *statement =
-        store->KeptStatement(counted ? QStringLiteral("select kept_rows from list_row_count where list = ? and owner = ?")
+        connection->KeptStatement(counted ? QStringLiteral("select kept_rows from list_row_count where list = ? and owner = ?")
                                      : QStringLiteral("pragma schema_version"));
     if (!statement)
         return false;
@@ -532,7 +590,7 @@ bool LocalStoreDataDriver::ReadStampAndCount(const QString &list, const QVariant
     else if (step == SQLITE_DONE && counted)
         count = 0;  // no row: none kept
     if (ok && step != SQLITE_ROW && step != SQLITE_DONE) {
-        store->ReportHandleFailure();
+        connection->ReportHandleFailure();
         ok = false;
     }
     sqlite3_reset(statement);
@@ -540,11 +598,11 @@ bool LocalStoreDataDriver::ReadStampAndCount(const QString &list, const QVariant
     // Rows this connection changed, and the version of the file's content,
     // which changes with every change by this or any other connection.
     unsigned int version = 0;
-    if (!ok || !store->DataVersion(version)) {
+    if (!ok || !connection->DataVersion(version)) {
         count = -1;
         return false;
     }
-    stamp = QString::number(store->TotalChanges()) + QLatin1Char('/') + QString::number(version);
+    stamp = QString::number(connection->TotalChanges()) + QLatin1Char('/') + QString::number(version);
     return true;
 }
 
@@ -553,24 +611,26 @@ std::string LocalStoreDataDriver::LocalJsonText(const char *bytes, int size, con
     std::string ascii;
     if (UnescapeAscii(bytes, size, ascii))
         return ascii;
-    const auto found = localJsonTexts.constFind(QByteArray::fromRawData(bytes, size));
-    if (found != localJsonTexts.constEnd())
+    QHash<QByteArray, std::string> &converted = Kept().localJsonTexts;
+    const auto found = converted.constFind(QByteArray::fromRawData(bytes, size));
+    if (found != converted.constEnd())
         return found.value();
     // Copied first: reading the UTF-16 form may free these bytes.
     const QByteArray key(bytes, size);
     QString text = utf16();
     std::string local = UnescapeJsonText(text);
-    if (localJsonTexts.size() >= kKeptJsonTexts)
-        localJsonTexts.clear();
-    localJsonTexts.insert(key, local);
+    if (converted.size() >= kKeptJsonTexts)
+        converted.clear();
+    converted.insert(key, local);
     return local;
 }
 
 bool LocalStoreDataDriver::SelectPageRows(const QString &sql, const QVariantList &values, int jsonColumn,
                                           const PageRowTake &each)
 {
-    StoreLock lock(this);
-    sqlite3_stmt *statement = store->IsOpen() ? store->KeptStatement(sql) : nullptr;
+    StoreLock lock(this, StoreLock::Reading);
+    LocalStore *connection = Connection();
+    sqlite3_stmt *statement = connection->IsOpen() ? connection->KeptStatement(sql) : nullptr;
     bool bound = statement != nullptr;
     for (int i = 0; bound && i < values.size(); ++i)
         bound = BindAsQtDoes(statement, i + 1, values.at(i));
@@ -616,7 +676,7 @@ bool LocalStoreDataDriver::SelectPageRows(const QString &sql, const QVariantList
         each(row, json);
     }
     if (step != SQLITE_DONE)
-        store->ReportHandleFailure();
+        connection->ReportHandleFailure();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return step == SQLITE_DONE;
@@ -626,6 +686,7 @@ const LocalStoreDataDriver::PageStatements &LocalStoreDataDriver::PageStatements
 {
     const QString shape = read.columns + QChar(0x1e) + read.from + QChar(0x1e) + read.key
                           + (read.descending ? QLatin1String(" DESC") : QLatin1String(" ASC"));
+    QHash<QString, PageStatements> &pageStatements = Kept().pageStatements;
     auto found = pageStatements.constFind(shape);
     if (found != pageStatements.constEnd())
         return found.value();
@@ -652,7 +713,7 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     pageCount = 0;
     if (pageSize <= 0)
         return false;
-    StoreLock lock(this);
+    StoreLock lock(this, StoreLock::Reading);
     if (ue4Type > 0 && !read.typedList.isEmpty() && listCountsKept) {
         // The kept types stand for the JSON texts: the read is plain SQL, its
         // count kept like the list's own, and nothing is parsed after a change.
@@ -670,7 +731,7 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
     // Inside a caller's transaction the read sees changes that may still be
     // undone, and an undo leaves the change counters as they were: what it
     // counts is used for this read only (an empty stamp is never found again).
-    const bool insideCallersTransaction = store && store->InTransaction();
+    const bool insideCallersTransaction = Connection() && Connection()->InTransaction();
     // One read transaction: the stamp, the count and the rows come from one
     // state of the file, which is locked and checked once rather than once
     // a statement (joins the caller's transaction when one is open).
@@ -681,6 +742,7 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
         || insideCallersTransaction)
         stamp.clear();
     const qint64 first = (qint64(pageNo) - 1) * pageSize;
+    StorePageCache &pageCache = Kept().pageCache;
 
     if (ue4Type <= 0) {
         // Counted once under a stamp (by the kept count where the list has
@@ -800,7 +862,7 @@ bool LocalStoreDataDriver::ReadPage(const PagedRead &read, int ue4Type, int page
 
 bool LocalStoreDataDriver::KeepSceneTypes(const PagedRead &read)
 {
-    StoreLock lock(this);
+    StoreLock lock(this, StoreLock::Reading);
     if (!read.countList.isEmpty()) {
         // The list's kept count against the kept counts of its types: equal
         // when every row's scene has its type kept, the usual case, found

@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
 #include <functional>
 #include <type_traits>
 #include <list>
@@ -55,6 +56,15 @@ class StoreCheckpointer;
 //   others fail. While holding the lock, take no other component's lock
 //   (caches, queues, drivers): gather what is needed from them first, so no
 //   two locks are ever taken in opposite orders.
+// - Two connections: the store's own, which every write and every statement
+//   of the writer's thread and the GUI thread runs on, and a reader (opened
+//   at the first read that needs it), on which the reads of the other
+//   threads run that hold no lock of the store's own connection: a list's
+//   page, a search. Each has its lock; a read there sees the last commit
+//   and waits for no write. A lock that only reads (StoreLock::Reading)
+//   takes the reader's on those threads; a thread inside a lock goes on on
+//   that lock's connection, and a write inside a read takes the store's own
+//   (always in that order: reader, then own).
 // - JSON texts are kept in the stored JSON text form: every double quote
 //   written as backslash + double quote (EscapeJsonText / UnescapeJsonText).
 // - Results: a bool (the last statement's), a count, or rows into the
@@ -164,6 +174,8 @@ public:
     bool SaveLocalLogin(const QString &email, const QString &password, const QString &nick);
     bool CheckLocalLogin(const QString &email, const QString &password, QString &nick);
     bool GetLocalNickByEmail(const QString &email, QString &nick);
+    // Every saved login's nick, by its email.
+    bool GetLocalNicks(QMap<QString, QString> &nicks);
     bool GetLocalLoginCount(int &count);
 
     // soft_info: one JSON array a row, its first element holding named values.
@@ -350,17 +362,22 @@ protected:
     using StoreRow = QVector<QVariant>;
     using StoreRows = std::vector<StoreRow>;
 
-    // Holds the store lock for its lifetime.
+    // Holds the store lock for its lifetime: the lock of the store's own
+    // connection (Writing), or of the connection the calling thread reads on
+    // (Reading: see the rules above). The statements of the calling thread
+    // run on that connection meanwhile (Connection()).
     class StoreLock
     {
     public:
-        explicit StoreLock(const LocalStoreDataDriver *driver);
+        enum Kind { Writing, Reading };
+        explicit StoreLock(const LocalStoreDataDriver *driver, Kind kind = Writing);
         ~StoreLock();
         StoreLock(const StoreLock &) = delete;
         StoreLock &operator=(const StoreLock &) = delete;
 
     private:
         QRecursiveMutex *m_mutex;
+        const LocalStore *m_previous;
     };
 
     // Holds the store lock and a transaction for its lifetime, and commits at
@@ -387,6 +404,18 @@ protected:
         LocalStore *m_store;
         bool m_owner = false;
     };
+
+    // The connection the calling thread's statements run on (inside a
+    // StoreLock; the store's own outside one), and what is kept for it.
+    struct ConnectionKept;
+    LocalStore *Connection() const;
+    ConnectionKept &Kept();
+    // The connection a read lock takes on this thread (see the rules above).
+    LocalStore *ConnectionForReads() const;
+    // The reader, opened on first use; null when the store is not open or
+    // the file cannot be opened so (the reads then run on the store's own
+    // connection).
+    LocalStore *Reader() const;
 
     // Runs one statement with the values bound in order (QString as text,
     // int/qlonglong as integer, double as real, QVariant() as NULL). Failures
@@ -480,9 +509,8 @@ protected:
     std::unique_ptr<BaseStoreModel> userSettingModel;
     QMap<int, QString> topCategoryNames;
     QMutex mutex;
-    StorePageCache pageCache;  // guarded by the store lock
     // The statements of a paged read's shape (its columns, rows, key and
-    // order), built once; by that shape, guarded by the store lock.
+    // order), built once; by that shape.
     struct PageStatements
     {
         QString count;       // counts the read's rows
@@ -492,12 +520,24 @@ protected:
         QString beforeEdge;  // the page before a known key, backwards
     };
     const PageStatements &PageStatementsOf(const PagedRead &read);
-    QHash<QString, PageStatements> pageStatements;
     bool listCountsKept = false;  // list_row_count and its triggers are in place
-    QHash<QString, QSqlQuery> keptReads;  // prepared statements by text; guarded by the store lock
-    // Local forms of the stored JSON texts that are not plain ASCII, by their
-    // stored bytes (so a changed text is another entry); guarded by the store lock.
-    QHash<QByteArray, std::string> localJsonTexts;
+    // What the statements of one connection keep, guarded by its lock.
+    struct ConnectionKept
+    {
+        StorePageCache pageCache;
+        QHash<QString, PageStatements> pageStatements;
+        QHash<QString, QSqlQuery> reads;  // prepared statements by text
+        // Local forms of the stored JSON texts that are not plain ASCII, by
+        // their stored bytes (so a changed text is another entry).
+        QHash<QByteArray, std::string> localJsonTexts;
+    };
+    ConnectionKept ownKept;
+    ConnectionKept readerKept;
+    // The reader (declared after the store: it closes first).
+    mutable std::unique_ptr<LocalStore> reader;
+    mutable std::atomic<LocalStore *> readerOpen{nullptr};
+    mutable bool readerRefused = false;  // under readerMutex
+    mutable QMutex readerMutex;          // guards the reader's opening
     QMetaObject::Connection quitConnection;  // the application's quit runs the jobs still waiting
     // Declared last: it ends first, running its jobs while the store is there.
     std::unique_ptr<SerialExecutor> writeQueue;

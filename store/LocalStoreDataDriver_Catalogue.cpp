@@ -793,7 +793,7 @@ QString LocalStoreDataDriver::GetTopCategoryName(int topCategoryId)
 QString LocalStoreDataDriver::GetTopCategoryIdList(int topCategoryId)
 {
     const QString name = GetTopCategoryName(topCategoryId);
-    StoreLock lock(this);
+    StoreLock lock(this, StoreLock::Reading);
     StoreRows rows;
     QString idsText;
     if (CatalogueRead(TopCategoryIdsOf, {name}, rows))

@@ -632,7 +632,7 @@ bool LocalStoreDataDriver::GetDownloadingSceneIds(int userId, QList<int> &ids, b
 bool LocalStoreDataDriver::CountScenes(int userId, int &loaded, int &downloading)
 {
     WaitForPostedJobs();
-    StoreLock lock(this);
+    StoreLock lock(this, StoreLock::Reading);
     StoreRows rows;
     if (SelectRows("select count(a.id) from loaded_scenes a where a.uid = ?", {userId}, rows) && !rows.empty())
         loaded = rows.front().at(0).toInt();
@@ -649,7 +649,7 @@ bool LocalStoreDataDriver::GetSceneDownloadRecords(QList<QPair<TransferDataModel
 {
     records.clear();
     WaitForPostedJobs();
-    StoreLock lock(this);
+    StoreLock lock(this, StoreLock::Reading);
     StoreRows rows;
     if (!SelectRows("select a.record_id,a.title,a.local_path,a.total_size,a.file_type,a.transfer_type,a.result_type,"
                     "a.id,a.expand_json,b.expand_json from my_transfer_history a left join cache_scenes b "

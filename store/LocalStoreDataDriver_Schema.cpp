@@ -11,11 +11,17 @@ void LocalStoreDataDriver::Init()
         writeQueue->WaitForPostedJobs();
     else
         writeQueue = std::make_unique<SerialExecutor>("LocalStoreDataDriver writer");
-    // Init again opens a new connection: the old one ends first, with the
-    // statements kept on it and what was read through it, so that one
-    // connection is open at a time.
-    keptReads.clear();
-    pageCache = StorePageCache();
+    // Init again opens a new connection: the old ones end first (the reader
+    // before the store's own), with the statements kept on them and what was
+    // read through them, so that one store is open at a time.
+    ownKept = ConnectionKept();
+    readerKept = ConnectionKept();
+    {
+        QMutexLocker guard(&readerMutex);
+        readerOpen = nullptr;
+        reader.reset();
+        readerRefused = false;
+    }
     store.reset();
     userSettingModel.reset(new UserSettingStoreModel());
     store.reset(new LocalStore());

@@ -89,6 +89,16 @@ bool LocalStoreDataDriver::GetLocalNickByEmail(const QString &email, QString &ni
     return !rows.empty();
 }
 
+bool LocalStoreDataDriver::GetLocalNicks(QMap<QString, QString> &nicks)
+{
+    StoreRows rows;
+    if (!SelectRows("select email,nick from local_login", {}, rows))
+        return false;
+    for (const StoreRow &row : rows)
+        nicks.insert(row.value(0).toString(), row.value(1).toString());
+    return true;
+}
+
 bool LocalStoreDataDriver::GetLocalLoginCount(int &count)
 {
     StoreRows rows;

@@ -37,7 +37,8 @@ namespace bench {
 
 struct DiskCall
 {
-    int kind = 0;      // 1 open, 2 truncate, 4 sync, 8 rename, 16 removal (an open that truncates: 3)
+    int kind = 0;      // 1 open, 2 truncate, 4 sync, 8 rename, 16 removal (an open that truncates: 3),
+                       // 32 stat, 64 access, 128 mkdir, 256 readlink, 512 read, 1024 lock
     double at = 0;     // its start, CLOCK_MONOTONIC seconds (bench::Now)
     std::string path;  // the path it was judged by
     std::vector<void *> frames;  // return addresses, the slow disk's own first
@@ -92,10 +93,10 @@ private:
 
 inline std::string DiskCallKinds(int kind)
 {
-    static const char *const names[] = {"open", "truncate", "sync", "rename", "removal",
-                                        "stat", "access", "mkdir", "readlink"};
+    static const char *const names[] = {"open", "truncate", "sync",     "rename", "removal", "stat",
+                                        "access", "mkdir",  "readlink", "read",   "lock"};
     std::string text;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 11; ++i) {
         if (kind & (1 << i))
             text += (text.empty() ? "" : "+") + std::string(names[i]);
     }

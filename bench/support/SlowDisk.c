@@ -4,11 +4,14 @@
 //
 //   VOQ_SLOW_DISK_MS     the delay of each call in milliseconds (default 200)
 //   VOQ_SLOW_DISK_CALLS  which calls, comma separated, of
-//                        open,truncate,sync,rename,remove and the metadata
-//                        calls stat,access,mkdir,readlink (default all)
+//                        open,truncate,sync,rename,remove, the metadata
+//                        calls stat,access,mkdir,readlink, and read,lock
+//                        (default all)
 //   VOQ_SLOW_DISK_METADATA_MS  the delay of each metadata call (stat, access,
 //                        mkdir, readlink) in milliseconds (default: as
 //                        VOQ_SLOW_DISK_MS)
+//   VOQ_SLOW_DISK_READ_MS  the delay of each read and lock in milliseconds
+//                        (default: as VOQ_SLOW_DISK_METADATA_MS)
 //   VOQ_SLOW_DISK_UNDER  only paths under these folders (colon separated);
 //                        unset, every path. A call on a descriptor (a
 //                        truncate or a sync) is judged by the path the
@@ -28,8 +31,15 @@
 // stat, lstat, fstatat, statx and their 64-bit and older glibc forms (a stat),
 // access, faccessat, euidaccess, eaccess (an access), mkdir, mkdirat (a
 // mkdir), readlink, readlinkat, realpath, canonicalize_file_name (a
-// readlink). What glibc calls inside itself (its own opens of locale files,
-// the links realpath reads, say) is not seen.
+// readlink); read, pread, pread64, readv, preadv, preadv64, preadv2 and
+// their fortified forms on a descriptor of a file (a read; sockets, pipes and
+// other descriptors that name no path are never delayed), fcntl and fcntl64
+// with a lock command (F_SETLK, F_SETLKW, F_GETLK and their open-file-
+// description forms F_OFD_*) and flock (a lock). What glibc calls inside
+// itself (its own opens of locale files, the links realpath reads, stdio's
+// reads behind fread, say) is not seen; nor is what a program reads from a
+// mapping (SQLite's shared index of its write-ahead log, read through mmap:
+// its locks are seen).
 //
 // A benchmark that loaded it finds its controls with dlsym(RTLD_DEFAULT, ...):
 //   void voq_slow_disk_hold(int held)  held 0 makes the disk slow from now
@@ -39,8 +49,9 @@
 //                                      the calls delayed so far of a kind
 //                                      (1 open, 2 truncate, 4 sync, 8 rename,
 //                                      16 remove, 32 stat, 64 access, 128
-//                                      mkdir, 256 readlink; 31 the first five,
-//                                      480 the metadata calls, 511 all), of
+//                                      mkdir, 256 readlink, 512 read, 1024
+//                                      lock; 31 the first five, 480 the
+//                                      metadata calls, 2047 all), of
 //                                      every thread or (releasing 1) of the
 //                                      releasing thread
 // and where the releasing thread made each delayed call (its stack, the path,
@@ -55,6 +66,9 @@
 //                                      frames, -1 past the first 1024 kept
 //   void voq_slow_disk_clear_records(void)
 //
+// Each stand-in passes its call on as its last step (a tail call), so a
+// sanitizer's runtime behind it takes the call for its caller's.
+//
 // Used by the benchmarks and by the tests that show what the program does
 // while its disk takes its time; never part of the shipped program.
 #define _GNU_SOURCE
@@ -64,7 +78,6 @@
 #include <limits.h>
 #include <poll.h>
 #include <pthread.h>
-#include <stdarg.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -83,9 +96,12 @@ enum {
     kAccess = 64,
     kMkdir = 128,
     kReadlink = 256,
+    kRead = 512,
+    kLock = 1024,
     kMetadata = kStat | kAccess | kMkdir | kReadlink,
-    kAll = 511,
-    kKinds = 9
+    kReadOrLock = kRead | kLock,
+    kAll = 2047,
+    kKinds = 11
 };
 
 static long delay_ms(void)
@@ -100,6 +116,23 @@ static long delay_ms(void)
     return ms;
 }
 
+// Whether the comma separated list names the call (whole names: "read" is
+// not "readlink").
+static int names_call(const char *list, const char *name)
+{
+    const size_t length = strlen(name);
+    for (const char *start = list; *start;) {
+        const char *end = strchr(start, ',');
+        const size_t size = end ? (size_t)(end - start) : strlen(start);
+        if (size == length && strncmp(start, name, length) == 0)
+            return 1;
+        if (!end)
+            break;
+        start = end + 1;
+    }
+    return 0;
+}
+
 static int chosen_calls(void)
 {
     static int calls = -1;
@@ -108,25 +141,13 @@ static int chosen_calls(void)
     const char *text = getenv("VOQ_SLOW_DISK_CALLS");
     if (!text || !*text)
         return calls = kAll;
+    static const char *const names[kKinds] = {"open", "truncate", "sync",     "rename", "remove", "stat",
+                                              "access", "mkdir",  "readlink", "read",   "lock"};
     int found = 0;
-    if (strstr(text, "open"))
-        found |= kOpen;
-    if (strstr(text, "truncate"))
-        found |= kTruncate;
-    if (strstr(text, "sync"))
-        found |= kSync;
-    if (strstr(text, "rename"))
-        found |= kRename;
-    if (strstr(text, "remove"))
-        found |= kRemove;
-    if (strstr(text, "stat"))
-        found |= kStat;
-    if (strstr(text, "access"))
-        found |= kAccess;
-    if (strstr(text, "mkdir"))
-        found |= kMkdir;
-    if (strstr(text, "readlink"))
-        found |= kReadlink;
+    for (int i = 0; i < kKinds; ++i) {
+        if (names_call(text, names[i]))
+            found |= 1 << i;
+    }
     return calls = found;
 }
 
@@ -142,12 +163,24 @@ static long metadata_delay_ms(void)
     return ms;
 }
 
+static long read_delay_ms(void)
+{
+    static long ms = -1;
+    if (ms < 0) {
+        const char *text = getenv("VOQ_SLOW_DISK_READ_MS");
+        ms = text && *text ? atol(text) : metadata_delay_ms();
+        if (ms < 0)
+            ms = 0;
+    }
+    return ms;
+}
+
 // -1 until first asked: then 1 when VOQ_SLOW_DISK_HELD is 1, else 0.
 static atomic_int held = -1;
 static pthread_t releasing_thread;
 static atomic_int releasing_known = 0;
-// Delayed calls by kind (open, truncate, sync, rename, remove and the
-// metadata calls), of all threads and of the releasing thread.
+// Delayed calls by kind (open, truncate, sync, rename, remove, the metadata
+// calls, reads and locks), of all threads and of the releasing thread.
 static atomic_long delayed_all[kKinds];
 static atomic_long delayed_releasing[kKinds];
 
@@ -340,13 +373,33 @@ static int fd_chosen(int fd)
     return path_chosen(path);
 }
 
+// A descriptor of a file under a chosen folder, for a call of a kind chosen:
+// one that names no path (a socket, a pipe, an event counter) never is.
+// Looked at only when the kind is chosen and the disk let loose, since reads
+// come often.
+static int file_fd_chosen(int fd, int kind)
+{
+    if (!(kind & chosen_calls()) || is_held())
+        return 0;
+    char link[64];
+    char path[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = real_readlink(link, path, sizeof path - 1);
+    if (length <= 0)
+        return 0;
+    path[length] = '\0';
+    return path[0] == '/' && path_chosen(path);
+}
+
 static void take_time(int kind)
 {
     kind &= chosen_calls();
     if (!kind || is_held())
         return;
     count(kind);
-    const long ms = (kind & kMetadata) == kind ? metadata_delay_ms() : delay_ms();
+    const long ms = (kind & kReadOrLock) == kind ? read_delay_ms()
+                    : (kind & kMetadata) == kind ? metadata_delay_ms()
+                                                 : delay_ms();
     // Waited in poll, which the thread sanitizer counts as a blocking call:
     // a signal that comes meanwhile has its handler run at once there, as in
     // a program without it (it holds a signal back while a thread is in a
@@ -390,21 +443,18 @@ static void *next_symbol(const char *name)
     return dlsym(RTLD_NEXT, name);
 }
 
-static mode_t mode_of(int flags, va_list args)
-{
-    return (flags & O_CREAT) || (flags & __O_TMPFILE) == __O_TMPFILE ? (mode_t)va_arg(args, int) : 0;
-}
-
+// The calls that take a third argument only at times (open's mode, fcntl's
+// argument) are stood in for by functions of three fixed arguments under
+// their names: the third is passed on as the word the caller left, which the
+// C library reads only when it takes one. A function of a variable number of
+// arguments could not pass its call on as its last step.
 #define SLOW_OPEN(name)                                                                                      \
-    int name(const char *path, int flags, ...)                                                               \
+    int slow_##name(const char *path, int flags, unsigned long mode) __asm__(#name);                        \
+    int slow_##name(const char *path, int flags, unsigned long mode)                                        \
     {                                                                                                        \
         static int (*next)(const char *, int, ...);                                                          \
         if (!next)                                                                                           \
             next = (int (*)(const char *, int, ...))next_symbol(#name);                                      \
-        va_list args;                                                                                        \
-        va_start(args, flags);                                                                               \
-        const mode_t mode = mode_of(flags, args);                                                            \
-        va_end(args);                                                                                        \
         if (path_chosen(path))                                                                               \
             take_time((flags & O_TRUNC) ? (kOpen | kTruncate) : kOpen);                                      \
         return next(path, flags, mode);                                                                      \
@@ -413,15 +463,12 @@ SLOW_OPEN(open)
 SLOW_OPEN(open64)
 
 #define SLOW_OPENAT(name)                                                                                    \
-    int name(int dir, const char *path, int flags, ...)                                                      \
+    int slow_##name(int dir, const char *path, int flags, unsigned long mode) __asm__(#name);               \
+    int slow_##name(int dir, const char *path, int flags, unsigned long mode)                               \
     {                                                                                                        \
         static int (*next)(int, const char *, int, ...);                                                     \
         if (!next)                                                                                           \
             next = (int (*)(int, const char *, int, ...))next_symbol(#name);                                 \
-        va_list args;                                                                                        \
-        va_start(args, flags);                                                                               \
-        const mode_t mode = mode_of(flags, args);                                                            \
-        va_end(args);                                                                                        \
         if (at_chosen(dir, path))                                                                            \
             take_time((flags & O_TRUNC) ? (kOpen | kTruncate) : kOpen);                                      \
         return next(dir, path, flags, mode);                                                                 \
@@ -643,3 +690,78 @@ SLOW_AT_CALL(readlinkat, kReadlink, ssize_t, (int dir, const char *path, char *b
              (dir, path, buffer, size))
 SLOW_PATH_CALL(realpath, kReadlink, char *, (const char *path, char *resolved), (path, resolved))
 SLOW_PATH_CALL(canonicalize_file_name, kReadlink, char *, (const char *path), (path))
+
+// ----- reads and locks -----
+
+struct iovec;
+
+#define SLOW_READ_CALL(name, params, args)                                                                   \
+    ssize_t name params                                                                                      \
+    {                                                                                                        \
+        static ssize_t(*next) params;                                                                        \
+        if (!next)                                                                                           \
+            next = (ssize_t(*) params)next_symbol(#name);                                                    \
+        if (file_fd_chosen(fd, kRead))                                                                       \
+            take_time(kRead);                                                                                \
+        return next args;                                                                                    \
+    }
+
+SLOW_READ_CALL(read, (int fd, void *buffer, size_t size), (fd, buffer, size))
+SLOW_READ_CALL(pread, (int fd, void *buffer, size_t size, off_t offset), (fd, buffer, size, offset))
+SLOW_READ_CALL(pread64, (int fd, void *buffer, size_t size, off64_t offset), (fd, buffer, size, offset))
+SLOW_READ_CALL(readv, (int fd, const struct iovec *vector, int count), (fd, vector, count))
+SLOW_READ_CALL(preadv, (int fd, const struct iovec *vector, int count, off_t offset), (fd, vector, count, offset))
+SLOW_READ_CALL(preadv64, (int fd, const struct iovec *vector, int count, off64_t offset), (fd, vector, count, offset))
+SLOW_READ_CALL(preadv2, (int fd, const struct iovec *vector, int count, off_t offset, int flags),
+               (fd, vector, count, offset, flags))
+SLOW_READ_CALL(preadv64v2, (int fd, const struct iovec *vector, int count, off64_t offset, int flags),
+               (fd, vector, count, offset, flags))
+// The forms a program built with _FORTIFY_SOURCE calls.
+SLOW_READ_CALL(__read_chk, (int fd, void *buffer, size_t size, size_t bufferSize), (fd, buffer, size, bufferSize))
+SLOW_READ_CALL(__pread_chk, (int fd, void *buffer, size_t size, off_t offset, size_t bufferSize),
+               (fd, buffer, size, offset, bufferSize))
+SLOW_READ_CALL(__pread64_chk, (int fd, void *buffer, size_t size, off64_t offset, size_t bufferSize),
+               (fd, buffer, size, offset, bufferSize))
+
+static int is_lock_command(int command)
+{
+    switch (command) {
+    case F_SETLK:
+    case F_SETLKW:
+    case F_GETLK:
+#ifdef F_OFD_SETLK
+    case F_OFD_SETLK:
+    case F_OFD_SETLKW:
+    case F_OFD_GETLK:
+#endif
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The third argument: a pointer for the lock commands, an int or nothing
+// for the others (see the opens above).
+#define SLOW_FCNTL(name)                                                                                     \
+    int slow_##name(int fd, int command, unsigned long argument) __asm__(#name);                            \
+    int slow_##name(int fd, int command, unsigned long argument)                                            \
+    {                                                                                                        \
+        static int (*next)(int, int, ...);                                                                   \
+        if (!next)                                                                                           \
+            next = (int (*)(int, int, ...))next_symbol(#name);                                               \
+        if (is_lock_command(command) && file_fd_chosen(fd, kLock))                                           \
+            take_time(kLock);                                                                                \
+        return next(fd, command, argument);                                                                  \
+    }
+SLOW_FCNTL(fcntl)
+SLOW_FCNTL(fcntl64)
+
+int flock(int fd, int operation)
+{
+    static int (*next)(int, int);
+    if (!next)
+        next = (int (*)(int, int))next_symbol("flock");
+    if (file_fd_chosen(fd, kLock))
+        take_time(kLock);
+    return next(fd, operation);
+}

@@ -397,13 +397,6 @@ void Cache_DataDriver::UpdateSceneCounts()
         [hub](const QString &counts) { hub->Slot_GenericReloadUIByKeyName("UserCenterPageSceneLib/LoadNum", counts); });
 }
 
-bool Cache_DataDriver::GetDownloadingSceneIds(QList<int> *out, bool onlyUser, bool withFailed)
-{
-    if (!out)
-        return false;
-    return Store()->GetDownloadingSceneIds(SessionUserId(), *out, onlyUser, withFailed);
-}
-
 // ----- Paged scene lists -----
 
 StringMap Cache_DataDriver::SceneFilter()

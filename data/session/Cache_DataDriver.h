@@ -112,8 +112,6 @@ public:
     // counted off the GUI thread after the store writes handed off
     // before, and sent on the GUI thread (nothing without a hub).
     void UpdateSceneCounts();
-    // withFailed false: without the downloads that failed or were cut off.
-    bool GetDownloadingSceneIds(QList<int> *out, bool onlyUser, bool withFailed = true);
 
     // ----- Paged scene lists of the user centre -----
     void SetLoadedSceneFilter(const QString &key, const QString &value);

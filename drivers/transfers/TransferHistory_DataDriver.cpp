@@ -108,6 +108,26 @@ bool TransferHistory_DataDriver::GetUnfinishedDownload(int id, TransferDataModel
     return true;
 }
 
+QList<int> TransferHistory_DataDriver::GetDownloadingIds(bool withFailed) const
+{
+    // The store keeps one row an item, its newest record's; the records come
+    // in their numbers' order, the newest last.
+    QMap<int, TransferDataModel> newest;
+    {
+        QMutexLocker guard(&m_recordsMutex);
+        for (const TransferDataModel &record : m_records)
+            newest.insert(record.Get_Id(), record);
+    }
+    QList<int> ids;
+    for (const TransferDataModel &record : qAsConst(newest)) {
+        const int result = record.Get_ResultType();
+        if (record.Get_TransferType() == DownloadRunning && result != ResultFinished && result != ResultCancelled
+            && (withFailed || result != ResultFailed))
+            ids << record.Get_Id();
+    }
+    return ids;
+}
+
 int TransferHistory_DataDriver::NewTaskId()
 {
     QMutexLocker guard(&m_taskIdMutex);

@@ -49,6 +49,11 @@ public:
     // The item's download (single file) that has not finished and was not
     // deleted: running, failed or paused.
     bool GetUnfinishedDownload(int id, TransferDataModel *out);
+    // The items whose newest record is a download neither finished nor
+    // cancelled (running, paused, and failed or cut off unless withFailed
+    // is false), each once: what the store keeps of the session user's
+    // downloads, from memory, so the GUI thread decides without the store.
+    QList<int> GetDownloadingIds(bool withFailed) const;
 
     // A scene download record; an unfinished download of the scene (running,
     // failed or paused) continues its record. keptBytes: what is already on
@@ -207,7 +212,7 @@ private:
     QTimer m_progressSaveTimer;
     QMap<int, I_TransferHistory_P_Bar *> m_progressSinks;
     QList<int> m_waitingSceneIds;  // under the records mutex
-    QMutex m_recordsMutex;
+    mutable QMutex m_recordsMutex;
     int m_lastRecordId = 0;
     QMutex m_recordIdMutex;
     QMap<int, int> m_fileRecords;

@@ -1,19 +1,155 @@
-// The job pool's order: the user's own work (a download's save, an install's
-// step, the look a download the user pressed needs) goes ahead of every job
-// the background queued (the pages' pictures, caches, checks).
+// A job off the GUI thread hands its result back to its context's thread,
+// and only while the context lives; handing it back asks nothing of the
+// system (a future's watcher asks the number of processors, which glibc
+// reads from /sys, each time one is made).
+//
+// And the job pool's order: the user's own work (a download's save, an
+// install's step, the look a download the user pressed needs) goes ahead of
+// every job the background queued (the pages' pictures, caches, checks).
 
 #include "app/OffThreadJob.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
+#include <QPointer>
 #include <QSemaphore>
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <memory>
+
+// Named apart: the test sources are compiled in batches.
+namespace offthreadjob {
+extern std::atomic<bool> g_countingAsks;
+extern std::atomic<int> g_processorAsks;
+extern pthread_t g_countedThread;
+} // namespace offthreadjob
+
+// glibc's own (not through the dynamic linker, which a sanitizer's runtime
+// may not have set up yet when it asks).
+extern "C" long __sysconf(int name) noexcept;
+
+extern "C" __attribute__((no_sanitize_thread)) long sysconf(int name) noexcept
+{
+    if ((name == _SC_NPROCESSORS_ONLN || name == _SC_NPROCESSORS_CONF)
+        && offthreadjob::g_countingAsks.load(std::memory_order_acquire)
+        && pthread_equal(pthread_self(), offthreadjob::g_countedThread))
+        offthreadjob::g_processorAsks.fetch_add(1, std::memory_order_relaxed);
+    return __sysconf(name);
+}
+
+namespace offthreadjob {
+
+const int kJobs = 20;
+
+TEST(OffThreadJob, EachResultComesBackOnceOnTheContextsThread)
+{
+    QObject context;
+    QList<int> answers;
+    QList<bool> onContextsThread;
+    for (int i = 0; i < kJobs; ++i) {
+        OffThreadJob::Run(
+            &context, [i] { return i * 10; },
+            [&](int result) {
+                answers << result;
+                onContextsThread << (QThread::currentThread() == context.thread());
+            });
+    }
+    ASSERT_TRUE(WaitUntil([&] { return answers.size() == kJobs; }));
+    std::sort(answers.begin(), answers.end());
+    QList<int> expected;
+    for (int i = 0; i < kJobs; ++i)
+        expected << i * 10;
+    EXPECT_EQ(answers, expected);
+    EXPECT_FALSE(onContextsThread.contains(false));
+    // Each answer's object goes with its answer.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(context.children().isEmpty());
+}
+
+TEST(OffThreadJob, AContextThatGoesGetsNoAnswerAndTheJobRunsToItsEnd)
+{
+    QSemaphore started, go;
+    std::atomic<bool> ended{false};
+    bool answered = false;
+    auto context = std::make_unique<QObject>();
+    OffThreadJob::Run(
+        context.get(),
+        [&] {
+            started.release();
+            go.acquire();
+            ended = true;
+            return QString("late");
+        },
+        [&answered](const QString &) { answered = true; });
+    started.acquire();
+    context.reset();
+    go.release();
+    OffThreadJob::WaitForAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(answered);
+}
+
+TEST(OffThreadJob, AnAnswerMayEndItsOwnContext)
+{
+    auto *context = new QObject;
+    QPointer<QObject> watched(context);
+    int answers = 0;
+    OffThreadJob::Run(context, [] { return 1; }, [&](int) {
+        ++answers;
+        delete context;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return answers == 1; }));
+    EXPECT_TRUE(watched.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 1);
+}
+
+// The GUI thread's asks for the number of processors while a test counts
+// them: glibc's sysconf reads it from /sys, and this program's own sysconf
+// (found before glibc's by every library) counts those of the thread that
+// armed it, then asks glibc's.
+std::atomic<bool> g_countingAsks{false};
+std::atomic<int> g_processorAsks{0};
+pthread_t g_countedThread;
+
+TEST(OffThreadJob, HandingAJobsResultBackAsksTheSystemNothingOnTheContextsThread)
+{
+    // The pool is made (and asks once) before the count starts.
+    OffThreadJob::Pool();
+    QObject context;
+    int answers = 0;
+    g_countedThread = pthread_self();
+    g_processorAsks = 0;
+    g_countingAsks = true;
+    for (int i = 0; i < kJobs; ++i)
+        OffThreadJob::Run(&context, [i] { return i; }, [&answers](int) { ++answers; });
+    const bool ended = WaitUntil([&] { return answers == kJobs; });
+    g_countingAsks = false;
+    ASSERT_TRUE(ended);
+    // The count sees such asks at all...
+    const int before = g_processorAsks;
+    g_countingAsks = true;
+    QThread::idealThreadCount();
+    g_countingAsks = false;
+    EXPECT_EQ(g_processorAsks, before + 1);
+    // ... and the jobs made none.
+    EXPECT_EQ(before, 0);
+}
+
+} // namespace offthreadjob
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "engine/VRFrandle_Caller.h"
 #include "support/NoticeRecorder.h"
+#include "store/LocalStoreDataDriver.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -134,8 +135,10 @@ protected:
         QString userId;
         QString msgJson;  // as stored
     };
+    // What the store's writer has written of it so far.
     QList<Row> OutboxRows()
     {
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
         QList<Row> rows;
         const QString name = QStringLiteral("outbox-inspector");
         {

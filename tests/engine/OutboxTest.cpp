@@ -33,6 +33,8 @@ protected:
         ASSERT_FALSE(caller->OpenScene(1, kOutboxUrl, R"({"id":1,"source":1})", 1, QString()));
         ASSERT_TRUE(WaitUntil([&] { return Events().count("wait 3000") > loads; }));
         ASSERT_TRUE(OpeningEnds());
+        // The outbox's messages come from the store's writer.
+        ASSERT_TRUE(WaitUntil([&] { return !caller->IsOutboxLoading(); }));
     }
 
     // The plan a stored row is about: its id is the plan name and its scene

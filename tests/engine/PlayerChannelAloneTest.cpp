@@ -152,6 +152,13 @@ TEST_F(PlayerChannelAlone, TheOutboxTicksUntilThePlayerCannotTakeAMessage)
     ASSERT_TRUE(outbox.Store("c", "other", "not demo's"));
 
     ASSERT_TRUE(channel->StartOutbox("demo", 10));
+    EXPECT_FALSE(channel->StartOutbox("demo", 10));  // loading already
+    // The store's writer reads them: nothing is taken meanwhile, and the
+    // ticks begin once they are in.
+    QString none;
+    EXPECT_FALSE(channel->TakeQueued([] { return true; }, none));
+    EXPECT_TRUE(channel->IsOutboxRunning());
+    ASSERT_TRUE(WaitUntil([&] { return !channel->IsOutboxLoading(); }));
     EXPECT_FALSE(channel->StartOutbox("demo", 10));  // ticking already
     EXPECT_EQ(outbox.Count(), 2);
     int ticks = 0;
@@ -172,6 +179,7 @@ TEST_F(PlayerChannelAlone, TheOutboxTicksUntilThePlayerCannotTakeAMessage)
 
     // Loaded again from the store: the taken message is gone from it.
     ASSERT_TRUE(channel->StartOutbox("demo", 10));
+    ASSERT_TRUE(WaitUntil([&] { return !channel->IsOutboxLoading(); }));
     EXPECT_EQ(outbox.Count(), 1);
     EXPECT_TRUE(channel->TakeQueued([] { return true; }, text));
     EXPECT_EQ(text, "second");

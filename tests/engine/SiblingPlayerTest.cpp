@@ -482,14 +482,18 @@ TEST_F(SiblingPlayerTest, DeletesWaitInTheOutboxUnderTheirOwnCommand)
     tool->Slot_RequestUE4ToDeleteProject(R"({"id":1})", "客厅方案");
     QCoreApplication::processEvents();
     EXPECT_TRUE(fake.received.isEmpty());
+    // Stored by the store's writer.
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    store->WaitForPostedJobs();
     QMap<int, QString> rows;
-    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->ReadUE4UnhandledMsgs("demo", rows, 109));
+    ASSERT_TRUE(store->ReadUE4UnhandledMsgs("demo", rows, 109));
     ASSERT_EQ(rows.size(), 1);
     // With the player running and ready the outbox sends it.
     PlayerRuns();
     InstallTool();
     ASSERT_EQ(StartAnswer(tool, VRFrandle_Caller::PlayerProgram(folder), false), "up");
     tool->StartLoopHandleMsg();
+    ASSERT_TRUE(WaitUntil([&] { return !tool->IsOutboxLoading(); }));
     tool->HandleOneQueuedMsg();
     ASSERT_TRUE(fake.WaitFor(1));
     const Json::Value sent = Parse(fake.received.at(0));
@@ -497,7 +501,8 @@ TEST_F(SiblingPlayerTest, DeletesWaitInTheOutboxUnderTheirOwnCommand)
     EXPECT_EQ(sent["body"]["planName"].asString(), Utf8("客厅方案"));
     tool->HandleOneQueuedMsg();
     EXPECT_FALSE(tool->IsOutboxRunning());
-    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->ReadUE4UnhandledMsgs("demo", rows, 109));
+    store->WaitForPostedJobs();
+    ASSERT_TRUE(store->ReadUE4UnhandledMsgs("demo", rows, 109));
     EXPECT_TRUE(rows.isEmpty());
 }
 

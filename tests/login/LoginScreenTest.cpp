@@ -128,6 +128,42 @@ TEST_F(LoginScreenTest, BlankFieldsSendNothing)
     EXPECT_EQ(sessionStarts, 0);
 }
 
+// The greeting names the account by the nick its last sign-in saved: known
+// to the window from the store's writer when the window was made, or, for a
+// login saved since, from the attempt's own look (the window never reads the
+// store itself).
+TEST_F(LoginScreenTest, TheGreetingNamesTheSavedNick)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    ASSERT_TRUE(store->SaveLocalLogin("demo", "demo123", QString::fromUtf8("演示设计师")));
+    auto login = Window();
+    login->show();
+    const auto greeting = [](const QString &name) {
+        return "<font color='#000000' style=' font-weight:500; font-size:14px; '>Hi," + name + "</font>";
+    };
+    struct Case
+    {
+        const char *account;
+        const char *nick;  // saved after the window was made; null: none
+        const char *greeted;
+    };
+    const Case cases[] = {
+        {"demo", nullptr, "演示设计师"},
+        {"later@x.cn", "后来的人", "后来的人"},
+        {"nobody@x.cn", nullptr, "nobody@x.cn"},
+    };
+    for (const Case &c : cases) {
+        if (c.nick) {
+            ASSERT_TRUE(store->SaveLocalLogin(QString::fromUtf8(c.account), "pw", QString::fromUtf8(c.nick)));
+        }
+        // Refused: the greeting stays as the attempt set it.
+        Attempt(*login, QString::fromUtf8(c.account), "wrong password");
+        store->WaitForPostedJobs();
+        EXPECT_TRUE(WaitUntil([&] { return login->greeting()->text() == greeting(QString::fromUtf8(c.greeted)); }))
+            << c.account << ": " << login->greeting()->text().toStdString();
+    }
+}
+
 TEST_F(LoginScreenTest, SimplifiedLowerCasedAccountSignsIn)
 {
     auto login = Window();

@@ -616,8 +616,9 @@ TEST_F(PackageTransfers, AFailedInstallLeavesTheSceneToBeDownloadedAgain)
     // folder it was set aside in).
     EXPECT_TRUE(WaitUntil([&] { return PackagesGone(); })) << QDir(root).entryList().join(' ').toStdString();
     // Not downloading any more: the card's download starts it again.
+    EXPECT_FALSE(history->GetDownloadingIds(false).contains(75));
     QList<int> downloading;
-    cache->GetDownloadingSceneIds(&downloading, true, false);
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetDownloadingSceneIds(l2->GetUserId(), downloading, true, false);
     EXPECT_FALSE(downloading.contains(75));
 
     hub->Slot_DownloadSceneFile(75, url);

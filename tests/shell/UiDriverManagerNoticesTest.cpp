@@ -354,8 +354,12 @@ TEST_F(HubNotices, PackagePathsAndDeletion)
     EXPECT_EQ(installed("http://h/s/a.VoqVr"), installed("http://h/s/a.voqvr"));
     EXPECT_TRUE(installed("http://h/s/shared.pak").endsWith("/shared.pak"));
     EXPECT_EQ(hub->GetUE4EngineDirPath(), root + "nbEngine/WindowsNoEditor/");
-    // A delete's files go on a worker; its end comes back through the event loop.
+    // Whether another downloaded scene names the package is the store's
+    // writer's to say; a delete's files go on a worker; each answer comes
+    // back through the event loop.
     const auto settle = [] {
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+        QCoreApplication::processEvents();
         OffThreadJob::WaitForAll();
         QCoreApplication::processEvents();
     };

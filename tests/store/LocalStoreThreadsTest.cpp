@@ -1,9 +1,14 @@
 #include "store/LocalStoreDataDriver.h"
 #include "tests/store/StoreInspector.h"
 
+#include "data/records/IdNameRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -17,6 +22,33 @@ public:
 };
 
 const int kRounds = 60;
+
+// A plan of the player's, as the player saves it.
+Json::Value Plan(const std::string &createTime, const std::string &account)
+{
+    Json::Value plan;
+    plan["createTime"] = createTime;
+    plan["account"] = account;
+    plan["planName"] = "plan " + createTime;
+    plan["img"] = "/pic.png";
+    plan["planStyle"] = "modern";
+    plan["time"] = createTime;
+    plan["sceneName"] = "scene";
+    plan["attribute"]["sceneInfo"]["id"] = 5;
+    return plan;
+}
+
+Json::Value Colour(int id)
+{
+    Json::Value colour;
+    colour["id"] = id;
+    colour["name"] = "colour " + std::to_string(id);
+    return colour;
+}
+
+// How long the test waits for a worker's answer before it calls the worker
+// stuck (and lets the writer go, so the worker can end).
+const auto kStuck = std::chrono::seconds(20);
 
 } // namespace
 
@@ -111,4 +143,76 @@ TEST(LocalStoreThreads, ReadersSeeWholeRowsWhileAWriterWrites)
     StringMap settings;
     ASSERT_TRUE(driver.LoadUserSettings(settings));
     EXPECT_EQ(settings.size(), kRounds);
+}
+
+// The writer's thread holds its transaction in the middle of its commit (a
+// slow disk); a read on another worker thread answers meanwhile, with what
+// was committed before, and waits neither for the writer's lock nor for its
+// commit. Once the writer has committed, the next read sees its write.
+TEST(LocalStoreThreads, AWorkersReadAnswersWhileTheWriterHoldsItsCommit)
+{
+    StoreInspector db;
+    ThreadsDriver driver;
+    ASSERT_TRUE(driver.InsertColor(Colour(5)));
+    ASSERT_TRUE(driver.SaveLoadedScene(Plan("2024-01-01 10:00:00", "demo")));
+
+    struct Read
+    {
+        const char *what;
+        std::function<QString()> answer;  // what the read found, as text
+        QString before;                   // before the writer's commit
+        QString after;                    // after it
+    };
+    const std::vector<Read> reads = {
+        {"a catalogue list (the colours)",
+         [&] {
+             QMap<int, IdNameRecord> colours;
+             return driver.GetColors(colours) ? QString::number(colours.size()) : QString("failed");
+         },
+         "1", "2"},
+        {"a page of the user's plans",
+         [&] {
+             QMap<int, ListItemDataModel> page;
+             int pages = 0;
+             return driver.QueryMyProjectScenes("demo", StringMap(), page, pages, 1, 10)
+                        ? QString("%1 on %2 page(s)").arg(page.size()).arg(pages)
+                        : QString("failed");
+         },
+         "1 on 1 page(s)", "2 on 1 page(s)"},
+    };
+    for (const Read &read : reads) {
+        SCOPED_TRACE(read.what);
+        std::promise<void> inside;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        const int colour = 6 + int(&read - &reads.front());
+        const std::string created = "2024-01-02 1" + std::to_string(colour - 6) + ":00:00";
+        driver.PostJob([&inside, released, colour, created](LocalStoreDataDriver *store) {
+            auto *own = static_cast<ThreadsDriver *>(store);
+            ThreadsDriver::StoreTransaction transaction(own);
+            own->InsertColor(Colour(colour));
+            own->SaveLoadedScene(Plan(created, "demo"));
+            inside.set_value();
+            released.wait();
+        });
+        inside.get_future().wait();
+
+        std::packaged_task<QString()> task(read.answer);
+        std::future<QString> answer = task.get_future();
+        std::thread worker(std::move(task));
+        const bool answered = answer.wait_for(kStuck) == std::future_status::ready;
+        release.set_value();
+        worker.join();
+        driver.WaitForPostedJobs();
+        EXPECT_TRUE(answered) << "the read waited for the writer's commit";
+        EXPECT_EQ(answer.get(), read.before);
+
+        std::packaged_task<QString()> again(read.answer);
+        std::future<QString> after = again.get_future();
+        std::thread(std::move(again)).join();
+        EXPECT_EQ(after.get(), read.after);
+        // The next case starts from one colour and one plan more.
+        ASSERT_TRUE(db.Exec(QString("delete from color where id = %1").arg(colour)));
+        ASSERT_TRUE(db.Exec(QString("delete from user_project_scene where id = '%1'").arg(QString::fromStdString(created))));
+    }
 }

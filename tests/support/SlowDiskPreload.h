@@ -36,11 +36,11 @@ inline QString SlowDiskPreload(const QString &library)
 #include <QStringList>
 
 // A copy of this test program, run with one child test (childFilter) on a
-// disk whose every stat, access, mkdir and readlink (or the calls named, as
-// VOQ_SLOW_DISK_CALLS names them) below folder waits a few milliseconds once
-// the copy lets the slow disk start (VOQ_SLOW_DISK_HELD). The copy's
-// temporary files lie below folder too. It prints its findings as
-// "result <key>=<value>" lines, read back by Value.
+// disk whose every call of the kinds named (VOQ_SLOW_DISK_CALLS; the
+// metadata calls stat, access, mkdir and readlink unless said) below folder
+// waits a few milliseconds once the copy lets the slow disk start
+// (VOQ_SLOW_DISK_HELD). The copy's temporary files lie below folder too. It
+// prints its findings as "result <key>=<value>" lines, read back by Value.
 struct SlowDiskCopyRun
 {
     bool ended = false;

@@ -10,6 +10,7 @@
 #include "data/transfers/paths/ScenePackagePaths.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "data/transfers/paths/TransferPaths.h"
+#include "drivers/transfers/TransferHistory_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "library/scenes/SceneMaterialCounter.h"
 #include "shell/UiDriverManager.h"
@@ -185,17 +186,16 @@ void SceneLoadedListView_RowItem::ReDownload()
     Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
     const int id = m_sceneId;
     const QString url = m_packageUrl;
-    QList<int> before;
-    cache->GetDownloadingSceneIds(&before, true, false);
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    const QList<int> before = history->GetDownloadingIds(false);
     // The hub may refuse the download (already running, too many, points) or
     // start nothing (the package is installed): the record stays then, or the
     // scene would leave the list with no download to bring it back. A started
     // download is listed on the downloading tab, also when it failed at once.
     // The hub checks the folder on a worker: the answer may come later, when
     // this card is gone with a reload; nothing of the card is needed then.
-    hub->DownloadScene(id, url, m_fullName, -1, -1, [hub, cache, id, before] {
-        QList<int> listed;
-        cache->GetDownloadingSceneIds(&listed, true, true);
+    hub->DownloadScene(id, url, m_fullName, -1, -1, [hub, cache, history, id, before] {
+        const QList<int> listed = history->GetDownloadingIds(true);
         if (before.contains(id) || !listed.contains(id)) {
             LogInfo(QStringLiteral("SceneLoadedListView_RowItem::ReDownload: no download of scene %1 started").arg(id));
             return;

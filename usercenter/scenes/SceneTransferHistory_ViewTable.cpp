@@ -51,10 +51,8 @@ int SceneTransferHistory_ViewTable::Query(int page)
 
 void SceneTransferHistory_ViewTable::Reload()
 {
-    const int page = m_currentPage;
-    const int pageCount = Query(page);
-    emit signals_SelectBarNeedChanged(page, pageCount);
-    request_reload();
+    // The page is read by a load's worker: the window never waits for the store.
+    start_load(0);
 }
 
 void SceneTransferHistory_ViewTable::load_data(int)

@@ -11,8 +11,8 @@
 class SceneTransferHistory_RowItem;
 
 // The cards of the user's unfinished scene downloads, eight a page in record
-// order. A reload of the page shown runs on the GUI thread (the page's own
-// refresh); a page change loads on a worker thread.
+// order. A reload of the page shown and a page change each load on a worker
+// thread (the store is read there).
 class SceneTransferHistory_ViewTable : public Father_Table_Flow_FastReload
 {
     Q_OBJECT

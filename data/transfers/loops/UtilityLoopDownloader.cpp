@@ -16,7 +16,9 @@ QString UtilityLoopDownloader::GetFinalPath(QString url)
 {
     if (m_keepServerPath)
         return PicLoopDownLoader::GetFinalPath(url);
-    return TransferPaths::JoinInside(m_finalFolder, ThisUrlCommon::GetUrlFileName(url));
+    // Judged on the text: the disk's half is the move's, on the thread that
+    // writes the file (PicLoopDownLoader::PlaceFile).
+    return TransferPaths::JoinInsideAsText(m_finalFolder, ThisUrlCommon::GetUrlFileName(url));
 }
 
 #include "moc_UtilityLoopDownloader.cpp"

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class TransferHistory_DataDriverTest : public DemoPlatformTest
@@ -175,6 +177,36 @@ TEST_F(TransferHistory_DataDriverTest, CancelledRecordsStayCancelled)
     history->slot_ModelFile_Finishedloading(33, false);
     EXPECT_TRUE(finished.isEmpty());
     EXPECT_EQ(Stored(1).Get_ResultType(), 6);
+}
+
+// 下载 decides from memory which scenes download already: the same scenes the
+// store's rows name (one row an item, its newest record's), with and without
+// those that failed or were cut off.
+TEST_F(TransferHistory_DataDriverTest, TheDownloadingScenesInMemoryAreTheStoresOwn)
+{
+    for (int scene = 61; scene <= 66; ++scene)
+        history->AddSceneDownloadRecord(scene);  // records 1 to 6, running
+    history->SetTransferResult(2, 5);             // 62 paused
+    history->SetTransferResult(3, 3);             // 63 failed
+    history->slot_ModelFile_Finishedloading(64, true);
+    history->SetTransferResult(5, 6);             // 65 cancelled
+    history->slot_ModelFile_Finishedloading(66, true);
+    history->AddSceneDownloadRecord(66);          // record 7: 66 downloads again
+    store->WaitForPostedJobs();
+    struct Case
+    {
+        bool withFailed;
+        QList<int> downloading;
+    };
+    for (const Case &c : {Case{false, {61, 62, 66}}, Case{true, {61, 62, 63, 66}}}) {
+        QList<int> inMemory = history->GetDownloadingIds(c.withFailed);
+        QList<int> stored;
+        ASSERT_TRUE(store->GetDownloadingSceneIds(session->GetUserId(), stored, true, c.withFailed));
+        std::sort(inMemory.begin(), inMemory.end());
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(inMemory, c.downloading) << c.withFailed;
+        EXPECT_EQ(stored, c.downloading) << c.withFailed;
+    }
 }
 
 TEST_F(TransferHistory_DataDriverTest, LoadAfterSignInMarksRunningFailedAndContinuesNumbers)

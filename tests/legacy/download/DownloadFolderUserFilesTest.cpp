@@ -394,7 +394,11 @@ protected:
         EXPECT_EQ(UnordinaryModes(sceneDir, PathsOf(kModelEntries, std::size(kModelEntries)) << name + ".pak", 0),
                   QStringList());
         hub->DeleteLoadedSceneFile(7, url);
-        // The files go on a worker, whose end comes back through the event loop.
+        // The store's writer says whether another scene names the package,
+        // then the files go on a worker; each answer comes back through the
+        // event loop.
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+        QCoreApplication::processEvents();
         OffThreadJob::WaitForAll();
         QCoreApplication::processEvents();
         EXPECT_FALSE(QFileInfo::exists(package));

@@ -135,7 +135,7 @@ protected:
     QList<int> DownloadingIds()
     {
         QList<int> ids;
-        cache->GetDownloadingSceneIds(&ids, true, true);
+        store->GetDownloadingSceneIds(MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId(), ids, true, true);
         return ids;
     }
 

@@ -1,6 +1,7 @@
 // The picture path looks at no file's metadata on the GUI thread: a copy of
 // this program runs it (cached, missing and refused pictures of the cache,
-// a picture label, a picture address label, an avatar, a tag icon's path)
+// a picture label, a picture address label, an avatar, a tag icon's path, a
+// file saved under its address's name as the plan configurations are)
 // with the slow disk (bench/support/SlowDisk.c) delaying every stat, access,
 // mkdir and readlink under its folders, and counts those the GUI thread made
 // once the disk was let loose.
@@ -95,6 +96,16 @@ TEST_F(PictureGuiThreadChild, Runs)
     PicAdministrator *janitor = MMSCMibSingleton<SkItem_DataDriver>::instance()->GetPicAdministrator();
     ASSERT_TRUE(janitor);
     ASSERT_TRUE(WaitUntil([&] { return janitor->IsSettled(); }));
+    // A file saved under its address's bare name, as the plan configurations
+    // are (UE4_Caller::ConfigDownloader).
+    const QString config = served("/static/files/disk/std_21.json", "{}");
+    const QString configFolder = UserDataDir + "Images/";
+    QStringList configsSaved;
+    QObject context;
+    auto *configs = new UtilityLoopDownloader(UserDataDir + "Images/tmp/", configFolder, false, 1, 130);
+    configs->setParent(&context);
+    QObject::connect(configs, &ModelPicLoopDownloader::Signal_one_pic_download_finished, &context,
+                     [&configsSaved](QString path) { configsSaved << path; });
     Card shown, fetched, refused;
     QLabel shownLabel, fetchedLabel, refusedLabel, fileLabel;
     MyHttpPicQlabel addressLabel(nullptr);
@@ -109,13 +120,15 @@ TEST_F(PictureGuiThreadChild, Runs)
     LabelPictureLoader::Show(&fileLabel, 50, 40, cachedFile, LabelPictureLoader::Fitted(true, false, true));
     addressLabel.setUrl(addressed);
     head.setAvatarUrl(avatar);
+    if (configs->AddUrl(21, config, true))
+        configs->Wake();
     const QString icon = Voq_VR_DataDriver::TagIconPath(origin + "/static/png/24x24/tag.png");
     const bool ended = WaitUntil([&] {
         if (!fetched.loaded.isEmpty())
             PictureCacheFile::ShowCovering(&fetchedLabel, 60, 48, fetched.loaded.takeFirst());
         return Shows(shownLabel) && Shows(fetchedLabel) && Shows(fileLabel) && Shows(addressLabel)
                && !head.shownFile().isEmpty() && server->sim().hits("/static/files/disk/bomb.png") == 1
-               && (refused.loader.isNull() || !refused.loader->HasBusyWorker());
+               && (refused.loader.isNull() || !refused.loader->HasBusyWorker()) && !configsSaved.isEmpty();
     });
     const bool settled = SettlePictureLoads();
     hold(1);
@@ -124,6 +137,9 @@ TEST_F(PictureGuiThreadChild, Runs)
     Print("gui_calls", QString::number(delayed(kMetadataCalls, 1)));
     Print("other_calls", QString::number(delayed(kMetadataCalls, 0) - delayed(kMetadataCalls, 1)));
     Print("bomb_kept", QFileInfo::exists(PictureCacheFile::LocalPath(bomb)) ? "yes" : "no");
+    Print("config_saved", configsSaved == QStringList{configFolder + "std_21.json"} && QFileInfo::exists(configFolder + "std_21.json")
+                              ? "yes"
+                              : configsSaved.join(','));
     QStringList calls;
     for (long i = 0; i < recorded(); ++i) {
         int kind = 0;
@@ -160,6 +176,7 @@ TEST(PictureGuiThreadDisk, ThePicturePathLooksAtNoMetadataOnTheGuiThread)
     // ... and none of the GUI thread's.
     EXPECT_EQ(value("gui_calls"), "0") << value("gui_call_paths").toStdString();
     EXPECT_EQ(value("bomb_kept"), "no");
+    EXPECT_EQ(value("config_saved"), "yes");
 #endif
 }
 

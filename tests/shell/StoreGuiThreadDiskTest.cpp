@@ -1,0 +1,222 @@
+// After the first paint the GUI thread reads nothing of the store: a copy of
+// this program walks a sign-in through the login window, a 下载, the user
+// centre (each entry of its menu, the downloading scenes among them), a
+// material's detail and a delete of a downloaded scene, with the slow disk
+// (bench/support/SlowDisk.c) delaying every read and every file lock below
+// its folders, and reports the calls the GUI thread made on the store's
+// files ("u", its log "u-wal" and the log's index "u-shm") while the disk was
+// let loose.
+
+#include "app/AppPaths.h"
+#include "app/OffThreadJob.h"
+#include "data/session/Cache_DataDriver.h"
+#include "data/transfers/loops/SkpFileLoopDownloader2.h"
+#include "data/transfers/paths/ScenePlayerPaths.h"
+#include "drivers/models/SkItem_DataDriver.h"
+#include "engine/UE4_Caller.h"
+#include "library/materials/FormMatItemDetail.h"
+#include "login/LoginScreen.h"
+#include "platform-sim/MaterialState.h"
+#include "platform-sim/RuntimeState.h"
+#include "shell/SignedInHubTest.h"
+#include "support/OwnScenePackage.h"
+#include "support/SlowDiskPreload.h"
+#include "support/WaitUntil.h"
+#include "usercenter/frame/MainPageUserCenter.h"
+#include "widgets/lists/ListTableCore.h"
+
+#include "data/transfers/TransferTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+
+void VoqInitResources();
+
+// Named apart: the test sources are compiled in batches.
+namespace storeguidisk {
+
+const char kChild[] = "VOQ_STORE_GUI_DISK_CHILD";
+const int kMaterial = 7101;
+
+void Print(const char *key, const QString &value)
+{
+    std::printf("result %s=%s\n", key, value.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// ----- the copy's side -----
+
+class StoreGuiThreadChild : public SignedInHubTest
+{
+protected:
+    QString SceneUri(int id)
+    {
+        std::lock_guard<std::recursive_mutex> guard(server->sim().lock());
+        return QString::fromStdString(server->sim().area<sim::RuntimeState>().scenes.at(id).ue4Uri);
+    }
+
+    // Nothing of the program's under way: no list load, no pool job, no
+    // store job; what they answer taken.
+    static bool Settle()
+    {
+        return WaitUntil([] {
+            MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostJob([](LocalStoreDataDriver *) {});
+            QCoreApplication::processEvents();
+            return ListTableCore::running_loads() == 0 && OffThreadJob::Pool()->activeThreadCount() == 0;
+        });
+    }
+};
+
+TEST_F(StoreGuiThreadChild, Runs)
+{
+    if (qEnvironmentVariableIsEmpty(kChild))
+        GTEST_SKIP() << "run by StoreGuiThreadDisk, in a copy with the slow disk";
+    auto hold = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
+    auto delayed = reinterpret_cast<long (*)(int, int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_delayed"));
+    auto recorded = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_recorded"));
+    auto record = reinterpret_cast<int (*)(long, int *, double *, char *, int, void **, int)>(
+        dlsym(RTLD_DEFAULT, "voq_slow_disk_record"));
+    auto clear = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_clear_records"));
+    ASSERT_TRUE(hold && delayed && recorded && record && clear) << "the slow disk is not loaded";
+    VoqInitResources();
+
+    // While the disk is fast: a downloaded scene with its player package and
+    // its own downloaded package (the delete's), a material (the detail's),
+    // the login window and the user centre.
+    MMSCMibSingleton<SkItem_DataDriver>::instance()->GetSkpFileDownloader()->StopLoop();
+    const QString pressed = SceneUri(1);
+    const QString deleted = SceneUri(4);
+    const QString pak = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), deleted);
+    const QString package = root + "scene_4_v1 (1).voqvr";
+    transfertest::WriteAll(pak, "pak");
+    transfertest::WriteAll(package, "package");
+    RecordOwnScenePackage(4, "scene_4_v1 (1).voqvr");
+    ItemDataModel scene;
+    scene.Set_Kind(1);
+    scene.Set_Id(4);
+    scene.Set_ExpandJson(QString(R"({"id":4,"ue4Uri":"%1"})").arg(deleted).toStdString());
+    MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
+    MMSCMibSingleton<Cache_DataDriver>::instance()->AddLoadedScene(4);
+    {
+        sim::SimMaterial material;
+        material.json = sim::materialJson(kMaterial, "样品", 3, 1, 0);
+        sim::addMaterial(server->sim(), material);
+    }
+    auto login = std::make_unique<LoginScreen>();
+    login->show();
+    auto centre = std::make_unique<MainPageUserCenter>(nullptr);
+    centre->resize(1100, 760);
+    auto detail = std::make_unique<FormMatItemDetail>(nullptr);
+    ASSERT_TRUE(Settle());
+    const QString data = QDir::cleanPath(UserDataDir);
+    const QStringList storeFiles = {data + "/u", data + "/u-wal", data + "/u-shm"};
+
+    UE4_Caller *player = MMSCMibSingleton<UE4_Caller>::instance();
+    // From here on the GUI thread's calls are counted. The sign-in through
+    // the login window, to the session's start and its loads...
+    clear();
+    hold(0);
+    auto signedIn = std::make_shared<int>(0);
+    QObject::connect(login.get(), &LoginScreen::signal_call_login_after_succ, login.get(), [signedIn] { ++*signedIn; });
+    login->SetUserAndPassword("demo", "demo123");
+    login->m_Login(0);
+    const bool signInEnded = WaitUntil([&] { return *signedIn > 0; }, 60000) && Settle();
+    // ... 下载 pressed, to the end of the press...
+    auto ended = std::make_shared<bool>(false);
+    hub->DownloadScene(1, pressed, QStringLiteral("场景1"), -1, -1, [ended] { *ended = true; });
+    const bool pressEnded = WaitUntil([&] { return *ended; }) && Settle();
+    // ... the user centre from the title bar, and each entry of its menu...
+    hub->Slot_TopBar_TabNavigation_Switch(UiDriverManager::UiUserCenterPage);
+    bool centreShown = Settle();
+    for (int entry : MainPageUserCenter::MenuOrder()) {
+        centre->Slot_BtnMenuClicked(entry);
+        centreShown = Settle() && centreShown;
+    }
+    // ... a material's detail...
+    detail->Slot_ReloadThisUI("FormMatItemDetail", QString("{\"id\": %1}").arg(kMaterial));
+    const bool detailShown = Settle();
+    // ... and the downloaded scene deleted, as its card deletes it, to its
+    // files off their names.
+    MMSCMibSingleton<Cache_DataDriver>::instance()->RemoveLoadedScene(
+        4, hub, [this, deleted] { hub->DeleteLoadedSceneFile(4, deleted); });
+    const bool deleteEnded =
+        WaitUntil([&] { return !QFileInfo::exists(pak) && !player->IsPakBeingRemoved(pak); }) && Settle();
+    hold(1);
+
+    long onStore = 0;
+    QStringList calls;
+    for (long i = 0; i < recorded(); ++i) {
+        int kind = 0;
+        double at = 0;
+        char path[1024];
+        void *frames[24];
+        const int depth = record(i, &kind, &at, path, int(sizeof path), frames, 24);
+        const QString called = QDir::cleanPath(QString::fromLocal8Bit(path));
+        if (depth < 0 || !storeFiles.contains(called))
+            continue;
+        ++onStore;
+        // Where it came from, as addresses in their objects (addr2line reads them).
+        QStringList chain;
+        for (int f = 0; f < depth; ++f) {
+            Dl_info info;
+            if (dladdr(frames[f], &info) && info.dli_fname)
+                chain << QString("%1+0x%2").arg(QFileInfo(info.dli_fname).fileName())
+                             .arg(quintptr(frames[f]) - quintptr(info.dli_fbase) - 1, 0, 16);
+        }
+        calls << QString("%1 %2 [%3]").arg(kind).arg(called, chain.join(' '));
+    }
+    Print("ended", QString("sign-in %1, press %2, centre %3, detail %4, delete %5")
+                       .arg(signInEnded)
+                       .arg(pressEnded)
+                       .arg(centreShown)
+                       .arg(detailShown)
+                       .arg(deleteEnded));
+    bool recordedDownload = false;
+    RecordOf(1, &recordedDownload);
+    history->CancelDownloading(1);
+    Print("started", recordedDownload ? "yes" : "no");
+    // The reads and locks of every other thread (the store's included).
+    Print("other_calls", QString::number(delayed(512 | 1024, 0) - delayed(512 | 1024, 1)));
+    Print("gui_store_calls", QString::number(onStore));
+    Print("gui_store_call_chains", calls.join(" | "));
+    detail.reset();
+    centre.reset();
+    login.reset();
+    Settle();
+}
+
+// ----- the test's side -----
+
+TEST(StoreGuiThreadDisk, TheGuiThreadReadsNothingOfTheStoreInASignInADownloadTheUserCentreADetailAndADelete)
+{
+#ifndef VOQ_SLOW_DISK_LIBRARY
+    GTEST_SKIP() << "the slow disk is not built";
+#else
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString folder = QFileInfo(scratch.path()).canonicalFilePath();
+    const SlowDiskCopyRun run = RunCopyOnSlowDisk(QStringLiteral(VOQ_SLOW_DISK_LIBRARY), folder, kChild,
+                                                  QStringLiteral("StoreGuiThreadChild.Runs"), "read,lock");
+    ASSERT_TRUE(run.ended) << "the copy did not end";
+    const QString output = run.output;
+    const auto value = [&run](const QString &key) { return run.Value(key); };
+    ASSERT_EQ(run.exitCode, 0) << output.right(4000).toStdString();
+    ASSERT_EQ(value("ended"), "sign-in 1, press 1, centre 1, detail 1, delete 1") << output.right(4000).toStdString();
+    EXPECT_EQ(value("started"), "yes");
+    // The slow disk saw the other threads' reads and locks (so it sees such
+    // calls at all)...
+    EXPECT_GT(value("other_calls").toLong(), 0);
+    // ... and none of the GUI thread's on the store's files.
+    EXPECT_EQ(value("gui_store_calls"), QString("0")) << value("gui_store_call_chains").toStdString();
+#endif
+}
+
+} // namespace storeguidisk
