@@ -36,12 +36,6 @@ const char kChild[] = "VOQ_PACKAGE_DISK_CHILD";
 // The slow disk's kinds (SlowDisk.c): stat, access, mkdir, readlink.
 const int kMetadataCalls = 32 | 64 | 128 | 256;
 
-void Print(const char *key, const QString &value)
-{
-    std::printf("result %s=%s\n", key, value.toUtf8().constData());
-    std::fflush(stdout);
-}
-
 // ----- the copy's side -----
 
 class ScenePackageGuiThreadChild : public SignedInHubTest
@@ -58,13 +52,13 @@ TEST_F(ScenePackageGuiThreadChild, Runs)
 {
     if (qEnvironmentVariableIsEmpty(kChild))
         GTEST_SKIP() << "run by ScenePackageGuiThreadDisk, in a copy with the slow disk";
-    auto hold = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
-    auto delayed = reinterpret_cast<long (*)(int, int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_delayed"));
-    auto recorded = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_recorded"));
-    auto record = reinterpret_cast<int (*)(long, int *, double *, char *, int, void **, int)>(
-        dlsym(RTLD_DEFAULT, "voq_slow_disk_record"));
-    auto clear = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_clear_records"));
-    ASSERT_TRUE(hold && delayed && recorded && record && clear) << "the slow disk is not loaded";
+    const SlowDiskControls disk;
+    ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
+    const auto hold = disk.hold;
+    const auto delayed = disk.delayed;
+    const auto recorded = disk.recorded;
+    const auto record = disk.record;
+    const auto clear = disk.clear;
 
     // While the disk is fast: the download's scene, and a downloaded scene
     // with its player package and its own downloaded package.
@@ -122,17 +116,17 @@ TEST_F(ScenePackageGuiThreadChild, Runs)
             calls << QString("%1 %2 [%3]").arg(kind).arg(called, chain.join(' '));
         }
     }
-    Print("ended", removing && deleteEnded && pressEnded ? "yes" : "no");
+    PrintSlowDiskResult("ended", removing && deleteEnded && pressEnded ? "yes" : "no");
     bool recordedDownload = false;
     RecordOf(1, &recordedDownload);
     // What the press queued runs to its end before the copy's end.
     history->CancelDownloading(1);
-    Print("started", recordedDownload ? "yes" : "no");
-    Print("other_calls", QString::number(delayed(kMetadataCalls, 0) - delayed(kMetadataCalls, 1)));
-    Print("gui_calls_below", QString::number(below));
-    Print("gui_call_paths", calls.join(" | "));
+    PrintSlowDiskResult("started", recordedDownload ? "yes" : "no");
+    PrintSlowDiskResult("other_calls", QString::number(delayed(kMetadataCalls, 0) - delayed(kMetadataCalls, 1)));
+    PrintSlowDiskResult("gui_calls_below", QString::number(below));
+    PrintSlowDiskResult("gui_call_paths", calls.join(" | "));
     const bool gone = WaitUntil([&] { return !QFileInfo::exists(pak) && !QFileInfo::exists(package); });
-    Print("files_gone", gone ? "yes" : "no");
+    PrintSlowDiskResult("files_gone", gone ? "yes" : "no");
 }
 
 // ----- the test's side -----

@@ -46,12 +46,6 @@ namespace storeguidisk {
 const char kChild[] = "VOQ_STORE_GUI_DISK_CHILD";
 const int kMaterial = 7101;
 
-void Print(const char *key, const QString &value)
-{
-    std::printf("result %s=%s\n", key, value.toUtf8().constData());
-    std::fflush(stdout);
-}
-
 // ----- the copy's side -----
 
 class StoreGuiThreadChild : public SignedInHubTest
@@ -79,13 +73,13 @@ TEST_F(StoreGuiThreadChild, Runs)
 {
     if (qEnvironmentVariableIsEmpty(kChild))
         GTEST_SKIP() << "run by StoreGuiThreadDisk, in a copy with the slow disk";
-    auto hold = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
-    auto delayed = reinterpret_cast<long (*)(int, int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_delayed"));
-    auto recorded = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_recorded"));
-    auto record = reinterpret_cast<int (*)(long, int *, double *, char *, int, void **, int)>(
-        dlsym(RTLD_DEFAULT, "voq_slow_disk_record"));
-    auto clear = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_clear_records"));
-    ASSERT_TRUE(hold && delayed && recorded && record && clear) << "the slow disk is not loaded";
+    const SlowDiskControls disk;
+    ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
+    const auto hold = disk.hold;
+    const auto delayed = disk.delayed;
+    const auto recorded = disk.recorded;
+    const auto record = disk.record;
+    const auto clear = disk.clear;
     VoqInitResources();
 
     // While the disk is fast: a downloaded scene with its player package and
@@ -173,7 +167,7 @@ TEST_F(StoreGuiThreadChild, Runs)
         }
         calls << QString("%1 %2 [%3]").arg(kind).arg(called, chain.join(' '));
     }
-    Print("ended", QString("sign-in %1, press %2, centre %3, detail %4, delete %5")
+    PrintSlowDiskResult("ended", QString("sign-in %1, press %2, centre %3, detail %4, delete %5")
                        .arg(signInEnded)
                        .arg(pressEnded)
                        .arg(centreShown)
@@ -182,11 +176,11 @@ TEST_F(StoreGuiThreadChild, Runs)
     bool recordedDownload = false;
     RecordOf(1, &recordedDownload);
     history->CancelDownloading(1);
-    Print("started", recordedDownload ? "yes" : "no");
+    PrintSlowDiskResult("started", recordedDownload ? "yes" : "no");
     // The reads and locks of every other thread (the store's included).
-    Print("other_calls", QString::number(delayed(512 | 1024, 0) - delayed(512 | 1024, 1)));
-    Print("gui_store_calls", QString::number(onStore));
-    Print("gui_store_call_chains", calls.join(" | "));
+    PrintSlowDiskResult("other_calls", QString::number(delayed(512 | 1024, 0) - delayed(512 | 1024, 1)));
+    PrintSlowDiskResult("gui_store_calls", QString::number(onStore));
+    PrintSlowDiskResult("gui_store_call_chains", calls.join(" | "));
     detail.reset();
     centre.reset();
     login.reset();

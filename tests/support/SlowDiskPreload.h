@@ -38,7 +38,7 @@ inline QString SlowDiskPreload(const QString &library)
 // A copy of this test program, run with one child test (childFilter) on a
 // disk whose every call of the kinds named (VOQ_SLOW_DISK_CALLS; the
 // metadata calls stat, access, mkdir and readlink unless said) below folder
-// waits a few milliseconds once the copy lets the slow disk start
+// waits delayMs milliseconds once the copy lets the slow disk start
 // (VOQ_SLOW_DISK_HELD). The copy's temporary files lie below folder too. It
 // prints its findings as "result <key>=<value>" lines, read back by Value.
 struct SlowDiskCopyRun
@@ -57,7 +57,8 @@ struct SlowDiskCopyRun
 
 inline SlowDiskCopyRun RunCopyOnSlowDisk(const QString &library, const QString &folder, const char *childSwitch,
                                          const QString &childFilter,
-                                         const QString &calls = QStringLiteral("stat,access,mkdir,readlink"))
+                                         const QString &calls = QStringLiteral("stat,access,mkdir,readlink"),
+                                         int delayMs = 3)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(childSwitch, "1");
@@ -65,7 +66,7 @@ inline SlowDiskCopyRun RunCopyOnSlowDisk(const QString &library, const QString &
     env.insert("LD_PRELOAD", SlowDiskPreload(library));
     env.insert("VOQ_SLOW_DISK_HELD", "1");
     env.insert("VOQ_SLOW_DISK_CALLS", calls);
-    env.insert("VOQ_SLOW_DISK_MS", "3");
+    env.insert("VOQ_SLOW_DISK_MS", QString::number(delayMs));
     env.insert("VOQ_SLOW_DISK_UNDER", folder);
     QProcess child;
     child.setProcessEnvironment(env);
@@ -78,4 +79,31 @@ inline SlowDiskCopyRun RunCopyOnSlowDisk(const QString &library, const QString &
     run.exitCode = child.exitCode();
     run.output = QString::fromUtf8(child.readAll());
     return run;
+}
+
+#include <dlfcn.h>
+
+#include <cstdio>
+
+// The slow disk's own controls, found in the process it is preloaded into
+// (the copy's side of RunCopyOnSlowDisk): let it loose (hold(0)) or hold it,
+// count the calls it delayed by kind, and read back the calls it recorded.
+struct SlowDiskControls
+{
+    void (*hold)(int) = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
+    long (*delayed)(int, int) = reinterpret_cast<long (*)(int, int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_delayed"));
+    long (*recorded)() = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_recorded"));
+    int (*record)(long, int *, double *, char *, int, void **, int) =
+        reinterpret_cast<int (*)(long, int *, double *, char *, int, void **, int)>(
+            dlsym(RTLD_DEFAULT, "voq_slow_disk_record"));
+    void (*clear)() = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_clear_records"));
+
+    bool Loaded() const { return hold && delayed && recorded && record && clear; }
+};
+
+// One finding of the copy, as SlowDiskCopyRun::Value reads it back.
+inline void PrintSlowDiskResult(const char *key, const QString &value)
+{
+    std::printf("result %s=%s\n", key, value.toUtf8().constData());
+    std::fflush(stdout);
 }

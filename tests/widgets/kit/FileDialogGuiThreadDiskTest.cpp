@@ -44,12 +44,6 @@ const int kFileCalls = 1 | 2 | 4 | 8 | 16;
 // Only keeps a broken run from hanging.
 const int kDialogBoundMs = 60000;
 
-void PrintResult(const char *key, const QString &value)
-{
-    std::printf("result %s=%s\n", key, value.toUtf8().constData());
-    std::fflush(stdout);
-}
-
 // ----- the copy's side -----
 
 class FileDialogGuiThreadChild : public DataDirTest
@@ -60,13 +54,13 @@ TEST_F(FileDialogGuiThreadChild, Runs)
 {
     if (qEnvironmentVariableIsEmpty(kFileDialogChild))
         GTEST_SKIP() << "run by FileDialogGuiThreadDisk, in a copy with the slow disk";
-    auto hold = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
-    auto delayed = reinterpret_cast<long (*)(int, int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_delayed"));
-    auto recorded = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_recorded"));
-    auto record = reinterpret_cast<int (*)(long, int *, double *, char *, int, void **, int)>(
-        dlsym(RTLD_DEFAULT, "voq_slow_disk_record"));
-    auto clear = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_clear_records"));
-    ASSERT_TRUE(hold && delayed && recorded && record && clear) << "the slow disk is not loaded";
+    const SlowDiskControls disk;
+    ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
+    const auto hold = disk.hold;
+    const auto delayed = disk.delayed;
+    const auto recorded = disk.recorded;
+    const auto record = disk.record;
+    const auto clear = disk.clear;
 
     // While the disk is fast: the picture to pick, the settings written once,
     // the chooser on screen.
@@ -133,19 +127,19 @@ TEST_F(FileDialogGuiThreadChild, Runs)
         }
     }
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    PrintResult("picked", seen.isNull() && shown >= 0 ? "yes" : "no");
-    PrintResult("closing_calls", QString::number(closing.size()));
-    PrintResult("closing_call_paths", closing.join(" | "));
-    PrintResult("opening_writes", QString::number(openingWrites));
-    PrintResult("opening_call_paths", opening.join(" | "));
-    PrintResult("other_syncs", QString::number(delayed(kSync, 0) - delayed(kSync, 1)));
-    PrintResult("written", written ? "yes" : "no");
-    PrintResult("remembered", paths->GetLastDialogDir());
-    PrintResult("settings_ini",
+    PrintSlowDiskResult("picked", seen.isNull() && shown >= 0 ? "yes" : "no");
+    PrintSlowDiskResult("closing_calls", QString::number(closing.size()));
+    PrintSlowDiskResult("closing_call_paths", closing.join(" | "));
+    PrintSlowDiskResult("opening_writes", QString::number(openingWrites));
+    PrintSlowDiskResult("opening_call_paths", opening.join(" | "));
+    PrintSlowDiskResult("other_syncs", QString::number(delayed(kSync, 0) - delayed(kSync, 1)));
+    PrintSlowDiskResult("written", written ? "yes" : "no");
+    PrintSlowDiskResult("remembered", paths->GetLastDialogDir());
+    PrintSlowDiskResult("settings_ini",
                 QSettings(UserDataDir + "settings.ini", QSettings::IniFormat).value("paths/dialog_default").toString());
-    PrintResult("qt_state_files",
+    PrintSlowDiskResult("qt_state_files",
                 QDir(config).entryList({"QtProject.conf*"}, QDir::Files | QDir::Hidden).join(" "));
-    PrintResult("picture_folder", QFileInfo(picture).absolutePath());
+    PrintSlowDiskResult("picture_folder", QFileInfo(picture).absolutePath());
 }
 
 // ----- the test's side -----
@@ -158,27 +152,13 @@ TEST(FileDialogGuiThreadDisk, ClosingTheDialogWritesAndSyncsNothingOnTheGuiThrea
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString folder = QFileInfo(scratch.path()).canonicalFilePath();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kFileDialogChild, "1");
-    env.insert("TMPDIR", folder);
-    env.insert("LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)));
-    env.insert("VOQ_SLOW_DISK_HELD", "1");
-    env.insert("VOQ_SLOW_DISK_CALLS", "open,truncate,sync,rename,remove");
-    env.insert("VOQ_SLOW_DISK_MS", "150");
-    env.insert("VOQ_SLOW_DISK_UNDER", folder);
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FileDialogGuiThreadChild.Runs"});
-    ASSERT_TRUE(child.waitForStarted(30000));
-    ASSERT_TRUE(child.waitForFinished(180000)) << "the copy did not end";
-    const QString output = QString::fromUtf8(child.readAll());
-    const auto value = [&output](const QString &key) {
-        const QRegularExpressionMatch match =
-            QRegularExpression("^result " + key + "=(.*)$", QRegularExpression::MultilineOption).match(output);
-        return match.hasMatch() ? match.captured(1) : QString();
-    };
-    ASSERT_EQ(child.exitCode(), 0) << output.right(4000).toStdString();
+    const SlowDiskCopyRun run = RunCopyOnSlowDisk(QStringLiteral(VOQ_SLOW_DISK_LIBRARY), folder, kFileDialogChild,
+                                                  QStringLiteral("FileDialogGuiThreadChild.Runs"),
+                                                  QStringLiteral("open,truncate,sync,rename,remove"), 150);
+    ASSERT_TRUE(run.ended) << "the copy did not end";
+    const QString &output = run.output;
+    const auto value = [&run](const QString &key) { return run.Value(key); };
+    ASSERT_EQ(run.exitCode, 0) << output.right(4000).toStdString();
     ASSERT_EQ(value("picked"), "yes") << output.right(4000).toStdString();
     // Nothing opened, written, synced, renamed or removed on the GUI thread
     // once the dialog was there, and nothing but opens while it came.

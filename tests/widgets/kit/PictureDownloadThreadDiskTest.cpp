@@ -39,12 +39,6 @@ const char kPicture[] = "thread.png";
 // The slow disk's kinds (SlowDisk.c): an open.
 const int kOpenCall = 1;
 
-void Print(const char *key, const QString &value)
-{
-    std::printf("result %s=%s\n", key, value.toUtf8().constData());
-    std::fflush(stdout);
-}
-
 class Card : public QObject
 {
 public:
@@ -81,11 +75,11 @@ TEST_F(PictureDownloadThreadChild, Runs)
 {
     if (qEnvironmentVariableIsEmpty(kChild))
         GTEST_SKIP() << "run by PictureDownloadThreadDisk, in a copy with the slow disk";
-    auto hold = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
-    auto recorded = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_recorded"));
-    auto record = reinterpret_cast<int (*)(long, int *, double *, char *, int, void **, int)>(
-        dlsym(RTLD_DEFAULT, "voq_slow_disk_record"));
-    ASSERT_TRUE(hold && recorded && record) << "the slow disk is not loaded";
+    const SlowDiskControls disk;
+    ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
+    const auto hold = disk.hold;
+    const auto recorded = disk.recorded;
+    const auto record = disk.record;
 
     const std::string served = std::string("/static/files/thread/") + kPicture;
     sim::putStaticFile(server->sim(), served, sim::makePng(120, 96, 0x22aa44));
@@ -118,8 +112,8 @@ TEST_F(PictureDownloadThreadChild, Runs)
     }));
     hold(1);
 
-    Print("ended", shown && settled && !path.isEmpty() ? "yes" : "no");
-    Print("calls", calls.join(" | "));
+    PrintSlowDiskResult("ended", shown && settled && !path.isEmpty() ? "yes" : "no");
+    PrintSlowDiskResult("calls", calls.join(" | "));
 }
 
 // ----- the test's side -----

@@ -42,12 +42,6 @@ const char kChild[] = "VOQ_PICTURE_DISK_CHILD";
 // The slow disk's kinds (SlowDisk.c): stat, access, mkdir, readlink.
 const int kMetadataCalls = 32 | 64 | 128 | 256;
 
-void Print(const char *key, const QString &value)
-{
-    std::printf("result %s=%s\n", key, value.toUtf8().constData());
-    std::fflush(stdout);
-}
-
 class Card : public QObject
 {
 public:
@@ -71,12 +65,12 @@ TEST_F(PictureGuiThreadChild, Runs)
 {
     if (qEnvironmentVariableIsEmpty(kChild))
         GTEST_SKIP() << "run by PictureGuiThreadDisk, in a copy with the slow disk";
-    auto hold = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_hold"));
-    auto delayed = reinterpret_cast<long (*)(int, int)>(dlsym(RTLD_DEFAULT, "voq_slow_disk_delayed"));
-    auto recorded = reinterpret_cast<long (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_recorded"));
-    auto record = reinterpret_cast<int (*)(long, int *, double *, char *, int, void **, int)>(
-        dlsym(RTLD_DEFAULT, "voq_slow_disk_record"));
-    ASSERT_TRUE(hold && delayed && recorded && record) << "the slow disk is not loaded";
+    const SlowDiskControls disk;
+    ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
+    const auto hold = disk.hold;
+    const auto delayed = disk.delayed;
+    const auto recorded = disk.recorded;
+    const auto record = disk.record;
 
     // While the disk is fast: a picture in the cache, the stand-in's others,
     // the picture janitor with its record.
@@ -133,11 +127,11 @@ TEST_F(PictureGuiThreadChild, Runs)
     const bool settled = SettlePictureLoads();
     hold(1);
 
-    Print("ended", ended && settled && !icon.isEmpty() ? "yes" : "no");
-    Print("gui_calls", QString::number(delayed(kMetadataCalls, 1)));
-    Print("other_calls", QString::number(delayed(kMetadataCalls, 0) - delayed(kMetadataCalls, 1)));
-    Print("bomb_kept", QFileInfo::exists(PictureCacheFile::LocalPath(bomb)) ? "yes" : "no");
-    Print("config_saved", configsSaved == QStringList{configFolder + "std_21.json"} && QFileInfo::exists(configFolder + "std_21.json")
+    PrintSlowDiskResult("ended", ended && settled && !icon.isEmpty() ? "yes" : "no");
+    PrintSlowDiskResult("gui_calls", QString::number(delayed(kMetadataCalls, 1)));
+    PrintSlowDiskResult("other_calls", QString::number(delayed(kMetadataCalls, 0) - delayed(kMetadataCalls, 1)));
+    PrintSlowDiskResult("bomb_kept", QFileInfo::exists(PictureCacheFile::LocalPath(bomb)) ? "yes" : "no");
+    PrintSlowDiskResult("config_saved", configsSaved == QStringList{configFolder + "std_21.json"} && QFileInfo::exists(configFolder + "std_21.json")
                               ? "yes"
                               : configsSaved.join(','));
     QStringList calls;
@@ -149,7 +143,7 @@ TEST_F(PictureGuiThreadChild, Runs)
         if (record(i, &kind, &at, path, int(sizeof path), frames, 0) >= 0)
             calls << QString("%1 %2").arg(kind).arg(QString::fromLocal8Bit(path));
     }
-    Print("gui_call_paths", calls.join(" | "));
+    PrintSlowDiskResult("gui_call_paths", calls.join(" | "));
 }
 
 // ----- the test's side -----
