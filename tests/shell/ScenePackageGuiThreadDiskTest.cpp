@@ -54,11 +54,6 @@ TEST_F(ScenePackageGuiThreadChild, Runs)
         GTEST_SKIP() << "run by ScenePackageGuiThreadDisk, in a copy with the slow disk";
     const SlowDiskControls disk;
     ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
-    const auto hold = disk.hold;
-    const auto delayed = disk.delayed;
-    const auto recorded = disk.recorded;
-    const auto record = disk.record;
-    const auto clear = disk.clear;
 
     // While the disk is fast: the download's scene, and a downloaded scene
     // with its player package and its own downloaded package.
@@ -77,8 +72,8 @@ TEST_F(ScenePackageGuiThreadChild, Runs)
     // From here on the GUI thread's calls are counted: the delete of the
     // downloaded scene, to the end of its removal (the files off their
     // names)...
-    clear();
-    hold(0);
+    disk.clear();
+    disk.hold(0);
     hub->DeleteLoadedSceneFile(4, deleted);
     const bool removing = player->IsPakBeingRemoved(pak);
     const bool deleteEnded = WaitUntil([&] { return !player->IsPakBeingRemoved(pak); });
@@ -88,18 +83,18 @@ TEST_F(ScenePackageGuiThreadChild, Runs)
     auto ended = std::make_shared<bool>(false);
     hub->DownloadScene(1, pressed, QStringLiteral("场景1"), -1, -1, [ended] { *ended = true; });
     const bool pressEnded = WaitUntil([&] { return *ended; });
-    hold(1);
+    disk.hold(1);
 
     // The download folder itself counts too: the GUI thread takes the
     // verdict of the last look at it.
     long below = 0;
     QStringList calls;
-    for (long i = 0; i < recorded(); ++i) {
+    for (long i = 0; i < disk.recorded(); ++i) {
         int kind = 0;
         double at = 0;
         char path[1024];
         void *frames[24];
-        const int depth = record(i, &kind, &at, path, int(sizeof path), frames, 24);
+        const int depth = disk.record(i, &kind, &at, path, int(sizeof path), frames, 24);
         if (depth < 0 || !(kind & kMetadataCalls))
             continue;
         const QString called = QDir::cleanPath(QString::fromLocal8Bit(path));
@@ -122,7 +117,7 @@ TEST_F(ScenePackageGuiThreadChild, Runs)
     // What the press queued runs to its end before the copy's end.
     history->CancelDownloading(1);
     PrintSlowDiskResult("started", recordedDownload ? "yes" : "no");
-    PrintSlowDiskResult("other_calls", QString::number(delayed(kMetadataCalls, 0) - delayed(kMetadataCalls, 1)));
+    PrintSlowDiskResult("other_calls", QString::number(disk.delayed(kMetadataCalls, 0) - disk.delayed(kMetadataCalls, 1)));
     PrintSlowDiskResult("gui_calls_below", QString::number(below));
     PrintSlowDiskResult("gui_call_paths", calls.join(" | "));
     const bool gone = WaitUntil([&] { return !QFileInfo::exists(pak) && !QFileInfo::exists(package); });

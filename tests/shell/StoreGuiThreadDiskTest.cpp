@@ -75,11 +75,6 @@ TEST_F(StoreGuiThreadChild, Runs)
         GTEST_SKIP() << "run by StoreGuiThreadDisk, in a copy with the slow disk";
     const SlowDiskControls disk;
     ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
-    const auto hold = disk.hold;
-    const auto delayed = disk.delayed;
-    const auto recorded = disk.recorded;
-    const auto record = disk.record;
-    const auto clear = disk.clear;
     VoqInitResources();
 
     // While the disk is fast: a downloaded scene with its player package and
@@ -116,8 +111,8 @@ TEST_F(StoreGuiThreadChild, Runs)
     UE4_Caller *player = MMSCMibSingleton<UE4_Caller>::instance();
     // From here on the GUI thread's calls are counted. The sign-in through
     // the login window, to the session's start and its loads...
-    clear();
-    hold(0);
+    disk.clear();
+    disk.hold(0);
     auto signedIn = std::make_shared<int>(0);
     QObject::connect(login.get(), &LoginScreen::signal_call_login_after_succ, login.get(), [signedIn] { ++*signedIn; });
     login->SetUserAndPassword("demo", "demo123");
@@ -143,16 +138,16 @@ TEST_F(StoreGuiThreadChild, Runs)
         4, hub, [this, deleted] { hub->DeleteLoadedSceneFile(4, deleted); });
     const bool deleteEnded =
         WaitUntil([&] { return !QFileInfo::exists(pak) && !player->IsPakBeingRemoved(pak); }) && Settle();
-    hold(1);
+    disk.hold(1);
 
     long onStore = 0;
     QStringList calls;
-    for (long i = 0; i < recorded(); ++i) {
+    for (long i = 0; i < disk.recorded(); ++i) {
         int kind = 0;
         double at = 0;
         char path[1024];
         void *frames[24];
-        const int depth = record(i, &kind, &at, path, int(sizeof path), frames, 24);
+        const int depth = disk.record(i, &kind, &at, path, int(sizeof path), frames, 24);
         const QString called = QDir::cleanPath(QString::fromLocal8Bit(path));
         if (depth < 0 || !storeFiles.contains(called))
             continue;
@@ -178,7 +173,7 @@ TEST_F(StoreGuiThreadChild, Runs)
     history->CancelDownloading(1);
     PrintSlowDiskResult("started", recordedDownload ? "yes" : "no");
     // The reads and locks of every other thread (the store's included).
-    PrintSlowDiskResult("other_calls", QString::number(delayed(512 | 1024, 0) - delayed(512 | 1024, 1)));
+    PrintSlowDiskResult("other_calls", QString::number(disk.delayed(512 | 1024, 0) - disk.delayed(512 | 1024, 1)));
     PrintSlowDiskResult("gui_store_calls", QString::number(onStore));
     PrintSlowDiskResult("gui_store_call_chains", calls.join(" | "));
     detail.reset();

@@ -56,11 +56,6 @@ TEST_F(FileDialogGuiThreadChild, Runs)
         GTEST_SKIP() << "run by FileDialogGuiThreadDisk, in a copy with the slow disk";
     const SlowDiskControls disk;
     ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
-    const auto hold = disk.hold;
-    const auto delayed = disk.delayed;
-    const auto recorded = disk.recorded;
-    const auto record = disk.record;
-    const auto clear = disk.clear;
 
     // While the disk is fast: the picture to pick, the settings written once,
     // the chooser on screen.
@@ -88,7 +83,7 @@ TEST_F(FileDialogGuiThreadChild, Runs)
             if (!dialog || !dialog->isVisible())
                 continue;
             seen = dialog;
-            shown = recorded();
+            shown = disk.recorded();
             dialog->selectFile(picture);
             static_cast<QDialog *>(dialog)->accept();
             return;
@@ -99,14 +94,14 @@ TEST_F(FileDialogGuiThreadChild, Runs)
     // From here on the GUI thread's calls are counted: 选择图片文件 pressed,
     // to the end of the press (the dialog closed, the folder handed to the
     // settings writer).
-    clear();
-    hold(0);
+    disk.clear();
+    disk.hold(0);
     chooser.onClickNativePicBtn();
-    const long pressEnded = recorded();
+    const long pressEnded = disk.recorded();
     look.stop();
     // The writer's own calls wait for the slow disk as well.
     const bool written = paths->FinishWrites(kDialogBoundMs);
-    hold(1);
+    disk.hold(1);
 
     QStringList opening, closing;
     long openingWrites = 0;
@@ -115,7 +110,7 @@ TEST_F(FileDialogGuiThreadChild, Runs)
         double at = 0;
         char path[1024];
         void *frames[1];
-        if (record(i, &kind, &at, path, int(sizeof path), frames, 0) < 0 || !(kind & kFileCalls))
+        if (disk.record(i, &kind, &at, path, int(sizeof path), frames, 0) < 0 || !(kind & kFileCalls))
             continue;
         const QString call = QString("%1 %2").arg(kind).arg(QString::fromLocal8Bit(path));
         if (shown >= 0 && i >= shown) {
@@ -132,7 +127,7 @@ TEST_F(FileDialogGuiThreadChild, Runs)
     PrintSlowDiskResult("closing_call_paths", closing.join(" | "));
     PrintSlowDiskResult("opening_writes", QString::number(openingWrites));
     PrintSlowDiskResult("opening_call_paths", opening.join(" | "));
-    PrintSlowDiskResult("other_syncs", QString::number(delayed(kSync, 0) - delayed(kSync, 1)));
+    PrintSlowDiskResult("other_syncs", QString::number(disk.delayed(kSync, 0) - disk.delayed(kSync, 1)));
     PrintSlowDiskResult("written", written ? "yes" : "no");
     PrintSlowDiskResult("remembered", paths->GetLastDialogDir());
     PrintSlowDiskResult("settings_ini",

@@ -77,9 +77,6 @@ TEST_F(PictureDownloadThreadChild, Runs)
         GTEST_SKIP() << "run by PictureDownloadThreadDisk, in a copy with the slow disk";
     const SlowDiskControls disk;
     ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
-    const auto hold = disk.hold;
-    const auto recorded = disk.recorded;
-    const auto record = disk.record;
 
     const std::string served = std::string("/static/files/thread/") + kPicture;
     sim::putStaticFile(server->sim(), served, sim::makePng(120, 96, 0x22aa44));
@@ -89,7 +86,7 @@ TEST_F(PictureDownloadThreadChild, Runs)
     // ones recorded from here on.
     QThread *downloads = DownloadThread::Get();
     ASSERT_TRUE(downloads);
-    ASSERT_TRUE(RunOn(downloads, [hold] { hold(0); }));
+    ASSERT_TRUE(RunOn(downloads, [hold = disk.hold] { hold(0); }));
     Card card;
     QLabel label;
     const QString path = PictureCacheFile::ShowOrFetch(&card, card.loader, url, &label, 60, 48, &Card::Loaded);
@@ -101,16 +98,16 @@ TEST_F(PictureDownloadThreadChild, Runs)
     const bool settled = SettlePictureLoads();
     QStringList calls;
     ASSERT_TRUE(RunOn(downloads, [&] {
-        for (long i = 0; i < recorded(); ++i) {
+        for (long i = 0; i < disk.recorded(); ++i) {
             int kind = 0;
             double at = 0;
             char file[512];
             void *frames[1];
-            if (record(i, &kind, &at, file, int(sizeof file), frames, 0) >= 0)
+            if (disk.record(i, &kind, &at, file, int(sizeof file), frames, 0) >= 0)
                 calls << QString("%1 %2").arg(kind).arg(QString::fromLocal8Bit(file));
         }
     }));
-    hold(1);
+    disk.hold(1);
 
     PrintSlowDiskResult("ended", shown && settled && !path.isEmpty() ? "yes" : "no");
     PrintSlowDiskResult("calls", calls.join(" | "));

@@ -67,10 +67,6 @@ TEST_F(PictureGuiThreadChild, Runs)
         GTEST_SKIP() << "run by PictureGuiThreadDisk, in a copy with the slow disk";
     const SlowDiskControls disk;
     ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
-    const auto hold = disk.hold;
-    const auto delayed = disk.delayed;
-    const auto recorded = disk.recorded;
-    const auto record = disk.record;
 
     // While the disk is fast: a picture in the cache, the stand-in's others,
     // the picture janitor with its record.
@@ -107,7 +103,7 @@ TEST_F(PictureGuiThreadChild, Runs)
     UI_UserAvatar head(nullptr);
 
     // From here on the GUI thread's calls are counted.
-    hold(0);
+    disk.hold(0);
     PictureCacheFile::ShowOrFetch(&shown, shown.loader, cached, &shownLabel, 60, 48, &Card::Loaded);
     PictureCacheFile::ShowOrFetch(&fetched, fetched.loader, missing, &fetchedLabel, 60, 48, &Card::Loaded);
     PictureCacheFile::ShowOrFetch(&refused, refused.loader, bomb, &refusedLabel, 60, 48, &Card::Loaded);
@@ -125,22 +121,22 @@ TEST_F(PictureGuiThreadChild, Runs)
                && (refused.loader.isNull() || !refused.loader->HasBusyWorker()) && !configsSaved.isEmpty();
     });
     const bool settled = SettlePictureLoads();
-    hold(1);
+    disk.hold(1);
 
     PrintSlowDiskResult("ended", ended && settled && !icon.isEmpty() ? "yes" : "no");
-    PrintSlowDiskResult("gui_calls", QString::number(delayed(kMetadataCalls, 1)));
-    PrintSlowDiskResult("other_calls", QString::number(delayed(kMetadataCalls, 0) - delayed(kMetadataCalls, 1)));
+    PrintSlowDiskResult("gui_calls", QString::number(disk.delayed(kMetadataCalls, 1)));
+    PrintSlowDiskResult("other_calls", QString::number(disk.delayed(kMetadataCalls, 0) - disk.delayed(kMetadataCalls, 1)));
     PrintSlowDiskResult("bomb_kept", QFileInfo::exists(PictureCacheFile::LocalPath(bomb)) ? "yes" : "no");
     PrintSlowDiskResult("config_saved", configsSaved == QStringList{configFolder + "std_21.json"} && QFileInfo::exists(configFolder + "std_21.json")
                               ? "yes"
                               : configsSaved.join(','));
     QStringList calls;
-    for (long i = 0; i < recorded(); ++i) {
+    for (long i = 0; i < disk.recorded(); ++i) {
         int kind = 0;
         double at = 0;
         char path[512];
         void *frames[1];
-        if (record(i, &kind, &at, path, int(sizeof path), frames, 0) >= 0)
+        if (disk.record(i, &kind, &at, path, int(sizeof path), frames, 0) >= 0)
             calls << QString("%1 %2").arg(kind).arg(QString::fromLocal8Bit(path));
     }
     PrintSlowDiskResult("gui_call_paths", calls.join(" | "));
