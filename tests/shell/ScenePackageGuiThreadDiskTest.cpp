@@ -89,26 +89,12 @@ TEST_F(ScenePackageGuiThreadChild, Runs)
     // verdict of the last look at it.
     long below = 0;
     QStringList calls;
-    for (long i = 0; i < disk.recorded(); ++i) {
-        int kind = 0;
-        double at = 0;
-        char path[1024];
-        void *frames[24];
-        const int depth = disk.record(i, &kind, &at, path, int(sizeof path), frames, 24);
-        if (depth < 0 || !(kind & kMetadataCalls))
+    for (const SlowDiskControls::Call &call : disk.Calls(-1, 24)) {
+        if (!(call.kind & kMetadataCalls))
             continue;
-        const QString called = QDir::cleanPath(QString::fromLocal8Bit(path));
-        if (called == folder || called.startsWith(folder + "/")) {
+        if (call.path == folder || call.path.startsWith(folder + "/")) {
             ++below;
-            // Where it came from, as addresses in their objects (addr2line reads them).
-            QStringList chain;
-            for (int f = 0; f < depth; ++f) {
-                Dl_info info;
-                if (dladdr(frames[f], &info) && info.dli_fname)
-                    chain << QString("%1+0x%2").arg(QFileInfo(info.dli_fname).fileName())
-                                 .arg(quintptr(frames[f]) - quintptr(info.dli_fbase) - 1, 0, 16);
-            }
-            calls << QString("%1 %2 [%3]").arg(kind).arg(called, chain.join(' '));
+            calls << QString("%1 %2 [%3]").arg(call.kind).arg(call.path, call.chain);
         }
     }
     PrintSlowDiskResult("ended", removing && deleteEnded && pressEnded ? "yes" : "no");

@@ -81,6 +81,9 @@ inline SlowDiskCopyRun RunCopyOnSlowDisk(const QString &library, const QString &
     return run;
 }
 
+#include <QDir>
+#include <QList>
+
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -99,6 +102,43 @@ struct SlowDiskControls
     void (*clear)() = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "voq_slow_disk_clear_records"));
 
     bool Loaded() const { return hold && delayed && recorded && record && clear; }
+
+    struct Call
+    {
+        long index = 0;  // its place among the recorded calls
+        int kind = 0;
+        QString path;   // cleaned
+        QString chain;  // its callers as addresses in their objects (addr2line reads them)
+    };
+    // The calls recorded before the end'th (all of them when end < 0), with
+    // up to `frames` callers each.
+    QList<Call> Calls(long end = -1, int frames = 0) const
+    {
+        QList<Call> calls;
+        const long count = end < 0 ? recorded() : end;
+        for (long i = 0; i < count; ++i) {
+            Call call;
+            call.index = i;
+            double at = 0;
+            char path[1024];
+            void *callers[32];
+            const int depth = record(i, &call.kind, &at, path, int(sizeof path), callers, qMin(frames, 32));
+            if (depth < 0)
+                continue;
+            call.path = QDir::cleanPath(QString::fromLocal8Bit(path));
+            QStringList chain;
+            for (int f = 0; f < depth; ++f) {
+                Dl_info info;
+                if (dladdr(callers[f], &info) && info.dli_fname)
+                    chain << QString("%1+0x%2")
+                                 .arg(QFileInfo(info.dli_fname).fileName())
+                                 .arg(quintptr(callers[f]) - quintptr(info.dli_fbase) - 1, 0, 16);
+            }
+            call.chain = chain.join(' ');
+            calls << call;
+        }
+        return calls;
+    }
 };
 
 // One finding of the copy, as SlowDiskCopyRun::Value reads it back.

@@ -105,19 +105,15 @@ TEST_F(FileDialogGuiThreadChild, Runs)
 
     QStringList opening, closing;
     long openingWrites = 0;
-    for (long i = 0; i < pressEnded; ++i) {
-        int kind = 0;
-        double at = 0;
-        char path[1024];
-        void *frames[1];
-        if (disk.record(i, &kind, &at, path, int(sizeof path), frames, 0) < 0 || !(kind & kFileCalls))
+    for (const SlowDiskControls::Call &call : disk.Calls(pressEnded)) {
+        if (!(call.kind & kFileCalls))
             continue;
-        const QString call = QString("%1 %2").arg(kind).arg(QString::fromLocal8Bit(path));
-        if (shown >= 0 && i >= shown) {
-            closing << call;
+        const QString named = QString("%1 %2").arg(call.kind).arg(call.path);
+        if (shown >= 0 && call.index >= shown) {
+            closing << named;
         } else {
-            opening << call;
-            if (kind != kOpen)
+            opening << named;
+            if (call.kind != kOpen)
                 ++openingWrites;
         }
     }

@@ -98,14 +98,8 @@ TEST_F(PictureDownloadThreadChild, Runs)
     const bool settled = SettlePictureLoads();
     QStringList calls;
     ASSERT_TRUE(RunOn(downloads, [&] {
-        for (long i = 0; i < disk.recorded(); ++i) {
-            int kind = 0;
-            double at = 0;
-            char file[512];
-            void *frames[1];
-            if (disk.record(i, &kind, &at, file, int(sizeof file), frames, 0) >= 0)
-                calls << QString("%1 %2").arg(kind).arg(QString::fromLocal8Bit(file));
-        }
+        for (const SlowDiskControls::Call &call : disk.Calls())
+            calls << QString("%1 %2").arg(call.kind).arg(call.path);
     }));
     disk.hold(1);
 

@@ -131,14 +131,8 @@ TEST_F(PictureGuiThreadChild, Runs)
                               ? "yes"
                               : configsSaved.join(','));
     QStringList calls;
-    for (long i = 0; i < disk.recorded(); ++i) {
-        int kind = 0;
-        double at = 0;
-        char path[512];
-        void *frames[1];
-        if (disk.record(i, &kind, &at, path, int(sizeof path), frames, 0) >= 0)
-            calls << QString("%1 %2").arg(kind).arg(QString::fromLocal8Bit(path));
-    }
+    for (const SlowDiskControls::Call &call : disk.Calls())
+        calls << QString("%1 %2").arg(call.kind).arg(call.path);
     PrintSlowDiskResult("gui_call_paths", calls.join(" | "));
 }
 
