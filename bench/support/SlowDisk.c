@@ -104,15 +104,20 @@ enum {
     kKinds = 11
 };
 
+// Milliseconds from the environment variable, or the fallback when it is not
+// set; never below 0.
+static long env_ms(const char *name, long fallback)
+{
+    const char *text = getenv(name);
+    const long ms = text && *text ? atol(text) : fallback;
+    return ms < 0 ? 0 : ms;
+}
+
 static long delay_ms(void)
 {
     static long ms = -1;
-    if (ms < 0) {
-        const char *text = getenv("VOQ_SLOW_DISK_MS");
-        ms = text && *text ? atol(text) : 200;
-        if (ms < 0)
-            ms = 0;
-    }
+    if (ms < 0)
+        ms = env_ms("VOQ_SLOW_DISK_MS", 200);
     return ms;
 }
 
@@ -154,24 +159,16 @@ static int chosen_calls(void)
 static long metadata_delay_ms(void)
 {
     static long ms = -1;
-    if (ms < 0) {
-        const char *text = getenv("VOQ_SLOW_DISK_METADATA_MS");
-        ms = text && *text ? atol(text) : delay_ms();
-        if (ms < 0)
-            ms = 0;
-    }
+    if (ms < 0)
+        ms = env_ms("VOQ_SLOW_DISK_METADATA_MS", delay_ms());
     return ms;
 }
 
 static long read_delay_ms(void)
 {
     static long ms = -1;
-    if (ms < 0) {
-        const char *text = getenv("VOQ_SLOW_DISK_READ_MS");
-        ms = text && *text ? atol(text) : metadata_delay_ms();
-        if (ms < 0)
-            ms = 0;
-    }
+    if (ms < 0)
+        ms = env_ms("VOQ_SLOW_DISK_READ_MS", metadata_delay_ms());
     return ms;
 }
 

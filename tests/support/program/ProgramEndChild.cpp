@@ -48,6 +48,7 @@
 #include "app/startup/ProgramEnd.h"
 #include "app/startup/ProgramEndWatchdog.h"
 #include "app/startup/StartupPreparations.h"
+#include "support/program/CacheableShaderLink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,9 +56,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLShaderProgram>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -215,19 +213,7 @@ int RunBounded(int argc, char **argv, const QString &mode, int boundMs, const QS
     if (programAttributes)
         AppStartup::SetApplicationAttributes();
     QGuiApplication app(argc, argv);
-    QOpenGLContext context;
-    QOffscreenSurface surface;
-    surface.create();
-    bool linked = context.create() && context.makeCurrent(&surface);
-    if (linked) {
-        QOpenGLShaderProgram program;
-        linked = program.addCacheableShaderFromSourceCode(QOpenGLShader::Vertex,
-                                                          "attribute highp vec4 v; void main() { gl_Position = v; }")
-                 && program.addCacheableShaderFromSourceCode(QOpenGLShader::Fragment,
-                                                             "void main() { gl_FragColor = vec4(0.08, 0.67, 0.84, 1.0); }")
-                 && program.link();
-        context.doneCurrent();
-    }
+    const bool linked = LinkCacheableShaderProgram();
     Print("linked", linked ? "yes" : "no");
     // The cache, if any, is written by now. Ended without taking the display
     // connection down under the OpenGL driver's threads, which the thread

@@ -1,4 +1,5 @@
 #include "support/program/ProgramTestHooks.h"
+#include "support/program/CacheableShaderLink.h"
 
 #include "app/FileLogger.h"
 #include "app/helpers/MessageAsker.h"
@@ -8,9 +9,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLShaderProgram>
 #include <QString>
 #include <QTimer>
 
@@ -93,19 +91,7 @@ void LinkShaderIfTestAsks()
     const QString file = qEnvironmentVariable("VOQVR_TEST_SHADER_LINKED");
     if (file.isEmpty())
         return;
-    QOpenGLContext context;
-    QOffscreenSurface surface;
-    surface.create();
-    bool linked = context.create() && context.makeCurrent(&surface);
-    if (linked) {
-        QOpenGLShaderProgram program;
-        linked = program.addCacheableShaderFromSourceCode(QOpenGLShader::Vertex,
-                                                          "attribute highp vec4 v; void main() { gl_Position = v; }")
-                 && program.addCacheableShaderFromSourceCode(QOpenGLShader::Fragment,
-                                                             "void main() { gl_FragColor = vec4(0.08, 0.67, 0.84, 1.0); }")
-                 && program.link();
-        context.doneCurrent();
-    }
+    const bool linked = LinkCacheableShaderProgram();
     // Whole once it is there.
     QFile result(file + ".part");
     if (result.open(QIODevice::WriteOnly) && result.write(linked ? "yes" : "no") > 0) {
