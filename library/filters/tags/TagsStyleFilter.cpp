@@ -87,7 +87,20 @@ void TagsStyleFilter::FitHeightToTags(int height)
     setFixedHeight(height);
     if (QScrollArea *area = m_table->scroll_area())
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The pills count in the rows once they show and take their style
+    // sheet's size only when polished, both after the list's build ended
+    // when the line was hidden then: the line fits itself again whenever
+    // the pills' layout asks for another look.
+    if (QWidget *pills = m_table->flow_layout()->parentWidget())
+        pills->installEventFilter(this);
     FitHeight();
+}
+
+bool TagsStyleFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        FitHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TagsStyleFilter::resizeEvent(QResizeEvent *event)

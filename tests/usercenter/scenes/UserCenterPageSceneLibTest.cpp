@@ -62,6 +62,31 @@ protected:
         return ids;
     }
 
+    // The filters' lists as the platform answers them, with the first
+    // `spaces` of fourteen spaces.
+    static bool TakeFilters(int spaces)
+    {
+        const char *names[] = {"客厅", "卧室", "餐厅", "书房", "茶室", "厨房", "玄关",
+                               "阳台", "儿童", "衣帽", "卫浴", "办公", "展厅", "露台"};
+        std::string list;
+        for (int i = 0; i < spaces && i < 14; ++i)
+            list += std::string(i ? "," : "") + "{\"id\":" + std::to_string(100 + i) + ",\"name\":\"" + names[i] + "\"}";
+        const std::string params = R"({"success":true,"result":{"attrbuteList":[{"id":189,"itemList":[)"
+                                   R"({"id":3,"name":"现代"},{"id":13,"name":"北欧"}]},{"id":187,"itemList":[)" +
+                                   list + R"(]},{"id":190,"itemList":[{"id":1,"name":"精装场景"}]}],"brandList":[]}})";
+        return MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ParseSceneQueryParams(params, "Test");
+    }
+    // Every pill of a filter line lies inside the line, with no scroll bar.
+    static void EveryPillShows(TagsStyleFilter *line)
+    {
+        EXPECT_FALSE(line->ViewTable()->scroll_area()->verticalScrollBar()->isVisible());
+        for (TagsStyleFilter_RowItem *row : line->ViewTable()->Rows()) {
+            const QRect inLine(row->mapTo(line, QPoint(0, 0)), row->size());
+            EXPECT_TRUE(line->rect().contains(inLine)) << row->Id() << " at " << inLine.y() << " in a line of "
+                                                       << line->height();
+        }
+    }
+
     std::unique_ptr<MainPageUserCenter> centre;
     UserCenterPageSceneLib *page = nullptr;
     std::unique_ptr<QSignalSpy> builds;
@@ -173,14 +198,7 @@ TEST_F(SceneLibPage, StylePillAndSearchNarrowTheDownloadedList)
 // on the page overlaps or is cut.
 TEST_F(SceneLibPage, EveryPillOfALongLineShowsWithoutAScrollBar)
 {
-    std::string spaces;
-    const char *names[] = {"客厅", "卧室", "餐厅", "书房", "茶室", "厨房", "玄关", "阳台", "儿童", "衣帽", "卫浴", "办公"};
-    for (int i = 0; i < 12; ++i)
-        spaces += std::string(i ? "," : "") + "{\"id\":" + std::to_string(100 + i) + ",\"name\":\"" + names[i] + "\"}";
-    const std::string params = R"({"success":true,"result":{"attrbuteList":[{"id":189,"itemList":[)"
-                               R"({"id":3,"name":"现代"},{"id":13,"name":"北欧"}]},{"id":187,"itemList":[)" +
-                               spaces + R"(]},{"id":190,"itemList":[{"id":1,"name":"精装场景"}]}],"brandList":[]}})";
-    ASSERT_TRUE(MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ParseSceneQueryParams(params, "Test"));
+    ASSERT_TRUE(TakeFilters(12));
     centre->show();
     ASSERT_TRUE(Loads([&] { centre->ReloadCurrentPage(true); }));
     TagsStyleFilter *space = page->Filter(0, 1);
@@ -188,13 +206,7 @@ TEST_F(SceneLibPage, EveryPillOfALongLineShowsWithoutAScrollBar)
     Settle();
     EXPECT_EQ(page->Filter(0, 0)->height(), 70) << "the style line keeps its height";
     EXPECT_GE(space->height(), 35);
-    const auto everyPillShows = [&] {
-        EXPECT_FALSE(space->ViewTable()->scroll_area()->verticalScrollBar()->isVisible());
-        for (TagsStyleFilter_RowItem *row : space->ViewTable()->Rows()) {
-            const QRect inLine(row->mapTo(space, QPoint(0, 0)), row->size());
-            EXPECT_TRUE(space->rect().contains(inLine)) << row->Id();
-        }
-    };
+    const auto everyPillShows = [&] { EveryPillShows(space); };
     everyPillShows();
     EXPECT_EQ(page->Filter(0, 2)->height(), 35);
     // A narrower page wraps the pills onto a second row: the line grows.
@@ -212,5 +224,26 @@ TEST_F(SceneLibPage, EveryPillOfALongLineShowsWithoutAScrollBar)
     EXPECT_TRUE(findings.isEmpty()) << findings.join('\n').toStdString();
 }
 
-} // namespace
+// The downloading tab's lines are built while that tab is hidden and shown
+// when a new download chooses it: fourteen spaces, two rows of pills at
+// this width, grow the line then too, and the cards below start under it.
+TEST_F(SceneLibPage, ALineBuiltWhileItsTabIsHiddenGrowsWhenShown)
+{
+    ASSERT_TRUE(TakeFilters(14));
+    centre->show();
+    ASSERT_TRUE(Loads([&] { centre->ReloadCurrentPage(true); }));
+    ASSERT_EQ(page->CurrentTab(), int(UserCenterPageSceneLib::TabDownloaded));
+    emit hub->Signal_NewDownloadingSceneNotice(42);
+    centre->SwitchPage(2);
+    centre->ReloadCurrentPage(true);
+    TagsStyleFilter *space = page->Filter(UserCenterPageSceneLib::TabDownloading, 1);
+    ASSERT_TRUE(WaitUntil([&] { return space->ViewTable()->Rows().size() == 14; }));
+    Settle();
+    ASSERT_EQ(page->CurrentTab(), int(UserCenterPageSceneLib::TabDownloading));
+    EXPECT_GT(space->height(), 35);
+    EveryPillShows(space);
+    const int lineBottom = space->mapTo(page, QPoint(0, space->height())).y();
+    EXPECT_GE(page->TransferList()->mapTo(page, QPoint(0, 0)).y(), lineBottom);
+}
 
+} // namespace
