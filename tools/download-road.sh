@@ -421,24 +421,11 @@ unset LD_PRELOAD VOQ_SLOW_DISK_CALLS VOQ_SLOW_DISK_MS VOQ_SLOW_DISK_UNDER
 loaded 21 || fail "scene 21 is not downloaded before its delete"
 # The question box delete opens (400 x 240): "确定" at 286,203 from the
 # shadowed box's corner. The user centre's first card of "已下载" has its
-# delete at 124,18; the card's top lies below the filter lines, whose space
-# line takes a second row when its names do not fit in one (307 or lower):
-# the first 30 rows in a row that are not white in the card's column (a
-# filter name's text is shorter, the card's picture 138 rows).
-uc_first_card_top() {
-  local column="$work/uc-column.png" y=0 run=0 top=""
-  shot "$column" $((mx + 263 + 80)) $((my + 290)) 1 120
-  while IFS= read -r pixel; do
-    if [ "$pixel" = "255,255,255" ]; then run=0; else run=$((run + 1)); fi
-    if [ "$run" = 30 ]; then top=$((290 + y - 29)); break; fi
-    y=$((y + 1))
-  done < <(xs_png_pixels "$column")
-  echo "${top:-307}"
-}
+# delete at 124,18 from its corner (xs_uc_first_card_top).
 uc_delete_first_card() {
   xs_click_main 629 36 1.5   # 用户中心
   xs_click_main 323 111 1.5  # 已下载
-  local top; top="$(uc_first_card_top)"
+  local top; top="$(xs_uc_first_card_top)"
   xs_hover_main $((263 + 80)) $((top + 70))
   xs_click_main $((263 + 124)) $((top + 19)) 1.5
   box_corner 410 250 || fail "delete in 已下载 opened no question box"

@@ -56,33 +56,10 @@ TAB_LOADING="463 111" # "正在下载(n)"
 # The first card of a user-centre list: its top left corner; its buttons
 # show under the pointer: pause, start and open at 155,18 from the corner,
 # delete at 124,18.
-# The cards start 16 pixels below the frame drawn under the filter lines,
-# whose height follows how many rows of pills the lines need:
-# uc_find_cards finds that frame's bottom on a picture of the page (in the
-# column of its left border, where the cards start too) and sets UC_CARD_Y.
-UC_CARD_X=263; UC_CARD_Y=""
-uc_find_cards() {
-  local bottom
-  shot "$work/uc.ppm" $(xs_main_box)
-  bottom="$(python3 - "$work/uc.ppm" $((UC_CARD_X - mi)) <<'PY'
-import re, sys
-data = open(sys.argv[1], "rb").read()
-head = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
-w, h, start, x = int(head.group(1)), int(head.group(2)), head.end(), int(sys.argv[2])
-at = lambda y: data[start + 3 * (y * w + x):start + 3 * (y * w + x) + 3]
-border, y = bytes((187, 187, 187)), 120
-while y < h and at(y) != border:
-    y += 1
-while y + 1 < h and at(y + 1) == border:
-    y += 1
-if y < h - 1:
-    print(y)
-PY
-)"
-  [ -n "$bottom" ] || fail "no frame under the user centre's filter lines ($work/uc.ppm)"
-  UC_CARD_Y=$((bottom + 16 + mi))
-}
+# The card's top follows the filter lines' height (xs_uc_first_card_top).
+UC_CARD_X=263; UC_CARD_Y=307
 OPEN_BTN=155; DELETE_BTN=124
+uc_find_cards() { UC_CARD_Y="$(xs_uc_first_card_top)"; }
 uc_card_button() {  # x offset of the button in the card -> hovers the first card and clicks that button
   xs_hover_main $((UC_CARD_X + 80)) $((UC_CARD_Y + 70))
   xs_click_main $((UC_CARD_X + $1)) $((UC_CARD_Y + 19)) "${2:-0.8}"
@@ -101,9 +78,9 @@ step "scene 1 is downloading (record waiting/running)"
 # ----- 3. the user centre opens on the downloading tab -----
 xs_click_main $UC_TAB 1.5
 shot "$out/01-downloading.png" $(xs_main_box)
-uc_find_cards
 xs_wait_for 300 "scene 1 did not get 3000 bytes" bytes_over 1 3000
 shot "$out/02-progress.png" $(xs_main_box)
+uc_find_cards
 [ "${VOQ_ROAD_SHOTS:-}" = 1 ] && shot "$root/docs/screenshots/usercenter-downloading.png" $(xs_main_box) 565
 xs_check_layout "the downloading tab"
 step "the downloading tab shows scene 1 with its bar ($out/02-progress.png)"

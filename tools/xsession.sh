@@ -457,6 +457,23 @@ xs_hover_main() { xdotool mousemove --sync $((mx + $1)) $((my + $2)); sleep 0.5;
 # The main window as a picture.
 xs_main_shot() { shot "$1" $(xs_main_box); }
 
+# The top of the first card of the user centre's scene lists (its left edge
+# at 263 from the main window's corner): the cards lie below the filter
+# lines, whose space line takes a second row when its names do not fit in
+# one (307 or lower). The first 30 rows in a row that are not white in the
+# card's column (a filter name's text is shorter, the card's picture 138
+# rows).
+xs_uc_first_card_top() {
+  local column="$work/uc-column.png" y=0 run=0 top=""
+  shot "$column" $((mx + 263 + 80)) $((my + 290)) 1 120
+  while IFS= read -r pixel; do
+    if [ "$pixel" = "255,255,255" ]; then run=0; else run=$((run + 1)); fi
+    if [ "$run" = 30 ]; then top=$((290 + y - 29)); break; fi
+    y=$((y + 1))
+  done < <(xs_png_pixels "$column")
+  echo "${top:-307}"
+}
+
 # The stand-in's record of requests so far, one compact JSON line each. The
 # live record is rewritten every 200 ms while the stand-in runs: it is read
 # until two reads a moment apart agree, so a half-written file is not taken.
