@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTextCodec>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -307,8 +308,16 @@ void PageVRSceneLibListView_RowItem::enterEvent(QEvent *event)
 {
     Father_Table_Flow_FastReload_Row::enterEvent(event);
     m_hovered = true;
-    if (table() && table()->is_building())
+    if (table() && table()->is_building()) {
+        // A card shown under a resting pointer is entered while its page is
+        // still being built, and no other enter comes while the pointer
+        // stays: its button shows once the build has let go.
+        QTimer::singleShot(0, this, [this] {
+            if (m_hovered && !m_ring && !(table() && table()->is_building()))
+                m_operation->show();
+        });
         return;
+    }
     if (!m_ring)
         m_operation->show();
 }

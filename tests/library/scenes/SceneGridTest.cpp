@@ -28,6 +28,7 @@
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
+#include "widgets/lists/ListTableCore.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 #include "widgets/kit/loading/Ui_ShowNoResult.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
@@ -416,6 +417,46 @@ TEST_F(SceneGridTest, APointerRestingOnTheCardSeesOpenWhenTheDownloadEnds)
         EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("打开"));
         EXPECT_EQ(card->OperationButton()->isHidden(), !rests);
     }
+}
+
+// A card shown under a resting pointer is entered as the page is built (the
+// window system's enter comes with the show): once the build has let go its
+// button shows, though no other enter comes while the pointer stays.
+TEST_F(SceneGridTest, ACardBuiltUnderARestingPointerShowsItsButton)
+{
+    struct RestingPointer : QObject {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *card = qobject_cast<PageVRSceneLibListView_RowItem *>(watched);
+            if (event->type() == QEvent::Show && card && card->SceneId() == 1 && !entered) {
+                entered = true;
+                building = card->table() && card->table()->is_building();
+                QEvent enter(QEvent::Enter);
+                QCoreApplication::sendEvent(card, &enter);
+            }
+            return false;
+        }
+        bool entered = false;
+        bool building = false;
+    } pointer;
+    grid->window()->show();
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    // The grid makes spare cards while the window is idle; the next build
+    // takes them and shows its cards before it ends.
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    qApp->installEventFilter(&pointer);
+    const bool loaded = Load([&] { grid->Reload(); });
+    qApp->removeEventFilter(&pointer);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(pointer.entered);
+    EXPECT_TRUE(pointer.building) << "the card shows while its page is built";
+    PageVRSceneLibListView_RowItem *card = Card(1);
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(WaitUntil([&] { return !card->OperationButton()->isHidden(); }));
+    EXPECT_TRUE(Card(2)->OperationButton()->isHidden()) << "a card the pointer is not on";
 }
 
 // A download that fails on this machine: the disk runs out of room half-way,
