@@ -139,9 +139,13 @@ public:
     // brand-only account (brand id above 0, material tag 2), else the
     // ordinary one; the old page is taken out of the page host and deleted.
     void MountUIDynamicallyOnLoginTime();
-    // Makes the page a sign-in left to a later turn, if it is not made yet.
+    // Makes the page a sign-in left to a later turn, if it is not made yet,
+    // and puts it in the page host, if it is not there yet.
     void MountMatCentreIfDue();
-    bool IsMatCentreDue() const { return m_matCentreDue; }
+    // The two halves of MountUIDynamicallyOnLoginTime, each a turn's work.
+    void MakeMatCentrePage();
+    void HostMatCentreIfDue();
+    bool IsMatCentreDue() const { return m_matCentreDue || m_matCentreHostDue; }
     static bool IsBrandOnlyAccount();
     // The title bar shows the user; the main window follows the login window:
     // hidden when it is hidden, shown otherwise.
@@ -721,8 +725,10 @@ private:
     int m_currentTab = -1;
     // SwitchPage calls so far: a deferred switch goes only if none came since.
     quint64 m_pageSwitches = 0;
-    // A sign-in's material centre page is still to be made (GUI thread).
+    // A sign-in's material centre page is still to be made, or made and
+    // still to be put in the page host (GUI thread).
     bool m_matCentreDue = false;
+    bool m_matCentreHostDue = false;
     // Loads that showed the loading mask and have not closed it yet.
     int m_loadsInProgress = 0;
     bool m_onlineLogin = false;

@@ -187,7 +187,14 @@ void UiDriverManager::OnLoginSucceeded()
     // event loop of its own (the sign-in's turn has the rest to do), or at
     // once when something asks for it first.
     m_matCentreDue = true;
-    QTimer::singleShot(0, this, [this] { MountMatCentreIfDue(); });
+    QTimer::singleShot(0, this, [this] {
+        if (!m_matCentreDue)
+            return;
+        MakeMatCentrePage();
+        // Putting the page in the host resolves its whole tree's style again:
+        // a turn of its own too.
+        QTimer::singleShot(0, this, [this] { HostMatCentreIfDue(); });
+    });
     ChangeSkpDownloaderSavePath();
     // Workers bring the engine up to date and clear unused packages; started
     // before the downloads resume, so that an install they start waits for
@@ -222,10 +229,26 @@ bool UiDriverManager::IsBrandOnlyAccount()
 void UiDriverManager::MountMatCentreIfDue()
 {
     if (m_matCentreDue)
-        MountUIDynamicallyOnLoginTime();
+        MakeMatCentrePage();
+    HostMatCentreIfDue();
 }
 
 void UiDriverManager::MountUIDynamicallyOnLoginTime()
+{
+    MakeMatCentrePage();
+    HostMatCentreIfDue();
+}
+
+void UiDriverManager::HostMatCentreIfDue()
+{
+    if (!m_matCentreHostDue)
+        return;
+    m_matCentreHostDue = false;
+    if (auto *host = qobject_cast<MainMiddle *>(GetUi(UiMainMiddle)))
+        host->AddPage(GetRegisteredUi(UiMatCenterPage));
+}
+
+void UiDriverManager::MakeMatCentrePage()
 {
     m_matCentreDue = false;
     auto *host = qobject_cast<MainMiddle *>(GetUi(UiMainMiddle));
@@ -243,8 +266,7 @@ void UiDriverManager::MountUIDynamicallyOnLoginTime()
         new MainPageMatCenterForBrand();
     else
         new MainPageMatCenter();
-    if (host)
-        host->AddPage(GetRegisteredUi(UiMatCenterPage));
+    m_matCentreHostDue = true;
 }
 
 void UiDriverManager::Logout(int mode)
