@@ -139,6 +139,30 @@ bool PakInstalledBelow(const QString &folder, const char *pak = kPakName)
     return false;
 }
 
+// When the scene's download arrived and its install ended, as the
+// program's own signals tell them.
+struct SceneWatch {
+    explicit SceneWatch(QObject *context)
+    {
+        QObject::connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signals_ItemDownloadFinished,
+                         context, [this](int id, bool ok) {
+                             if (id == kSceneId && arrivedAt < 0) {
+                                 arrivedOk = ok;
+                                 arrivedAt = bench::Now();
+                             }
+                         });
+        QObject::connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, context,
+                         [this](int id, bool ok) {
+                             if (id == kSceneId) {
+                                 installed = true;
+                                 installedOk = ok;
+                             }
+                         });
+    }
+    bool arrivedOk = false, installed = false, installedOk = false;
+    double arrivedAt = -1;  // bench::Now() when it arrived
+};
+
 int RunClient(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -155,23 +179,7 @@ int RunClient(int argc, char **argv)
         std::fprintf(stderr, "the child found no card of scene %d to hover\n", kSceneId);
         return 1;
     }
-    bool arrived = false, arrivedOk = false, installed = false, installedOk = false;
-    double arrivedAt = -1;
-    QObject::connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signals_ItemDownloadFinished,
-                     &app, [&](int id, bool ok) {
-                         if (id == kSceneId && !arrived) {
-                             arrived = true;
-                             arrivedOk = ok;
-                             arrivedAt = bench::Now();
-                         }
-                     });
-    QObject::connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, &app,
-                     [&](int id, bool ok) {
-                         if (id == kSceneId) {
-                             installed = true;
-                             installedOk = ok;
-                         }
-                     });
+    SceneWatch watch(&app);
     bench::PressClock press;
     app.installEventFilter(&press);
     // The window settles before the click.
@@ -186,16 +194,16 @@ int RunClient(int argc, char **argv)
         std::fprintf(stderr, "the child could not click\n");
         return 1;
     }
-    const bench::Stalls stalls = bench::LongestStall([&] { return installed; });
+    const bench::Stalls stalls = bench::LongestStall([&] { return watch.installed; });
     const double end = bench::Now();
     g_counting = false;
     // What the program hands off (the package's removal, the store's writes)
     // ends before the next run starts.
     OffThreadJob::WaitForAll();
     const double start = press.pressed > 0 ? press.pressed : clicked;
-    if (stalls.longest < 0 || !arrivedOk || !installedOk || !PakInstalledBelow(QDir::homePath())) {
-        std::fprintf(stderr, "the child's download or install failed (arrived %d, installed %d)\n", arrivedOk,
-                     installedOk);
+    if (stalls.longest < 0 || !watch.arrivedOk || !watch.installedOk || !PakInstalledBelow(QDir::homePath())) {
+        std::fprintf(stderr, "the child's download or install failed (arrived %d, installed %d)\n", watch.arrivedOk,
+                     watch.installedOk);
         return 1;
     }
     std::printf("stall: %s\n", stalls.what.c_str());
@@ -204,7 +212,7 @@ int RunClient(int argc, char **argv)
     std::printf("press-clock %.3f\n",
                 QTime::currentTime().msecsSinceStartOfDay() - (bench::Now() - start) * 1000.0);
     std::printf("ok %.6f %lld %lld %.6f %d %d\n", end - start, static_cast<long long>(stalls.longest),
-                static_cast<long long>(stalls.at), arrivedAt - start, g_syncs.load(), g_guiSyncs.load());
+                static_cast<long long>(stalls.at), watch.arrivedAt - start, g_syncs.load(), g_guiSyncs.load());
     std::fflush(stdout);
     // The program's process-wide objects are not taken down one by one.
     _exit(0);
@@ -256,21 +264,7 @@ int RunSlowDiskClient(int argc, char **argv)
         std::fprintf(stderr, "the child found no card of scene %d to press\n", kSceneId);
         return 1;
     }
-    bool installed = false, installedOk = false, arrivedOk = false;
-    double arrivedAt = -1;
-    QObject::connect(hub, &UiDriverManager::signals_ItemDownloadFinished, &app, [&](int id, bool ok) {
-        if (id == kSceneId && arrivedAt < 0) {
-            arrivedOk = ok;
-            arrivedAt = bench::Now();
-        }
-    });
-    QObject::connect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, &app,
-                     [&](int id, bool ok) {
-                         if (id == kSceneId) {
-                             installed = true;
-                             installedOk = ok;
-                         }
-                     });
+    SceneWatch watch(&app);
     bench::PressClock press;
     app.installEventFilter(&press);
     // A card still waits for its picture while it shows none or the
@@ -303,16 +297,17 @@ int RunSlowDiskClient(int argc, char **argv)
         [&] {
             if (picturesAt < 0 && waitingCards() == 0)
                 picturesAt = bench::Now();
-            return installed;
+            return watch.installed;
         },
         600000);
     const double end = bench::Now();
     g_counting = false;
     const double start = press.pressed > 0 ? press.pressed : clicked;
     const long calls = delayed(511, 0) - callsBefore;
-    if (stalls.longest < 0 || !arrivedOk || !installedOk || !PakInstalledBelow(QDir::homePath(), kDemoPakName)) {
-        std::fprintf(stderr, "the child's download or install failed (arrived %d, installed %d)\n", arrivedOk,
-                     installedOk);
+    if (stalls.longest < 0 || !watch.arrivedOk || !watch.installedOk
+        || !PakInstalledBelow(QDir::homePath(), kDemoPakName)) {
+        std::fprintf(stderr, "the child's download or install failed (arrived %d, installed %d)\n", watch.arrivedOk,
+                     watch.installedOk);
         return 1;
     }
     // The log's lines (the unpacker's, placed against the press) reach the
@@ -323,7 +318,7 @@ int RunSlowDiskClient(int argc, char **argv)
                 QTime::currentTime().msecsSinceStartOfDay() - (bench::Now() - start) * 1000.0);
     std::printf("slow %d %d %ld %.3f\n", waiting, int(cards.size()), calls, picturesAt > 0 ? picturesAt - start : -1.0);
     std::printf("ok %.6f %lld %lld %.6f %d %d\n", end - start, static_cast<long long>(stalls.longest),
-                static_cast<long long>(stalls.at), arrivedAt - start, g_syncs.load(), g_guiSyncs.load());
+                static_cast<long long>(stalls.at), watch.arrivedAt - start, g_syncs.load(), g_guiSyncs.load());
     std::fflush(stdout);
     _exit(0);
 }

@@ -42,6 +42,31 @@ protected:
 
     QString Cache() const { return MMSCMibSingleton<VRFrandle_Caller>::instance()->GetCachePath(); }
 
+    // What the three ways into the player need: the engine, scene 21's
+    // package, and the sibling tool's projects 501 and 12 with their packages.
+    void PrepareOpenings()
+    {
+        InstallEngine();
+        InstallPackage(kOpeningUrl);
+        ASSERT_NO_FATAL_FAILURE(ListToolProjects());
+        Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(501, "样板间改造"));
+        Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(12, "Villa"));
+    }
+    // Each returns whether the opening goes on at once (else once a worker
+    // has looked at the package and the player).
+    bool OpenTheScene() { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); }
+    bool OpenTheProject()
+    {
+        Json::Value project;
+        project["proId"] = 501;
+        return caller->OpenFRScene(project);
+    }
+    bool OpenTheSavedPlan()
+    {
+        return caller->OpenMyProjectScene(
+            0, QString(R"({"planName":"P","sceneName":"12","frdlPath":"%1"})").arg(Cache() + "7/12_Villa/P/P.json"));
+    }
+
     // The player shipped with the program (none is installed below the
     // download folder yet), as an executable that ends at once.
     void ShipEngine()
@@ -347,13 +372,7 @@ TEST_F(SceneOpeningTest, ABusyBridgeRefusesAtOnceAndSendsNothing)
 
 TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
 {
-    InstallEngine();
-    InstallPackage(kOpeningUrl);
-    ASSERT_NO_FATAL_FAILURE(ListToolProjects());
-    Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(501, "样板间改造"));
-    Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(12, "Villa"));
-    const QString plan =
-        QString(R"({"planName":"P","sceneName":"12","frdlPath":"%1"})").arg(Cache() + "7/12_Villa/P/P.json");
+    ASSERT_NO_FATAL_FAILURE(PrepareOpenings());
     const struct
     {
         const char *label;
@@ -361,15 +380,11 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
         bool looked;                 // goes on once a worker has looked at the package and the player
         bool shown;                  // the tray text is shown
     } rows[] = {
-        {"scene", [&] { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); }, true, true},
+        {"scene", [&] { return OpenTheScene(); }, true, true},
         {"project",
-         [&] {
-             Json::Value project;
-             project["proId"] = 501;
-             return caller->OpenFRScene(project);
-         },
+         [&] { return OpenTheProject(); },
          false, false},
-        {"saved plan", [&] { return caller->OpenMyProjectScene(0, plan); }, false, false},
+        {"saved plan", [&] { return OpenTheSavedPlan(); }, false, false},
     };
     int warnings = 0;
     for (const auto &row : rows) {
@@ -416,13 +431,7 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
 // ended.
 TEST_F(SceneOpeningTest, APlayerThatNeverComesUpEndsEachOpeningWithTheNoticeError10000)
 {
-    InstallEngine();
-    InstallPackage(kOpeningUrl);
-    ASSERT_NO_FATAL_FAILURE(ListToolProjects());
-    Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(501, "样板间改造"));
-    Touch(MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(12, "Villa"));
-    const QString plan =
-        QString(R"({"planName":"P","sceneName":"12","frdlPath":"%1"})").arg(Cache() + "7/12_Villa/P/P.json");
+    ASSERT_NO_FATAL_FAILURE(PrepareOpenings());
     const struct
     {
         const char *label;
@@ -430,17 +439,13 @@ TEST_F(SceneOpeningTest, APlayerThatNeverComesUpEndsEachOpeningWithTheNoticeErro
         bool looked;                 // goes on once a worker has looked at the package and the player
         bool othersRun;              // another copy's players and window are there
     } rows[] = {
-        {"scene", [&] { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); }, true, false},
-        {"scene beside another copy's players", [&] { return caller->OpenScene(21, kOpeningUrl, "{}", 1, QString()); },
+        {"scene", [&] { return OpenTheScene(); }, true, false},
+        {"scene beside another copy's players", [&] { return OpenTheScene(); },
          true, true},
         {"project beside another copy's players",
-         [&] {
-             Json::Value project;
-             project["proId"] = 501;
-             return caller->OpenFRScene(project);
-         },
+         [&] { return OpenTheProject(); },
          false, true},
-        {"saved plan beside another copy's players", [&] { return caller->OpenMyProjectScene(0, plan); }, false, true},
+        {"saved plan beside another copy's players", [&] { return OpenTheSavedPlan(); }, false, true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.label);

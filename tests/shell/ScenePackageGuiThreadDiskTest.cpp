@@ -60,11 +60,8 @@ TEST_F(ScenePackageGuiThreadChild, Runs)
     MMSCMibSingleton<SkItem_DataDriver>::instance()->GetSkpFileDownloader()->StopLoop();
     const QString pressed = SceneUri(1);
     const QString deleted = SceneUri(4);
-    const QString pak = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), deleted);
-    const QString package = root + "scene_4_v1 (1).voqvr";
-    transfertest::WriteAll(pak, "pak");
-    transfertest::WriteAll(package, "package");
-    RecordOwnScenePackage(4, "scene_4_v1 (1).voqvr");
+    QString pak, package;
+    WriteInstalledScene(4, deleted, "scene_4_v1 (1).voqvr", &pak, &package);
     const QString folder = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
 
     UE4_Caller *player = MMSCMibSingleton<UE4_Caller>::instance();

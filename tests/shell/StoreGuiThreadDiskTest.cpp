@@ -83,11 +83,8 @@ TEST_F(StoreGuiThreadChild, Runs)
     MMSCMibSingleton<SkItem_DataDriver>::instance()->GetSkpFileDownloader()->StopLoop();
     const QString pressed = SceneUri(1);
     const QString deleted = SceneUri(4);
-    const QString pak = ScenePlayerPaths::InstalledPackage(hub->GetModelDownloadDir(), deleted);
-    const QString package = root + "scene_4_v1 (1).voqvr";
-    transfertest::WriteAll(pak, "pak");
-    transfertest::WriteAll(package, "package");
-    RecordOwnScenePackage(4, "scene_4_v1 (1).voqvr");
+    QString pak, package;
+    WriteInstalledScene(4, deleted, "scene_4_v1 (1).voqvr", &pak, &package);
     ItemDataModel scene;
     scene.Set_Kind(1);
     scene.Set_Id(4);
