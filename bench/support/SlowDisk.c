@@ -352,6 +352,19 @@ static ssize_t real_readlink(const char *path, char *buffer, size_t size)
     return next(path, buffer, size);
 }
 
+// The path a descriptor names (PATH_MAX bytes at path), as the kernel tells
+// it: 0 when it cannot.
+static int fd_path(int fd, char *path)
+{
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = real_readlink(link, path, PATH_MAX - 1);
+    if (length <= 0)
+        return 0;
+    path[length] = '\0';
+    return 1;
+}
+
 static int fd_chosen(int fd)
 {
     if (is_held())
@@ -360,14 +373,8 @@ static int fd_chosen(int fd)
         chosen_path[0] = '\0';
         return 1;
     }
-    char link[64];
     char path[PATH_MAX];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = real_readlink(link, path, sizeof path - 1);
-    if (length <= 0)
-        return 0;
-    path[length] = '\0';
-    return path_chosen(path);
+    return fd_path(fd, path) && path_chosen(path);
 }
 
 // A descriptor of a file under a chosen folder, for a call of a kind chosen:
@@ -378,14 +385,8 @@ static int file_fd_chosen(int fd, int kind)
 {
     if (!(kind & chosen_calls()) || is_held())
         return 0;
-    char link[64];
     char path[PATH_MAX];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = real_readlink(link, path, sizeof path - 1);
-    if (length <= 0)
-        return 0;
-    path[length] = '\0';
-    return path[0] == '/' && path_chosen(path);
+    return fd_path(fd, path) && path[0] == '/' && path_chosen(path);
 }
 
 static void take_time(int kind)
@@ -423,13 +424,9 @@ static int at_chosen(int dir, const char *path)
         return 0;
     if (dir == AT_FDCWD || path[0] == '/')
         return path_chosen(path);
-    char link[64];
     char folder[PATH_MAX];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
-    const ssize_t length = real_readlink(link, folder, sizeof folder - 1);
-    if (length <= 0)
+    if (!fd_path(dir, folder))
         return 0;
-    folder[length] = '\0';
     char joined[2 * PATH_MAX + 2];
     snprintf(joined, sizeof joined, "%s/%s", folder, path);
     return path_chosen(joined);

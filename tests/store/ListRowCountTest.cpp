@@ -9,6 +9,7 @@
 #include "data/records/TransferDataModel.h"
 #include "data/session/Login2_DataDriver.h"
 #include "store/LocalStoreDataDriver.h"
+#include "support/PlayerPlan.h"
 #include "tests/store/StoreInspector.h"
 
 #include <gtest/gtest.h>
@@ -72,19 +73,6 @@ TransferDataModel Transfer(int recordId, int sceneId, int result, int type = 1)
     return record;
 }
 
-Json::Value CountPlan(const std::string &createTime, const std::string &account)
-{
-    Json::Value plan;
-    plan["createTime"] = createTime;
-    plan["account"] = account;
-    plan["planName"] = "plan " + createTime;
-    plan["img"] = "/pic.png";
-    plan["planStyle"] = "modern";
-    plan["time"] = createTime;
-    plan["sceneName"] = "scene";
-    plan["attribute"]["sceneInfo"]["id"] = 5;
-    return plan;
-}
 
 using Counts = std::map<std::pair<QString, QString>, int>;
 
@@ -238,12 +226,12 @@ TEST(ListRowCount, CountsFollowEveryAddChangeAndDelete)
         {"a download saved again for its item", [&] { return driver.SaveTransferHistoryData(Transfer(6, 500, 0)); }},
         {"two plans saved",
          [&] {
-             return driver.SaveLoadedScene(CountPlan("2024-01-01 10:00:00", "demo"))
-                    && driver.SaveLoadedScene(CountPlan("2024-01-01 11:00:00", "demo"));
+             return driver.SaveLoadedScene(PlayerPlan("2024-01-01 10:00:00", "demo"))
+                    && driver.SaveLoadedScene(PlayerPlan("2024-01-01 11:00:00", "demo"));
          }},
-        {"a plan saved again", [&] { return driver.SaveLoadedScene(CountPlan("2024-01-01 10:00:00", "demo")); }},
+        {"a plan saved again", [&] { return driver.SaveLoadedScene(PlayerPlan("2024-01-01 10:00:00", "demo")); }},
         {"a plan of another account",
-         [&] { return driver.SaveLoadedScene(CountPlan("2024-01-02 10:00:00", "other")); }},
+         [&] { return driver.SaveLoadedScene(PlayerPlan("2024-01-02 10:00:00", "other")); }},
         {"a plan moved to another account",
          [&] { return db.Exec("update user_project_scene set userId = 'other' where id = '2024-01-01 11:00:00'"); }},
         {"a plan removed", [&] { return driver.RemoveMyProjectScene("2024-01-01 10:00:00"); }},
@@ -271,7 +259,7 @@ TEST(ListRowCount, WritesThatFailLeaveTheCountsAsTheyWere)
     ASSERT_TRUE(driver.AddLoadedScene(Scene(1)));
     ASSERT_TRUE(driver.AddLoadedScene(Scene(2)));
     ASSERT_TRUE(driver.SaveTransferHistoryData(Transfer(1, 1, 0)));
-    ASSERT_TRUE(driver.SaveLoadedScene(CountPlan("2024-01-01 10:00:00", "demo")));
+    ASSERT_TRUE(driver.SaveLoadedScene(PlayerPlan("2024-01-01 10:00:00", "demo")));
     const Counts before = KeptCounts(db);
     ASSERT_EQ(CountsText(before), CountsText(FreshCounts(db)));
     const int takenId = db.Value("select max(id) from loaded_scenes").toInt();

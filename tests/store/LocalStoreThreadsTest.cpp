@@ -2,6 +2,7 @@
 #include "tests/store/StoreInspector.h"
 
 #include "data/records/IdNameRecord.h"
+#include "support/PlayerPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,6 @@ public:
 
 const int kRounds = 60;
 
-// A plan of the player's, as the player saves it.
-Json::Value Plan(const std::string &createTime, const std::string &account)
-{
-    Json::Value plan;
-    plan["createTime"] = createTime;
-    plan["account"] = account;
-    plan["planName"] = "plan " + createTime;
-    plan["img"] = "/pic.png";
-    plan["planStyle"] = "modern";
-    plan["time"] = createTime;
-    plan["sceneName"] = "scene";
-    plan["attribute"]["sceneInfo"]["id"] = 5;
-    return plan;
-}
 
 Json::Value Colour(int id)
 {
@@ -154,7 +141,7 @@ TEST(LocalStoreThreads, AWorkersReadAnswersWhileTheWriterHoldsItsCommit)
     StoreInspector db;
     ThreadsDriver driver;
     ASSERT_TRUE(driver.InsertColor(Colour(5)));
-    ASSERT_TRUE(driver.SaveLoadedScene(Plan("2024-01-01 10:00:00", "demo")));
+    ASSERT_TRUE(driver.SaveLoadedScene(PlayerPlan("2024-01-01 10:00:00", "demo")));
 
     struct Read
     {
@@ -191,7 +178,7 @@ TEST(LocalStoreThreads, AWorkersReadAnswersWhileTheWriterHoldsItsCommit)
             auto *own = static_cast<ThreadsDriver *>(store);
             ThreadsDriver::StoreTransaction transaction(own);
             own->InsertColor(Colour(colour));
-            own->SaveLoadedScene(Plan(created, "demo"));
+            own->SaveLoadedScene(PlayerPlan(created, "demo"));
             inside.set_value();
             released.wait();
         });
