@@ -421,7 +421,9 @@ TEST_F(SceneGridTest, APointerRestingOnTheCardSeesOpenWhenTheDownloadEnds)
 
 // A card shown under a resting pointer is entered as the page is built (the
 // window system's enter comes with the show): once the build has let go its
-// button shows, though no other enter comes while the pointer stays.
+// button shows, though no other enter comes while the pointer stays. A page
+// built in one go shows its cards while the build still runs; a page built a
+// card a turn shows them in a later turn of its own.
 TEST_F(SceneGridTest, ACardBuiltUnderARestingPointerShowsItsButton)
 {
     struct RestingPointer : QObject {
@@ -438,25 +440,30 @@ TEST_F(SceneGridTest, ACardBuiltUnderARestingPointerShowsItsButton)
         }
         bool entered = false;
         bool building = false;
-    } pointer;
+    };
     grid->window()->show();
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
-    // The grid makes spare cards while the window is idle; the next build
-    // takes them and shows its cards before it ends.
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    qApp->installEventFilter(&pointer);
-    const bool loaded = Load([&] { grid->Reload(); });
-    qApp->removeEventFilter(&pointer);
-    ASSERT_TRUE(loaded);
-    ASSERT_TRUE(pointer.entered);
-    EXPECT_TRUE(pointer.building) << "the card shows while its page is built";
-    PageVRSceneLibListView_RowItem *card = Card(1);
-    ASSERT_TRUE(card);
-    EXPECT_TRUE(WaitUntil([&] { return !card->OperationButton()->isHidden(); }));
-    EXPECT_TRUE(Card(2)->OperationButton()->isHidden()) << "a card the pointer is not on";
+    for (const bool inOneGo : {true, false}) {
+        SCOPED_TRACE(inOneGo ? "the page built in one go" : "the page built a card a turn");
+        grid->View()->set_build_slice_ms(inOneGo ? 60000 : 0);
+        // The grid makes spare cards while the window is idle; the next
+        // build takes them.
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        RestingPointer pointer;
+        qApp->installEventFilter(&pointer);
+        const bool loaded = Load([&] { grid->Reload(); });
+        qApp->removeEventFilter(&pointer);
+        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(pointer.entered);
+        EXPECT_EQ(pointer.building, inOneGo) << "whether the card shows while its page is built";
+        PageVRSceneLibListView_RowItem *card = Card(1);
+        ASSERT_TRUE(card);
+        EXPECT_TRUE(WaitUntil([&] { return !card->OperationButton()->isHidden(); }));
+        EXPECT_TRUE(Card(2)->OperationButton()->isHidden()) << "a card the pointer is not on";
+    }
 }
 
 // A download that fails on this machine: the disk runs out of room half-way,
