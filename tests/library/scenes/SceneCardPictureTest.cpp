@@ -156,10 +156,11 @@ TEST_F(SceneGridTest, APagesMissingPicturesAreFetchedAsItsCardsAskForThem)
             if (picture.isEmpty() || pictures.contains(picture))
                 continue;
             pictures << picture;
-            EXPECT_TRUE(card->HasPictureDownloader()) << card->SceneId();
         }
         ASSERT_FALSE(pictures.isEmpty());
-        // Their requests go out while the pool is still held.
+        // Their requests go out while the pool is still held: no worker's
+        // look came first. (A card's downloader may already have ended by
+        // now, on a busy machine: the requests are what tell.)
         EXPECT_TRUE(WaitUntil([&] {
             return std::all_of(pictures.begin(), pictures.end(), [&](const QString &picture) {
                 return server->sim().hits(QUrl(picture).path().toStdString()) > 0;
