@@ -681,7 +681,7 @@ TEST_F(SiblingPlayerRunTest, AForgedHelloAndAForgedPlanFromAnotherSocketChangeNo
     FakePlayer orders;
     orders.SendTo(PlayerPort(), QByteArray(playersim::kControlPrefix) + "send-plan");
     const QMap<int, ListItemDataModel> plans = PlansOnceStored("demo");
-    ASSERT_FALSE(plans.isEmpty());
+    ASSERT_FALSE(plans.isEmpty()) << "the log's end:\n" << LogText().right(4000).toStdString();
     EXPECT_EQ(plans.size(), 1);
     Json::Value saved;
     ASSERT_TRUE(LocalStoreDataDriver::ParseJsonText(plans.first().GetJson(), saved));
