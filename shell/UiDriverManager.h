@@ -221,8 +221,9 @@ public:
 
     // ----- Player bridges (UiDriverManager_Player.cpp) -----
 
-    // A plan the scene player saved: stored in the user's plans, and the
-    // standard plan page reloads ("MyProjectPageStandard", "1").
+    // A plan the scene player saved: stored in the user's plans on the
+    // store's writer, and once it is the standard plan page reloads
+    // ("MyProjectPageStandard", "1").
     void SaveProjectSceneFromPlayer(const Json::Value &plan) override;
     // The sibling tool's set-up progress goes to the title bar (which places
     // nothing).

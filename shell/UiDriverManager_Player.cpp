@@ -20,9 +20,13 @@
 
 void UiDriverManager::SaveProjectSceneFromPlayer(const Json::Value &plan)
 {
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveLoadedScene(plan);
-    Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectPageStandard"), QStringLiteral("1"));
-    qDebug() << "保存了一个方案";
+    // The save commits on the store's writer; the page reads its list after it.
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this, [plan](LocalStoreDataDriver *store) { return store->SaveLoadedScene(plan); },
+        [this](bool) {
+            Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectPageStandard"), QStringLiteral("1"));
+            qDebug() << "保存了一个方案";
+        });
 }
 
 bool UiDriverManager::DeleteProjectScene(QString rowId, QString unused, QString scene_info, QString user_project_name)
