@@ -1,7 +1,6 @@
 #include "usercenter/projects/standard/MyProjectPageStandard_OptBar.h"
 
 #include "app/FileLogger.h"
-#include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "shell/UiDriverManager.h"
@@ -47,19 +46,25 @@ void MyProjectPageStandard_OptBar::Slot_btn_item_delete_clicked()
         return;
     if (!Confirm("确认要将方案从这台电脑中删除吗?", "删除"))
         return;
-    UiDriverManager::ApiStartLoading();
-    const QStringList ids = Voq_VR_DataDriver::instance()->GetText(Group(), "current_ids").split(',');
-    bool all = true;
-    for (const QString &id : ids) {
+    const QString chosen = Voq_VR_DataDriver::instance()->GetText(Group(), "current_ids");
+    QList<int> rows;
+    bool numbers = true;
+    for (const QString &id : chosen.split(',')) {
         bool number = false;
         const uint row = id.toUInt(&number);
-        all = number && UiDriverManager::instance()->DeleteProjectSceneByRowId(int(row)) && all;
-        ThisWidgetCommon::WaitMs(300);
+        if (number)
+            rows << int(row);
+        numbers = numbers && number;
     }
-    UiDriverManager::ApiCloseLoading();
-    UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("MyProjectPageStandard", "1");
-    if (all)
-        UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8("删除方案成功"), true);
-    else
-        LogWarn("MyProjectPageStandard_OptBar: not every plan was deleted: " + ids.join(','));
+    UiDriverManager::ApiStartLoading();
+    // The answer needs nothing of this bar: the cover closes and the page
+    // reloads also when the bar is gone by then.
+    UiDriverManager::instance()->DeleteProjectScenesByRowIds(rows, [chosen, numbers](bool all) {
+        UiDriverManager::ApiCloseLoading();
+        UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("MyProjectPageStandard", "1");
+        if (numbers && all)
+            UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8("删除方案成功"), true);
+        else
+            LogWarn("MyProjectPageStandard_OptBar: not every plan was deleted: " + chosen);
+    });
 }

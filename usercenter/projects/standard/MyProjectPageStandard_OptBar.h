@@ -18,5 +18,7 @@ public:
 public slots:
     void Slot_btn_put_on_sale_clicked() override;
     void Slot_btn_item_share_clicked();
+    // After the confirm box, removes the chosen plans in one store job under
+    // the loading cover; its answer closes the cover and reloads the page.
     void Slot_btn_item_delete_clicked() override;
 };
