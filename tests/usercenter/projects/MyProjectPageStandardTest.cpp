@@ -211,8 +211,13 @@ TEST_F(StandardPageTest, PublishingFollowsThePlayerVersion)
         for (auto *card : Cards())
             if (card->ItemId() == c.row)
                 card->Slot_btn_choose_clicked();
+        // The plan is read on the store's writer; a second press before its
+        // answer adds nothing.
         Bar()->Slot_btn_put_on_sale_clicked();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(Bar()->IsPutOnSalePending());
+        Bar()->Slot_btn_put_on_sale_clicked();
+        ASSERT_TRUE(StoreAnswered());
+        EXPECT_FALSE(Bar()->IsPutOnSalePending());
         EXPECT_EQ(forms, *c.form ? QStringList{QString::fromUtf8(c.form).arg(c.row)} : QStringList());
         EXPECT_EQ(notice.texts, *c.notice ? QStringList{QString::fromUtf8(c.notice)} : QStringList());
     }

@@ -15,19 +15,37 @@ MyProjectPageStandard_OptBar::MyProjectPageStandard_OptBar(QWidget *parent)
 
 void MyProjectPageStandard_OptBar::Slot_btn_put_on_sale_clicked()
 {
-    if (btn_put_on_sale->isDisabledState())
+    // A press while the plan is being read adds nothing: its answer opens
+    // the one form.
+    if (btn_put_on_sale->isDisabledState() || put_on_sale_pending)
         return;
-    StringMap plan;
-    if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetMyProjectSceneByRow(chosen_id, plan))
-        return;
+    put_on_sale_pending = true;
+    const int row = chosen_id;
+    const int project = project_id;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this,
+        [row](LocalStoreDataDriver *store) {
+            StringMap plan;
+            if (!store->GetMyProjectSceneByRow(row, plan))
+                plan.clear();
+            return plan;
+        },
+        [this, row, project](const StringMap &plan) {
+            put_on_sale_pending = false;
+            OfferForSale(row, project, plan);
+        });
+}
+
+void MyProjectPageStandard_OptBar::OfferForSale(int row, int project, const StringMap &plan)
+{
     Json::Value expand;
     if (!ThisJsonCommon::Parse(plan.value("expand_json").toStdString(), &expand) || !expand.isObject()) {
-        LogWarn(QString("MyProjectPageStandard_OptBar: plan %1 has no readable expand_json").arg(chosen_id));
+        LogWarn(QString("MyProjectPageStandard_OptBar: plan %1 has no readable expand_json").arg(row));
         return;
     }
     if (ThisJsonCommon::GetInt(expand, "ueVer") < 412)
         UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName("FormUserUploadProjectScene",
-                                                  QString("%1|%2").arg(project_id).arg(chosen_id));
+                                                                        QString("%1|%2").arg(project).arg(row));
     else
         UiDriverManager::instance()->Slot_show_msg_notice(QString::fromUtf8("暂不支持该版本的场景上架，功能继续开发中..."), false);
 }
