@@ -221,20 +221,27 @@ public:
 
     // ----- Player bridges (UiDriverManager_Player.cpp) -----
 
-    // A plan the scene player saved: stored in the user's plans, and the
-    // standard plan page reloads ("MyProjectPageStandard", "1").
+    // A plan the scene player saved: stored in the user's plans on the
+    // store's writer, and once it is the standard plan page reloads
+    // ("MyProjectPageStandard", "1").
     void SaveProjectSceneFromPlayer(const Json::Value &plan) override;
     // The sibling tool's set-up progress goes to the title bar (which places
     // nothing).
     void SetFrandleDownloadProgressBar(QProgressBar *bar) override;
     // Deletes a plan the scene player saved (its row id, "createTime") from
-    // the user's plans and, when that worked, tells the player (or its
-    // outbox); the standard plan page reloads and the notice says so. The
-    // second text is not used. The removal's result.
-    bool DeleteProjectScene(QString rowId, QString unused, QString scene_info, QString user_project_name);
-    // The same by the row's SQLite row id, with no reload and no notice;
-    // false when there is no such row or it could not be removed.
-    bool DeleteProjectSceneByRowId(int rowid);
+    // the user's plans on the store's writer; when that worked, the GUI
+    // thread tells the player (or its outbox), the standard plan page
+    // reloads and the notice says so. The second text is not used.
+    void DeleteProjectScene(QString rowId, QString unused, QString scene_info, QString user_project_name);
+    // The same by the rows' SQLite row ids, all looked up and removed in one
+    // job on the store's writer, with no reload and no notice. On its answer
+    // the player is told of each plan removed (a row that is gone tells it
+    // nothing), one request every kPlayerDeleteSpacingMs, and done(all) runs
+    // on the GUI thread: false when a row was not there or not removed.
+    void DeleteProjectScenesByRowIds(const QList<int> &rowids, std::function<void(bool all)> done);
+    // The pause between two of those requests: the player takes them one
+    // at a time.
+    static constexpr int kPlayerDeleteSpacingMs = 300;
 
 
     // ----- Thumbnail helper and SketchUp plug-ins (UiDriverManager_Legacy.cpp) -----

@@ -15,39 +15,93 @@
 
 #include <QDebug>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <json/value.h>
 
+namespace {
+
+// A plan removed from the store, as the player's delete request names it.
+struct RemovedPlan
+{
+    QString sceneInfo;  // its expand_json
+    QString name;
+};
+
+// What one delete of plans by row id did on the store's writer.
+struct RemovedPlans
+{
+    QList<RemovedPlan> removed;
+    bool all = false;  // a job that ended early removed not all
+};
+
+// Tells the player of the first plan now and of the next ones one at a
+// time, each kPlayerDeleteSpacingMs after the one before, from the event
+// loop: the GUI thread does not wait in between.
+void TellPlayerOfRemovedPlans(QObject *context, QList<RemovedPlan> plans)
+{
+    if (plans.isEmpty())
+        return;
+    const RemovedPlan plan = plans.takeFirst();
+    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToDeleteProject(plan.sceneInfo, plan.name);
+    if (plans.isEmpty())
+        return;
+    QTimer::singleShot(UiDriverManager::kPlayerDeleteSpacingMs, context,
+                       [context, plans] { TellPlayerOfRemovedPlans(context, plans); });
+}
+
+} // namespace
+
 void UiDriverManager::SaveProjectSceneFromPlayer(const Json::Value &plan)
 {
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveLoadedScene(plan);
-    Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectPageStandard"), QStringLiteral("1"));
-    qDebug() << "保存了一个方案";
+    // The save commits on the store's writer; the page reads its list after it.
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this, [plan](LocalStoreDataDriver *store) { return store->SaveLoadedScene(plan); },
+        [this](bool) {
+            Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectPageStandard"), QStringLiteral("1"));
+            qDebug() << "保存了一个方案";
+        });
 }
 
-bool UiDriverManager::DeleteProjectScene(QString rowId, QString unused, QString scene_info, QString user_project_name)
+void UiDriverManager::DeleteProjectScene(QString rowId, QString unused, QString scene_info, QString user_project_name)
 {
     Q_UNUSED(unused);
-    if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->RemoveMyProjectScene(rowId))
-        return false;
-    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToDeleteProject(scene_info, user_project_name);
-    Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectPageStandard"), QStringLiteral("1"));
-    Slot_show_msg_notice_for_mat(QStringLiteral("删除方案成功"));
-    return true;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this, [rowId](LocalStoreDataDriver *store) { return store->RemoveMyProjectScene(rowId); },
+        [this, scene_info, user_project_name](bool removed) {
+            if (!removed)
+                return;
+            MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToDeleteProject(scene_info, user_project_name);
+            Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectPageStandard"), QStringLiteral("1"));
+            Slot_show_msg_notice_for_mat(QStringLiteral("删除方案成功"));
+        });
 }
 
-bool UiDriverManager::DeleteProjectSceneByRowId(int rowid)
+void UiDriverManager::DeleteProjectScenesByRowIds(const QList<int> &rowids, std::function<void(bool all)> done)
 {
-    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
-    StringMap plan;
-    // No row: nothing to delete, and no delete for the player.
-    if (!store->GetMyProjectSceneByRow(rowid, plan) || !plan.contains(QStringLiteral("id")))
-        return false;
-    if (!store->RemoveMyProjectScene(plan.value(QStringLiteral("id"))))
-        return false;
-    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToDeleteProject(plan.value(QStringLiteral("expand_json")),
-                                                                             plan.value(QStringLiteral("name")));
-    return true;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this,
+        [rowids](LocalStoreDataDriver *store) {
+            RemovedPlans result;
+            result.all = true;
+            for (int rowid : rowids) {
+                StringMap plan;
+                // No row: nothing to delete, and no delete for the player.
+                if (!store->GetMyProjectSceneByRow(rowid, plan) || !plan.contains(QStringLiteral("id"))
+                    || !store->RemoveMyProjectScene(plan.value(QStringLiteral("id")))) {
+                    result.all = false;
+                    continue;
+                }
+                result.removed << RemovedPlan{plan.value(QStringLiteral("expand_json")),
+                                              plan.value(QStringLiteral("name"))};
+            }
+            return result;
+        },
+        [this, done](const RemovedPlans &result) {
+            TellPlayerOfRemovedPlans(this, result.removed);
+            if (done)
+                done(result.all);
+        });
 }
 
 void UiDriverManager::Slot_OpenScene(int _id, QString file_url)

@@ -198,28 +198,57 @@ TEST_F(OutboxTest, DeletingASavedPlanTellsThePlayerOrItsOutbox)
     QStringList reloads;
     QObject::connect(hub, &UiDriverManager::Signal_GenericReloadUIByKeyName, &context,
                      [&](QString key, QString json) { reloads << key + "=" + json; });
-    for (const char *time : {"2024-01-01 10:00:00", "2024-01-02 10:00:00"}) {
+    for (const char *time : {"2024-01-01 10:00:00", "2024-01-02 10:00:00", "2024-01-03 10:00:00"}) {
         Json::Value plan;
         plan["createTime"] = time;
         plan["planName"] = std::string("plan ") + time;
         plan["account"] = "demo";
         ASSERT_TRUE(store->SaveLoadedScene(plan));
     }
-    EXPECT_TRUE(hub->DeleteProjectScene("2024-01-01 10:00:00", QString(), "{}", "plan one"));
+    // By its key, as a card deletes it: the store's answer tells the player,
+    // reloads the page and says so.
+    hub->DeleteProjectScene("2024-01-01 10:00:00", QString(), "{}", "plan one");
+    ASSERT_TRUE(WaitUntil([&] { return !reloads.isEmpty(); }));
     EXPECT_EQ(reloads, QStringList{"MyProjectPageStandard=1"});
     EXPECT_EQ(notice.texts, QStringList{"删除方案成功"});
 
     QMap<int, ListItemDataModel> page;
     int pages = 0;
     ASSERT_TRUE(store->QueryMyProjectScenes("demo", StringMap(), page, pages, 1, 10));
-    ASSERT_EQ(page.size(), 1);
-    const int rowid = page.first().Get_Id();
-    EXPECT_TRUE(hub->DeleteProjectSceneByRowId(rowid));
-    EXPECT_FALSE(hub->DeleteProjectSceneByRowId(rowid));  // gone: nothing more to tell
+    ASSERT_EQ(page.size(), 2);
+    // By row id, the two left and one that is not there, in one job: the
+    // player hears of the two removed, the first at the answer and the
+    // second after a pause, never of the missing one.
+    QMap<QString, int> rowidOf;
+    for (const ListItemDataModel &row : page)
+        rowidOf.insert(row.Get_Name(), row.Get_Id());
+    const int second = rowidOf.value("plan 2024-01-02 10:00:00");
+    const int third = rowidOf.value("plan 2024-01-03 10:00:00");
+    ASSERT_GT(second, 0);
+    ASSERT_GT(third, 0);
+    const QList<int> rowids = {second, qMax(second, third) + 100, third};
+    auto answers = std::make_shared<QList<bool>>();
+    int toldAtTheAnswer = -1;
+    hub->DeleteProjectScenesByRowIds(rowids, [&, answers](bool all) {
+        *answers << all;
+        toldAtTheAnswer = OutboxRows().size();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return !answers->isEmpty() && OutboxRows().size() == 3; }));
+    EXPECT_EQ(*answers, QList<bool>{false}) << "a row was not there";
+    EXPECT_EQ(toldAtTheAnswer, 2);
     QStringList stored;
     for (const Row &row : OutboxRows())
         stored << PlanOf(row);
-    EXPECT_EQ(stored, (QStringList{"plan one", "plan 2024-01-02 10:00:00"}));
+    EXPECT_EQ(stored, (QStringList{"plan one", "plan 2024-01-02 10:00:00", "plan 2024-01-03 10:00:00"}));
+    page.clear();
+    ASSERT_TRUE(store->QueryMyProjectScenes("demo", StringMap(), page, pages, 1, 10));
+    EXPECT_TRUE(page.isEmpty());
+
+    // Gone: nothing more to tell.
+    hub->DeleteProjectScenesByRowIds({rowids.first()}, [answers](bool all) { *answers << all; });
+    ASSERT_TRUE(WaitUntil([&] { return answers->size() == 2; }));
+    EXPECT_FALSE(answers->last());
+    EXPECT_EQ(OutboxRows().size(), 3);
     EXPECT_EQ(reloads.size(), 1);
 }
 

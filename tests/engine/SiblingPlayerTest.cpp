@@ -320,10 +320,8 @@ TEST_F(SiblingPlayerTest, WhatThePlayerSaysIsReadWithCare)
     tool->DealRcevedMsg(R"({"CMD":104,"body":{"createTime":"2024-05-01 08:00:00","planName":"P","account":"demo"}})",
                         local, port);
     ASSERT_TRUE(Judged());
-    QMap<int, ListItemDataModel> plans;
-    int pages = 0;
-    ASSERT_TRUE(MMSCMibSingleton<LocalStoreDataDriver>::instance()->QueryMyProjectScenes("demo", {}, plans, pages, 1, 10));
-    EXPECT_EQ(plans.size(), 1);
+    // Stored by the store's writer.
+    EXPECT_EQ(PlansOnceStored("demo").size(), 1);
     EXPECT_EQ(LogText().count("$$$recv="), 0);  // direct calls: nothing was received
 }
 

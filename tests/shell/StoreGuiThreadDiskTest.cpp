@@ -1,7 +1,9 @@
 // After the first paint the GUI thread reads nothing of the store: a copy of
 // this program walks a sign-in through the login window, a 下载, the user
 // centre (each entry of its menu, the downloading scenes among them), a
-// material's detail and a delete of a downloaded scene, with the slow disk
+// material's detail, a delete of a downloaded scene and the plans the player
+// saved (two saves, the page of them, 上架 with its form, the bar's 删除 and a
+// card's delete), with the slow disk
 // (bench/support/SlowDisk.c) delaying every read and every file lock below
 // its folders, and reports the calls the GUI thread made on the store's
 // files ("u", its log "u-wal" and the log's index "u-shm") while the disk was
@@ -22,7 +24,15 @@
 #include "support/OwnScenePackage.h"
 #include "support/SlowDiskPreload.h"
 #include "support/WaitUntil.h"
+#include "support/AnsweringAsker.h"
+#include "support/PlayerPlan.h"
 #include "usercenter/frame/MainPageUserCenter.h"
+#include "usercenter/projects/forms/FormUserUploadProjectScene.h"
+#include "usercenter/projects/standard/MyProjectPageStandard.h"
+#include "usercenter/projects/standard/MyProjectPageStandardListView.h"
+#include "usercenter/projects/standard/MyProjectPageStandard_Frame.h"
+#include "usercenter/projects/standard/MyProjectPageStandard_OptBar.h"
+#include "usercenter/projects/standard/MyProjectPageStandard_RowItem.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include "data/transfers/TransferTestSupport.h"
@@ -66,6 +76,17 @@ protected:
             QCoreApplication::processEvents();
             return ListTableCore::running_loads() == 0 && OffThreadJob::Pool()->activeThreadCount() == 0;
         });
+    }
+
+    // The player saves a plan, and the plans page lists it (one reload at a
+    // time: a reload asked for during a load is dropped).
+    static bool PlayerSaves(UiDriverManager *hub, MyProjectPageStandard *page, const std::string &createTime)
+    {
+        const int before = page->Frame()->ViewTable()->Cards().size();
+        Json::Value plan = PlayerPlan(createTime, "demo");
+        plan["ueVer"] = 411;
+        hub->SaveProjectSceneFromPlayer(plan);
+        return WaitUntil([&] { return page->Frame()->ViewTable()->Cards().size() == before + 1; }) && Settle();
     }
 };
 
@@ -135,6 +156,32 @@ TEST_F(StoreGuiThreadChild, Runs)
         4, hub, [this, deleted] { hub->DeleteLoadedSceneFile(4, deleted); });
     const bool deleteEnded =
         WaitUntil([&] { return !QFileInfo::exists(pak) && !player->IsPakBeingRemoved(pak); }) && Settle();
+    // ... and the plans the player saved: two saves, the page of them...
+    auto plans = std::make_unique<MyProjectPageStandard>(nullptr);
+    plans->resize(1100, 700);
+    plans->show();
+    plans->Refresh(false);
+    const bool plansShown = Settle() && PlayerSaves(hub, plans.get(), "2026-05-01 10:00:00")
+                      && PlayerSaves(hub, plans.get(), "2026-05-02 10:00:00");
+    const auto cards = [&plans] { return plans->Frame()->ViewTable()->Cards(); };
+    bool putOnSale = false;
+    bool barDeleted = false;
+    bool cardDeleted = false;
+    if (plansShown) {
+        // ... 上架 on one, its form filled in...
+        auto form = std::make_unique<FormUserUploadProjectScene>(nullptr);
+        QObject::connect(hub, &UiDriverManager::Signal_ShowFormOnStageLevelByKeyName, form.get(),
+                         [&form](QString key, QString text) { form->Slot_ReloadThisUI(key, text); });
+        cards().first()->Slot_btn_choose_clicked();
+        plans->OptBar()->Slot_btn_put_on_sale_clicked();
+        putOnSale = WaitUntil([&] { return form->PlanLoaded(); }) && Settle();
+        // ... the bar's 删除 of it, and a card's delete of the other.
+        AnsweringAsker asker(0);
+        plans->OptBar()->Slot_btn_item_delete_clicked();
+        barDeleted = WaitUntil([&] { return cards().size() == 1; }) && Settle();
+        cards().first()->slot_btn_operation_delete_clicked();
+        cardDeleted = WaitUntil([&] { return cards().isEmpty(); }) && Settle();
+    }
     disk.hold(1);
 
     long onStore = 0;
@@ -151,6 +198,11 @@ TEST_F(StoreGuiThreadChild, Runs)
                        .arg(centreShown)
                        .arg(detailShown)
                        .arg(deleteEnded));
+    PrintSlowDiskResult("plans", QString("shown %1, put on sale %2, bar's delete %3, card's delete %4")
+                                     .arg(plansShown)
+                                     .arg(putOnSale)
+                                     .arg(barDeleted)
+                                     .arg(cardDeleted));
     bool recordedDownload = false;
     RecordOf(1, &recordedDownload);
     history->CancelDownloading(1);
@@ -159,6 +211,7 @@ TEST_F(StoreGuiThreadChild, Runs)
     PrintSlowDiskResult("other_calls", QString::number(disk.delayed(512 | 1024, 0) - disk.delayed(512 | 1024, 1)));
     PrintSlowDiskResult("gui_store_calls", QString::number(onStore));
     PrintSlowDiskResult("gui_store_call_chains", calls.join(" | "));
+    plans.reset();
     detail.reset();
     centre.reset();
     login.reset();
@@ -167,7 +220,7 @@ TEST_F(StoreGuiThreadChild, Runs)
 
 // ----- the test's side -----
 
-TEST(StoreGuiThreadDisk, TheGuiThreadReadsNothingOfTheStoreInASignInADownloadTheUserCentreADetailAndADelete)
+TEST(StoreGuiThreadDisk, TheGuiThreadReadsNothingOfTheStoreInASignInADownloadTheUserCentreADetailADeleteAndPlans)
 {
 #ifndef VOQ_SLOW_DISK_LIBRARY
     GTEST_SKIP() << "the slow disk is not built";
@@ -182,6 +235,8 @@ TEST(StoreGuiThreadDisk, TheGuiThreadReadsNothingOfTheStoreInASignInADownloadThe
     const auto value = [&run](const QString &key) { return run.Value(key); };
     ASSERT_EQ(run.exitCode, 0) << output.right(4000).toStdString();
     ASSERT_EQ(value("ended"), "sign-in 1, press 1, centre 1, detail 1, delete 1") << output.right(4000).toStdString();
+    ASSERT_EQ(value("plans"), "shown 1, put on sale 1, bar's delete 1, card's delete 1")
+        << output.right(4000).toStdString();
     EXPECT_EQ(value("started"), "yes");
     // The slow disk saw the other threads' reads and locks (so it sees such
     // calls at all)...

@@ -170,6 +170,7 @@ TEST_F(PlanRowTest, DeletingAsksFirstAndADeclinedQuestionChangesNothing)
         card.SetItemData(1, Item(row, "卧室方案", ThisJsonCommon::Styled(plan)));
         card.slot_btn_operation_delete_clicked();
         EXPECT_EQ(asker.texts(), QStringList{"确定要将方案从我的方案库删除吗?"});
+        ASSERT_TRUE(StoreAnswered());  // a confirmed delete runs on the store's writer
         StringMap found;
         ASSERT_TRUE(store->GetMyProjectSceneByRow(row, found));
         EXPECT_EQ(found.isEmpty(), c.gone);

@@ -211,8 +211,13 @@ TEST_F(StandardPageTest, PublishingFollowsThePlayerVersion)
         for (auto *card : Cards())
             if (card->ItemId() == c.row)
                 card->Slot_btn_choose_clicked();
+        // The plan is read on the store's writer; a second press before its
+        // answer adds nothing.
         Bar()->Slot_btn_put_on_sale_clicked();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(Bar()->IsPutOnSalePending());
+        Bar()->Slot_btn_put_on_sale_clicked();
+        ASSERT_TRUE(StoreAnswered());
+        EXPECT_FALSE(Bar()->IsPutOnSalePending());
         EXPECT_EQ(forms, *c.form ? QStringList{QString::fromUtf8(c.form).arg(c.row)} : QStringList());
         EXPECT_EQ(notice.texts, *c.notice ? QStringList{QString::fromUtf8(c.notice)} : QStringList());
     }
@@ -245,8 +250,15 @@ TEST_F(StandardPageTest, DeletingTickedPlansRemovesEachThenReloadsOnce)
     driver->SetText(kStandardGroup, "current_ids", three.join(','));
     reloads.clear();
     notice.texts.clear();
+    auto covers = std::make_shared<int>(0);
+    QObject::connect(hub, &UiDriverManager::signal_api_start_loading, &context, [covers] { ++*covers; });
+    QObject::connect(hub, &UiDriverManager::signal_api_close_loading, &context, [covers] { --*covers; });
     AnsweringAsker asker(0);
     Bar()->Slot_btn_item_delete_clicked();
+    EXPECT_EQ(*covers, 1) << "the cover is up while the store removes the plans";
+    // The store's answer closes the cover, reloads the page and says so.
+    ASSERT_TRUE(WaitUntil([this] { return !reloads.filter("MyProjectPageStandard").isEmpty(); }));
+    EXPECT_EQ(*covers, 0);
     rows.clear();
     MMSCMibSingleton<Cache_DataDriver>::instance()->QueryMyProjectScenes(&rows, &pages, 1, 100);
     ASSERT_EQ(rows.size(), 1);
@@ -255,6 +267,22 @@ TEST_F(StandardPageTest, DeletingTickedPlansRemovesEachThenReloadsOnce)
     EXPECT_EQ(notice.texts, QStringList{QString::fromUtf8("删除方案成功")});
     WaitLoaded();
     EXPECT_EQ(Cards().size(), 1) << "the page reloaded in place";
+    // No player runs: its outbox keeps a delete of each plan removed, handed
+    // to it one after another.
+    QStringList told;
+    ASSERT_TRUE(WaitUntil([&told, this] {
+        QMap<int, QString> kept;
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->ReadUE4UnhandledMsgs(l2->GetAccount(), kept);
+        told.clear();
+        for (const QString &text : kept) {
+            Json::Value message;
+            if (ThisJsonCommon::Parse(text, &message))
+                told << ThisJsonCommon::GetString(ThisJsonCommon::Member(message, "body"), "planName");
+        }
+        return told.size() == 3;
+    })) << told.join(',').toStdString();
+    told.sort();
+    EXPECT_EQ(told, (QStringList{"a", "b", "c"}));
 }
 
 TEST_F(StandardPageTest, OnSaleScenesAreSharedAndTakenOffSale)

@@ -21,6 +21,8 @@
 #include <QMap>
 #include <QObject>
 
+#include <memory>
+
 #include <json/value.h>
 
 class PlanCardsTest : public SignedInHubTest
@@ -97,6 +99,15 @@ protected:
         return newest;
     }
     int Hits(const std::string &path) { return server->sim().hits(path); }
+    // Every job handed to the store's writer so far has run and its answer
+    // has reached this thread (the answers come in the order of the jobs).
+    bool StoreAnswered()
+    {
+        auto answered = std::make_shared<bool>(false);
+        MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+            &context, [](LocalStoreDataDriver *) { return true; }, [answered](bool) { *answered = true; });
+        return WaitUntil([answered] { return *answered; });
+    }
 
     FakeRegistry registry;
     NoticeRecorder notice;

@@ -234,6 +234,11 @@ TEST_F(PublishFormTest, AStandardPlanUploadsItsFilesFirst)
     }
     ASSERT_EQ(row, 7);
     form->Slot_ReloadThisUI(kPublishKey, "0|7");
+    // The row comes from the store's writer.
+    EXPECT_TRUE(form->PlanPending());
+    EXPECT_FALSE(form->PlanLoaded());
+    ASSERT_TRUE(StoreAnswered());
+    EXPECT_FALSE(form->PlanPending());
     ASSERT_TRUE(form->PlanLoaded());
     EXPECT_EQ(form->Params().value("source"), "3");
     EXPECT_EQ(form->NameEdit()->text(), "标准客厅");
@@ -286,7 +291,44 @@ TEST_F(PublishFormTest, APictureOutsideThePlayersFolderIsUploadedAsItStands)
     plan["img"] = picture.toStdString();
     const int row = SavePlayerPlan(plan);
     form->Slot_ReloadThisUI(kPublishKey, QString("0|%1").arg(row));
+    ASSERT_TRUE(StoreAnswered());
     EXPECT_EQ(form->AddedPictures()->GetPicturePaths(), picture + "||");
+}
+
+// The form fills in from the store's answer only when no later opening came
+// in the meantime.
+TEST_F(PublishFormTest, ALaterOpeningDropsTheAnswerOfAnEarlierOne)
+{
+    Json::Value plan(Json::objectValue);
+    plan["createTime"] = "2026-05-02 08:00:00";
+    plan["planName"] = QStringToGbk("先开的方案");
+    plan["account"] = l2->GetAccount().toStdString();
+    plan["img"] = picture.toStdString();
+    const QString standard = QString("0|%1").arg(SavePlayerPlan(plan));
+    const struct
+    {
+        const char *label;
+        QString later;
+        bool loaded;
+        const char *name;
+        const char *source;
+    } cases[] = {
+        {"a custom plan", "5|12", true, "小户型客厅", "2"},
+        {"the same plan again", standard, true, "先开的方案", "3"},
+        {"a missing row", "0|99", false, "", ""},
+        {"no plan", QString(), false, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        form->Slot_ReloadThisUI(kPublishKey, standard);
+        form->Slot_ReloadThisUI(kPublishKey, c.later);
+        ASSERT_TRUE(StoreAnswered());
+        EXPECT_FALSE(form->PlanPending());
+        EXPECT_EQ(form->PlanLoaded(), c.loaded);
+        EXPECT_EQ(form->NameEdit()->text(), QString::fromUtf8(c.name));
+        EXPECT_EQ(form->Params().value("source"), c.source);
+        EXPECT_EQ(form->AddedPictures()->GetPicturePaths(), c.later == standard ? picture + "||" : "||");
+    }
 }
 
 TEST_F(PublishFormTest, APublishAfterAFailedLoadIsRefused)
@@ -300,6 +342,7 @@ TEST_F(PublishFormTest, APublishAfterAFailedLoadIsRefused)
     for (const auto &f : failures) {
         SCOPED_TRACE(f.argument);
         form->Slot_ReloadThisUI(kPublishKey, f.argument);
+        ASSERT_TRUE(StoreAnswered());
         EXPECT_FALSE(form->PlanLoaded());
         EXPECT_TRUE(form->NameEdit()->text().isEmpty());
         EXPECT_FALSE(form->Params().contains("source"));

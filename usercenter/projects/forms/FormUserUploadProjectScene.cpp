@@ -220,6 +220,9 @@ void FormUserUploadProjectScene::Slot_ReloadThisUI(QString ui_key_name, QString 
 {
     if (ui_key_name != form_key)
         return;
+    // A plan still being read is for an earlier opening: its answer is dropped.
+    ++reload_serial;
+    plan_pending = false;
     ResetForm();
     if (str_json.isEmpty())
         return;
@@ -231,26 +234,55 @@ void FormUserUploadProjectScene::Slot_ReloadThisUI(QString ui_key_name, QString 
         b = parts.at(1).toInt();
     }
     if (a < 1) {
-        StringMap row;
-        Json::Value plan;
-        if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetMyProjectSceneByRow(b, row)
-            || !ParseObject(row.value(QStringLiteral("expand_json")), &plan))
-            return;
-        plan_json = plan;
-        params.insert(QStringLiteral("source"), QStringLiteral("3"));
-        cb_style->setCurrentIndex(
-            cb_style->findText(GetString(plan_json, "planStyle"), Qt::MatchExactly | Qt::MatchCaseSensitive));
-        // A picture the player wrote relative to its folder is read from there,
-        // as the plan cards show it.
-        const QString img = MyProjectListView_RowItem::PlanPicturePath(GetString(plan_json, "img"));
-        added_pics->SetLocalPictures(QStringList{img});
-    } else {
-        Json::Value plan;
-        if (!MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetCustomPlanFiles(a, b, plan))
-            return;
-        plan_json = plan;
-        params.insert(QStringLiteral("source"), QStringLiteral("2"));
+        LoadStandardPlan(b);
+        return;
     }
+    Json::Value plan;
+    if (!MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetCustomPlanFiles(a, b, plan))
+        return;
+    plan_json = plan;
+    params.insert(QStringLiteral("source"), QStringLiteral("2"));
+    ShowPlanLoaded();
+}
+
+void FormUserUploadProjectScene::LoadStandardPlan(int row)
+{
+    const quint64 serial = reload_serial;
+    plan_pending = true;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this,
+        [row](LocalStoreDataDriver *store) {
+            StringMap plan;
+            if (!store->GetMyProjectSceneByRow(row, plan))
+                plan.clear();
+            return plan;
+        },
+        [this, serial](const StringMap &row) {
+            if (serial != reload_serial)
+                return;
+            plan_pending = false;
+            ShowStandardPlan(row);
+        });
+}
+
+void FormUserUploadProjectScene::ShowStandardPlan(const StringMap &row)
+{
+    Json::Value plan;
+    if (!ParseObject(row.value(QStringLiteral("expand_json")), &plan))
+        return;
+    plan_json = plan;
+    params.insert(QStringLiteral("source"), QStringLiteral("3"));
+    cb_style->setCurrentIndex(
+        cb_style->findText(GetString(plan_json, "planStyle"), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // A picture the player wrote relative to its folder is read from there,
+    // as the plan cards show it.
+    const QString img = MyProjectListView_RowItem::PlanPicturePath(GetString(plan_json, "img"));
+    added_pics->SetLocalPictures(QStringList{img});
+    ShowPlanLoaded();
+}
+
+void FormUserUploadProjectScene::ShowPlanLoaded()
+{
     plan_loaded = true;
     le_name->setText(GetString(plan_json, "planName"));
 }

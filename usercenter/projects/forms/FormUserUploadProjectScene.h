@@ -20,7 +20,8 @@ class QGridLayout;
 // offers one scene plan for sale in the VR scene library. Opened with
 // "<a>|<b>": a project id (1 or more) and a plan id for a plan of a
 // sibling-tool project, or a number below 1 and a row of the local plan
-// table for a plan the scene player saved. The input is checked in a fixed
+// table for a plan the scene player saved (read off the GUI thread: the form
+// fills in when the store answers). The input is checked in a fixed
 // order; a standard plan's files are first uploaded as one configuration
 // file; then one roomSave request publishes the scene for review.
 class FormUserUploadProjectScene : public QWidget
@@ -48,6 +49,8 @@ public:
     StringMap ImgParams() const { return img_params; }
     const Json::Value &PlanJson() const { return plan_json; }
     bool PlanLoaded() const { return plan_loaded; }
+    // Whether the last opening waits for its standard plan's row from the store.
+    bool PlanPending() const { return plan_pending; }
     FormMyDialog_LineEdit_C *NameEdit() const { return le_name; }
     FormMyDialog_LineEdit_C *WidthEdit() const { return le_width; }
     FormMyDialog_LineEdit_C *DepthEdit() const { return le_depth; }
@@ -75,6 +78,11 @@ private:
     void LoadAttributeCombo(QMap<QString, int> &ids, int key, QComboBox *box);
     void LoadAttributeCombos();
     void ResetForm();
+    // A standard plan's row is read on the store's writer; the form is filled
+    // from its answer, unless a later opening came first.
+    void LoadStandardPlan(int row);
+    void ShowStandardPlan(const StringMap &row);
+    void ShowPlanLoaded();
     // The first failed check's text; empty when the input passes.
     QString CheckInput() const;
     // A standard plan's fields; false (the user told) when its file did not upload.
@@ -108,4 +116,7 @@ private:
     // Whether the last opening loaded its plan: a publish without one would
     // send the fields of a plan loaded earlier, so it is refused.
     bool plan_loaded = false;
+    bool plan_pending = false;
+    // Counts the openings; a plan's answer shows only for the newest.
+    quint64 reload_serial = 0;
 };

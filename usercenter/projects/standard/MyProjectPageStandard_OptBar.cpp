@@ -1,7 +1,6 @@
 #include "usercenter/projects/standard/MyProjectPageStandard_OptBar.h"
 
 #include "app/FileLogger.h"
-#include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 #include "shell/UiDriverManager.h"
@@ -16,19 +15,37 @@ MyProjectPageStandard_OptBar::MyProjectPageStandard_OptBar(QWidget *parent)
 
 void MyProjectPageStandard_OptBar::Slot_btn_put_on_sale_clicked()
 {
-    if (btn_put_on_sale->isDisabledState())
+    // A press while the plan is being read adds nothing: its answer opens
+    // the one form.
+    if (btn_put_on_sale->isDisabledState() || put_on_sale_pending)
         return;
-    StringMap plan;
-    if (!MMSCMibSingleton<LocalStoreDataDriver>::instance()->GetMyProjectSceneByRow(chosen_id, plan))
-        return;
+    put_on_sale_pending = true;
+    const int row = chosen_id;
+    const int project = project_id;
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
+        this,
+        [row](LocalStoreDataDriver *store) {
+            StringMap plan;
+            if (!store->GetMyProjectSceneByRow(row, plan))
+                plan.clear();
+            return plan;
+        },
+        [this, row, project](const StringMap &plan) {
+            put_on_sale_pending = false;
+            OfferForSale(row, project, plan);
+        });
+}
+
+void MyProjectPageStandard_OptBar::OfferForSale(int row, int project, const StringMap &plan)
+{
     Json::Value expand;
     if (!ThisJsonCommon::Parse(plan.value("expand_json").toStdString(), &expand) || !expand.isObject()) {
-        LogWarn(QString("MyProjectPageStandard_OptBar: plan %1 has no readable expand_json").arg(chosen_id));
+        LogWarn(QString("MyProjectPageStandard_OptBar: plan %1 has no readable expand_json").arg(row));
         return;
     }
     if (ThisJsonCommon::GetInt(expand, "ueVer") < 412)
         UiDriverManager::instance()->Slot_ShowFormOnStageLevelByKeyName("FormUserUploadProjectScene",
-                                                  QString("%1|%2").arg(project_id).arg(chosen_id));
+                                                                        QString("%1|%2").arg(project).arg(row));
     else
         UiDriverManager::instance()->Slot_show_msg_notice(QString::fromUtf8("暂不支持该版本的场景上架，功能继续开发中..."), false);
 }
@@ -47,19 +64,25 @@ void MyProjectPageStandard_OptBar::Slot_btn_item_delete_clicked()
         return;
     if (!Confirm("确认要将方案从这台电脑中删除吗?", "删除"))
         return;
-    UiDriverManager::ApiStartLoading();
-    const QStringList ids = Voq_VR_DataDriver::instance()->GetText(Group(), "current_ids").split(',');
-    bool all = true;
-    for (const QString &id : ids) {
+    const QString chosen = Voq_VR_DataDriver::instance()->GetText(Group(), "current_ids");
+    QList<int> rows;
+    bool numbers = true;
+    for (const QString &id : chosen.split(',')) {
         bool number = false;
         const uint row = id.toUInt(&number);
-        all = number && UiDriverManager::instance()->DeleteProjectSceneByRowId(int(row)) && all;
-        ThisWidgetCommon::WaitMs(300);
+        if (number)
+            rows << int(row);
+        numbers = numbers && number;
     }
-    UiDriverManager::ApiCloseLoading();
-    UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("MyProjectPageStandard", "1");
-    if (all)
-        UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8("删除方案成功"), true);
-    else
-        LogWarn("MyProjectPageStandard_OptBar: not every plan was deleted: " + ids.join(','));
+    UiDriverManager::ApiStartLoading();
+    // The answer needs nothing of this bar: the cover closes and the page
+    // reloads also when the bar is gone by then.
+    UiDriverManager::instance()->DeleteProjectScenesByRowIds(rows, [chosen, numbers](bool all) {
+        UiDriverManager::ApiCloseLoading();
+        UiDriverManager::instance()->Slot_GenericReloadUIByKeyName("MyProjectPageStandard", "1");
+        if (numbers && all)
+            UiDriverManager::instance()->Slot_show_msg_notice_for_mat(QString::fromUtf8("删除方案成功"), true);
+        else
+            LogWarn("MyProjectPageStandard_OptBar: not every plan was deleted: " + chosen);
+    });
 }

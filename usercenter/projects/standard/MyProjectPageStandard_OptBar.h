@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/net/StringMap.h"
 #include "usercenter/projects/common/MyProjectPageSaleOptBar.h"
 
 // The option bar of the standard plans page: the select-all box and the
@@ -15,8 +16,21 @@ public:
 
     MainPageVRSceneLiButtonHottest *ShareButton() const { return btn_item_share; }
 
+    // Whether "上架" waits for the chosen plan's row from the store.
+    bool IsPutOnSalePending() const { return put_on_sale_pending; }
+
 public slots:
+    // Reads the chosen plan on the store's writer; its answer opens the
+    // publishing form for a plan of player version below 412, or says that
+    // the version cannot be published yet.
     void Slot_btn_put_on_sale_clicked() override;
     void Slot_btn_item_share_clicked();
+    // After the confirm box, removes the chosen plans in one store job under
+    // the loading cover; its answer closes the cover and reloads the page.
     void Slot_btn_item_delete_clicked() override;
+
+private:
+    void OfferForSale(int row, int project, const StringMap &plan);
+
+    bool put_on_sale_pending = false;
 };
