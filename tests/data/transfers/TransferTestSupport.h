@@ -83,10 +83,19 @@ class PoolHold
 public:
     PoolHold()
     {
-        // The held jobs keep the gate: they may take it after this is gone.
+        // The held jobs keep the gates: they may take them after this is gone.
         const std::shared_ptr<QSemaphore> gate = m_gate;
-        for (int i = 0; i < OffThreadJob::Pool()->maxThreadCount(); ++i)
-            OffThreadJob::Pool()->start(QRunnable::create([gate] { gate->acquire(); }));
+        const std::shared_ptr<QSemaphore> holding = std::make_shared<QSemaphore>();
+        const int threads = OffThreadJob::Pool()->maxThreadCount();
+        for (int i = 0; i < threads; ++i)
+            OffThreadJob::Pool()->start(QRunnable::create([gate, holding] {
+                holding->release();
+                gate->acquire();
+            }));
+        // Held only once every thread is: a thread still ending an earlier
+        // job would otherwise take a job handed over first (RunFirst) before
+        // its holding job.
+        m_holding = holding->tryAcquire(threads, kHoldBoundMs);
     }
     ~PoolHold() { Release(); }
     PoolHold(const PoolHold &) = delete;
@@ -98,8 +107,13 @@ public:
         m_released = true;
     }
 
+    // Whether every thread of the pool was held within the bound.
+    bool Holding() const { return m_holding; }
+
 private:
+    static constexpr int kHoldBoundMs = 30000;
     std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    bool m_holding = false;
     bool m_released = false;
 };
 

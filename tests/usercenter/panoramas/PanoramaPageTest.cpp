@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -352,7 +353,14 @@ TEST_F(PanoramaPageTest, APageBarClickWhileTheListWaitsKeepsTheWindowAnswering)
     // The newest request wins: page 2 is what stays.
     emit Bar()->currentPageChanged(300, 2);
     WaitLoaded();
-    ASSERT_TRUE(WaitUntil([this] { return View()->CurrentPage() == 2 && Queries().last().value("pageIndex") == "2"; }));
+    // The two requests are on their way at once: on a busy machine the
+    // later one may reach the server first.
+    ASSERT_TRUE(WaitUntil([this] {
+        const auto queries = Queries();
+        return View()->CurrentPage() == 2 && std::any_of(queries.begin(), queries.end(), [](const auto &query) {
+                   return query.value("pageIndex") == "2";
+               });
+    }));
     ASSERT_TRUE(WaitUntil([this] { return server->sim().requestsTo(kQuery).size() >= 3; }));
     ASSERT_TRUE(WaitUntil([this] { return Bar()->currentPage() == 2 && Cards().size() == 8; }));
     EXPECT_EQ(Bar()->currentPage(), 2);
