@@ -142,10 +142,12 @@ public:
     // Makes the page a sign-in left to a later turn, if it is not made yet,
     // and puts it in the page host, if it is not there yet.
     void MountMatCentreIfDue();
-    // The two halves of MountUIDynamicallyOnLoginTime, each a turn's work.
+    // The steps of MountUIDynamicallyOnLoginTime, each a turn's work: the
+    // page, its grid (hosting makes it first when still missing), the host.
     void MakeMatCentrePage();
+    void MakeMatCentreGridIfDue();
     void HostMatCentreIfDue();
-    bool IsMatCentreDue() const { return m_matCentreDue || m_matCentreHostDue; }
+    bool IsMatCentreDue() const { return m_matCentreDue || m_matCentreGridDue || m_matCentreHostDue; }
     static bool IsBrandOnlyAccount();
     // The title bar shows the user; the main window follows the login window:
     // hidden when it is hidden, shown otherwise.
@@ -732,9 +734,10 @@ private:
     int m_currentTab = -1;
     // SwitchPage calls so far: a deferred switch goes only if none came since.
     quint64 m_pageSwitches = 0;
-    // A sign-in's material centre page is still to be made, or made and
-    // still to be put in the page host (GUI thread).
+    // A sign-in's material centre page is still to be made, made without
+    // its grid yet, or made and still to be put in the page host (GUI thread).
     bool m_matCentreDue = false;
+    bool m_matCentreGridDue = false;
     bool m_matCentreHostDue = false;
     // Loads that showed the loading mask and have not closed it yet.
     int m_loadsInProgress = 0;

@@ -191,9 +191,12 @@ void UiDriverManager::OnLoginSucceeded()
         if (!m_matCentreDue)
             return;
         MakeMatCentrePage();
-        // Putting the page in the host resolves its whole tree's style again:
-        // a turn of its own too.
-        QTimer::singleShot(0, this, [this] { HostMatCentreIfDue(); });
+        // Its grid in the next turn; putting the page in the host resolves
+        // its whole tree's style again: a turn of its own too.
+        QTimer::singleShot(0, this, [this] {
+            MakeMatCentreGridIfDue();
+            QTimer::singleShot(0, this, [this] { HostMatCentreIfDue(); });
+        });
     });
     ChangeSkpDownloaderSavePath();
     // Workers bring the engine up to date and clear unused packages; started
@@ -239,10 +242,20 @@ void UiDriverManager::MountUIDynamicallyOnLoginTime()
     HostMatCentreIfDue();
 }
 
+void UiDriverManager::MakeMatCentreGridIfDue()
+{
+    if (!m_matCentreGridDue)
+        return;
+    m_matCentreGridDue = false;
+    if (auto *page = qobject_cast<I_MainPageMatCenter *>(GetRegisteredUi(UiMatCenterPage)))
+        page->MakeGridIfDue();
+}
+
 void UiDriverManager::HostMatCentreIfDue()
 {
     if (!m_matCentreHostDue)
         return;
+    MakeMatCentreGridIfDue();
     m_matCentreHostDue = false;
     if (auto *host = qobject_cast<MainMiddle *>(GetUi(UiMainMiddle)))
         host->AddPage(GetRegisteredUi(UiMatCenterPage));
@@ -261,11 +274,13 @@ void UiDriverManager::MakeMatCentrePage()
         old->deleteLater();
         UnregisterPage(UiMatCenterPage);
     }
-    // The constructor registers the page under 320.
+    // The constructor registers the page under 320; its grid comes in a
+    // turn of its own (MakeMatCentreGridIfDue).
     if (IsBrandOnlyAccount())
-        new MainPageMatCenterForBrand();
+        new MainPageMatCenterForBrand(true);
     else
-        new MainPageMatCenter();
+        new MainPageMatCenter(true);
+    m_matCentreGridDue = true;
     m_matCentreHostDue = true;
 }
 

@@ -146,6 +146,7 @@ void I_MainPageMatCenter::ClearStyleChoice()
 
 void I_MainPageMatCenter::HideSecondChoice()
 {
+    MakeGridIfDue();  // the second line's chip is the grid's column's
     if (m_secondPopup)
         m_secondPopup->hide();
     m_secondChip->hide();
@@ -156,8 +157,15 @@ void I_MainPageMatCenter::ClearSecondChoice()
     HideSecondChoice();
 }
 
+void I_MainPageMatCenter::MakeGridIfDue()
+{
+    if (!m_grid)
+        MakeGrid();
+}
+
 void I_MainPageMatCenter::Refresh(bool resetFilters, bool keepSortAndCategory)
 {
+    MakeGridIfDue();
     RefreshFilterLines();
     if (resetFilters)
         ResetFilters(keepSortAndCategory);

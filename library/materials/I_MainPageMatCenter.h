@@ -46,6 +46,12 @@ public:
     // (unless keepSortAndCategory), no style, second choice or keyword.
     void ResetFilters(bool keepSortAndCategory);
 
+    // A page made with its grid left for later (the sign-in makes the page
+    // and its grid in turns of the event loop of their own) gets it here;
+    // every use of the grid makes it first when it is still missing.
+    void MakeGridIfDue();
+    bool IsGridMade() const { return m_grid != nullptr; }
+
 public slots:
     // The filter lines load what they still lack; resetFilters: the choices
     // back to their start (ResetFilters); then the parameters are written
@@ -63,6 +69,8 @@ public slots:
     void Slot_SearcherKeyChanged(QString text);
 
 protected:
+    // The grid, the page's layout and the wiring of its lines.
+    virtual void MakeGrid() = 0;
     // Writes one query parameter of this page's list into the driver.
     virtual void WriteParam(const QString &key, const QString &value) = 0;
     virtual void BuildQueryParams() = 0;

@@ -13,7 +13,7 @@
 
 #include <QGridLayout>
 
-MainPageMatCenter::MainPageMatCenter() : I_MainPageMatCenter(nullptr)
+MainPageMatCenter::MainPageMatCenter(bool gridLater) : I_MainPageMatCenter(nullptr)
 {
     BuildSharedWidgets(670, QRect(248, 60, 851, 133));
     m_ctgFilter = new MatCtgFilter(this);
@@ -24,6 +24,12 @@ MainPageMatCenter::MainPageMatCenter() : I_MainPageMatCenter(nullptr)
     m_brandPopup->setGeometry(248, 60, 851, 277);
     m_brandChip = new TagsFilterMenuTitle(this);
     m_brandChip->hide();
+    if (!gridLater)
+        MakeGrid();
+}
+
+void MainPageMatCenter::MakeGrid()
+{
     m_list = new PageMatCenterListView(this);
 
     m_pageGrid = new QGridLayout(this);

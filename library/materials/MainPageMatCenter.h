@@ -17,7 +17,8 @@ class MainPageMatCenter : public I_MainPageMatCenter
     Q_OBJECT
 
 public:
-    MainPageMatCenter();
+    // gridLater: the grid is made by MakeGridIfDue, in a later turn.
+    explicit MainPageMatCenter(bool gridLater = false);
 
     void BuildQueryParams() override;
 
@@ -28,6 +29,7 @@ public:
     PageMatCenterListView *ListView() const { return m_list; }
 
 protected:
+    void MakeGrid() override;
     void WriteParam(const QString &key, const QString &value) override;
     // The category tree (once) and the styles.
     void RefreshFilterLines() override;

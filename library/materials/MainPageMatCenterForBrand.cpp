@@ -10,7 +10,7 @@
 
 #include <QGridLayout>
 
-MainPageMatCenterForBrand::MainPageMatCenterForBrand() : I_MainPageMatCenter(nullptr)
+MainPageMatCenterForBrand::MainPageMatCenterForBrand(bool gridLater) : I_MainPageMatCenter(nullptr)
 {
     BuildSharedWidgets(880, QRect(28, 60, 1065, 133));
     m_spaceFilter = new FoldableTagsFilterStyle(Voq_VR_DataDriver::FilterOwnBrandSpaces, this, 880);
@@ -18,6 +18,12 @@ MainPageMatCenterForBrand::MainPageMatCenterForBrand() : I_MainPageMatCenter(nul
     m_spaceFilter->setFixedHeight(35);
     m_spaceChip = new TagsFilterMenuTitle(this);
     m_spaceChip->hide();
+    if (!gridLater)
+        MakeGrid();
+}
+
+void MainPageMatCenterForBrand::MakeGrid()
+{
     m_list = new PageMatCenterListViewForBrand(this);
 
     m_pageGrid = new QGridLayout(this);

@@ -12,7 +12,8 @@ class MainPageMatCenterForBrand : public I_MainPageMatCenter
     Q_OBJECT
 
 public:
-    MainPageMatCenterForBrand();
+    // gridLater: the grid is made by MakeGridIfDue, in a later turn.
+    explicit MainPageMatCenterForBrand(bool gridLater = false);
 
     void BuildQueryParams() override;
 
@@ -24,6 +25,7 @@ public slots:
     void Slot_S_SpaceFilterChanged(int id);
 
 protected:
+    void MakeGrid() override;
     void WriteParam(const QString &key, const QString &value) override;
     // The styles and the brand's spaces.
     void RefreshFilterLines() override;

@@ -26,6 +26,7 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/ListLoads.h"
 #include "support/OwnScenePackage.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/SimFaults.h"
@@ -257,23 +258,54 @@ TEST_F(SessionPagesTest, TheMaterialCentrePageIsMadeAfterTheSignInsTurnOrWhenIts
     QPointer<QWidget> first = hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisibleTo(first->parentWidget()));
+    EXPECT_TRUE(qobject_cast<I_MainPageMatCenter *>(first.data())->IsGridMade());
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), first);  // made once
 
-    // The next sign-in keeps the old page until its own turn.
+    // The next sign-in keeps the old page until its own turn; the new page
+    // comes without its grid, which takes a turn of its own after it.
     hub->OnLoginSucceeded();
     EXPECT_EQ(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), first);
-    ASSERT_TRUE(WaitUntil([&] { return !hub->IsMatCentreDue(); }));
-    QWidget *second = hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage);
+    ASSERT_TRUE(WaitUntil([&] { return hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage) != first.data(); }));
+    auto *second = qobject_cast<I_MainPageMatCenter *>(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage));
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first.data());
+    EXPECT_FALSE(second->IsGridMade());
+    EXPECT_TRUE(hub->IsMatCentreDue());
+    ASSERT_TRUE(WaitUntil([&] { return !hub->IsMatCentreDue(); }));
+    EXPECT_EQ(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage), second);
+    EXPECT_TRUE(second->IsGridMade());
     // The first goes by deleteLater (a page another test left behind may
     // still stand beside the new one).
     EXPECT_TRUE(WaitUntil([&] {
         MatCentrePages();  // delivers the deferred deletions
         return first.isNull();
     }));
+}
+
+// A page made with its grid left for a later turn makes it when it is used
+// first: a refresh, a reset of its choices.
+TEST_F(SessionPagesTest, APageWhoseGridIsStillDueMakesItWhenFirstUsed)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+    const std::vector<std::pair<const char *, std::function<void(I_MainPageMatCenter &)>>> uses = {
+        {"refresh", [](I_MainPageMatCenter &page) { page.Refresh(true, false); }},
+        {"reset", [](I_MainPageMatCenter &page) { page.ResetFilters(false); }},
+    };
+    for (const auto &use : uses) {
+        SCOPED_TRACE(use.first);
+        for (const bool brand : {false, true}) {
+            std::unique_ptr<I_MainPageMatCenter> page;
+            if (brand)
+                page = std::make_unique<MainPageMatCenterForBrand>(true);
+            else
+                page = std::make_unique<MainPageMatCenter>(true);
+            EXPECT_FALSE(page->IsGridMade());
+            use.second(*page);
+            EXPECT_TRUE(page->IsGridMade()) << brand;
+            WaitForListLoads();
+        }
+    }
 }
 
 TEST_F(SessionPagesTest, ALoginWhileTheOldPageIsStillLoadingLeavesItAlone)
