@@ -342,6 +342,10 @@ public:
     bool SaveLoadedScene(const Json::Value &plan);
     bool RemoveMyProjectScene(const QString &planId);
     bool GetMyProjectSceneByRow(int row, StringMap &plan);
+    // GetMyProjectSceneByRow as a job of the store's writer: done gets the
+    // plan (empty when there is none) on context's thread, unless context
+    // is gone by then.
+    void ReadMyProjectSceneByRow(QObject *context, int row, std::function<void(const StringMap &plan)> done);
     bool QueryMyProjectScenes(const QString &account, const StringMap &filters, QMap<int, ListItemDataModel> &page,
                               int &pageCount, int pageNo, int pageSize);
 

@@ -746,6 +746,20 @@ bool LocalStoreDataDriver::RemoveMyProjectScene(const QString &planId)
     return LoggedIfFailed(ok, "error:LocalStoreDataDriver::RemoveMyProjectScene");
 }
 
+void LocalStoreDataDriver::ReadMyProjectSceneByRow(QObject *context, int row,
+                                                   std::function<void(const StringMap &plan)> done)
+{
+    PostRead(
+        context,
+        [row](LocalStoreDataDriver *store) {
+            StringMap plan;
+            if (!store->GetMyProjectSceneByRow(row, plan))
+                plan.clear();
+            return plan;
+        },
+        std::move(done));
+}
+
 bool LocalStoreDataDriver::GetMyProjectSceneByRow(int row, StringMap &plan)
 {
     StoreRows rows;

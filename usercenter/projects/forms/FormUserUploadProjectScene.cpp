@@ -249,15 +249,8 @@ void FormUserUploadProjectScene::LoadStandardPlan(int row)
 {
     const quint64 serial = reload_serial;
     plan_pending = true;
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
-        this,
-        [row](LocalStoreDataDriver *store) {
-            StringMap plan;
-            if (!store->GetMyProjectSceneByRow(row, plan))
-                plan.clear();
-            return plan;
-        },
-        [this, serial](const StringMap &row) {
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->ReadMyProjectSceneByRow(
+        this, row, [this, serial](const StringMap &row) {
             if (serial != reload_serial)
                 return;
             plan_pending = false;

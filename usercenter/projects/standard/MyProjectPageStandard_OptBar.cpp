@@ -22,15 +22,8 @@ void MyProjectPageStandard_OptBar::Slot_btn_put_on_sale_clicked()
     put_on_sale_pending = true;
     const int row = chosen_id;
     const int project = project_id;
-    MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
-        this,
-        [row](LocalStoreDataDriver *store) {
-            StringMap plan;
-            if (!store->GetMyProjectSceneByRow(row, plan))
-                plan.clear();
-            return plan;
-        },
-        [this, row, project](const StringMap &plan) {
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->ReadMyProjectSceneByRow(
+        this, row, [this, row, project](const StringMap &plan) {
             put_on_sale_pending = false;
             OfferForSale(row, project, plan);
         });
