@@ -56,6 +56,20 @@ protected:
     // The opening under way has ended (within the bound).
     bool OpeningEnds() { return WaitUntil([this] { return !caller->IsOpening(); }); }
 
+    // Every worker's job, and each job its answer starts, up to `hops` deep,
+    // has answered: a job started after them all has.
+    bool JobsAnswered(int hops)
+    {
+        for (int hop = 0; hop < hops; ++hop) {
+            OffThreadJob::WaitForAll();
+            bool after = false;
+            OffThreadJob::Run(&context, [] { return true; }, [&after](bool) { after = true; });
+            if (!WaitUntil([&after] { return after; }))
+                return false;
+        }
+        return true;
+    }
+
     // ----- The player -----
 
     // The player's process and window are there, and it listens at the fake

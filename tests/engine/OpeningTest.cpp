@@ -199,11 +199,10 @@ TEST_F(SceneOpeningTest, AStandardScenesPlanFilesAreReadByAWorkerAndTheOpeningGo
             EXPECT_TRUE(Events().isEmpty()) << Events().join(", ").toStdString();
             row.meanwhile();
         }
-        // Every read has answered once a job started after them has.
-        OffThreadJob::WaitForAll();
-        bool after = false;
-        OffThreadJob::Run(&context, [] { return true; }, [&after](bool) { after = true; });
-        ASSERT_TRUE(WaitUntil([&] { return after && !caller->IsOpening(); }));
+        // The plan files' read answers, then the look at the package and
+        // the player that its answer starts.
+        ASSERT_TRUE(JobsAnswered(2));
+        ASSERT_TRUE(OpeningEnds());
         EXPECT_FALSE(caller->IsCallingUE4Now());
         if (!row.loads.isEmpty()) {
             EXPECT_TRUE(Events().contains("outbox"));
@@ -256,11 +255,9 @@ TEST_F(SceneOpeningTest, AStandardSceneWithItsMaterialListOnHandIsDecidedByAWork
             EXPECT_TRUE(notice.texts.isEmpty());
             EXPECT_TRUE(Events().isEmpty()) << Events().join(", ").toStdString();
         }
-        // Every look has answered once a job started after it has.
-        OffThreadJob::WaitForAll();
-        bool after = false;
-        OffThreadJob::Run(&context, [] { return true; }, [&after](bool) { after = true; });
-        ASSERT_TRUE(WaitUntil([&] { return after && !caller->IsOpening(); }));
+        // The look has answered.
+        ASSERT_TRUE(JobsAnswered(1));
+        ASSERT_TRUE(OpeningEnds());
         if (s.noticeText.isEmpty()) {
             ASSERT_TRUE(WaitUntil([&] { return Events().contains("outbox"); }));
         }
