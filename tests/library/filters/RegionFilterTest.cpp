@@ -237,8 +237,7 @@ TEST_F(RegionFilter, RowsComeInTurnsAndTakeAChoiceMeanwhile)
     panel->ViewTable()->set_build_slice_ms(0);
     panel->SetUiVersion(-1);
     panel->Refresh();
-    ASSERT_TRUE(WaitWithoutEvents([] { return ListTableCore::running_loads() == 0; })) << "the list load did not end";
-    QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
+    ASSERT_TRUE(FirstBuildTurnRan([&] { return panel->ViewTable()->row_list().size(); }));
     ASSERT_EQ(panel->ViewTable()->row_list().size(), 1) << "one row in the first turn";
     EXPECT_GT(PendingListBuilds(), 0);
     ASSERT_TRUE(WaitUntil([&] { return panel->ViewTable()->row_list().size() == 2; }));

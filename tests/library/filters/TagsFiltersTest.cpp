@@ -231,8 +231,7 @@ TEST_F(TagsFilters, StyleFilterMakesItsPillsInTurnsAndTakesAChoiceMeanwhile)
     filter.ViewTable()->set_build_slice_ms(0);
     QSignalSpy few(filter.ViewTable(), &TagsStyleFilter_ViewTable::signals_no_result);
     filter.LoadOnce();
-    ASSERT_TRUE(WaitWithoutEvents([] { return ListTableCore::running_loads() == 0; })) << "the list load did not end";
-    QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
+    ASSERT_TRUE(FirstBuildTurnRan([&] { return filter.ViewTable()->Rows().size(); }));
     ASSERT_EQ(filter.ViewTable()->Rows().size(), 1) << "one pill in the first turn";
     EXPECT_GT(PendingListBuilds(), 0);
     EXPECT_EQ(few.count(), 0);

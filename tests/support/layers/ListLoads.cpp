@@ -5,6 +5,7 @@
 #include "widgets/lists/ListTableCore.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 
 #include <gtest/gtest.h>
@@ -26,4 +27,18 @@ void WaitForListLoads()
     EXPECT_TRUE(WaitUntil([] { return PendingListBuilds() == 0; }, kLoadBoundMs))
         << "rows built in turns were not all built";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool FirstBuildTurnRan(const std::function<int()> &rows)
+{
+    if (!WaitWithoutEvents([] { return ListTableCore::running_loads() == 0; }, kLoadBoundMs))
+        return false;
+    QCoreApplication::sendPostedEvents();  // the load's build request
+    const QDeadlineTimer bound(kLoadBoundMs);
+    while (rows() == 0) {
+        if (bound.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
 }

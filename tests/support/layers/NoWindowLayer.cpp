@@ -14,6 +14,11 @@ void WaitForListLoads()
 {
 }
 
+bool FirstBuildTurnRan(const std::function<int()> &)
+{
+    return false;
+}
+
 void ProvideTestProgramWebEngine()
 {
 }

@@ -1,5 +1,6 @@
 // "我的素材库": the group grid's pages, its reload key, the cards' hover
 // buttons and covers, deleting a group, and the upload button's two answers.
+#include "support/ListLoads.h"
 #include "MyMaterialsFixture.h"
 
 #include "data/session/Login_DataDriver.h"
@@ -87,8 +88,7 @@ TEST_F(MyMaterialsTest, TheGroupCardsAreMadeInTurns)
     const QList<int> shown = CardIds();
 
     Groups()->ViewTable()->start_load(0);
-    ASSERT_TRUE(WaitWithoutEvents([] { return ListTableCore::running_loads() == 0; })) << "the list load did not end";
-    QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
+    ASSERT_TRUE(FirstBuildTurnRan([this] { return Cards().size(); }));
     EXPECT_EQ(Cards().size(), 1) << "one card in the first turn";
     EXPECT_GT(PendingListBuilds(), 0);
     WaitForListLoads();

@@ -3,6 +3,7 @@
 // at a time or all, publishing (by the plan's player version), taking scenes
 // off sale, sharing, deleting plans from this computer, the style filter and
 // the reloads by key.
+#include "support/ListLoads.h"
 #include "usercenter/projects/PlanCardsFixture.h"
 
 #include "data/session/Cache_DataDriver.h"
@@ -173,8 +174,7 @@ TEST_F(StandardPageTest, ThePlanCardsAreMadeInTurns)
     ASSERT_EQ(Cards().size(), 3);
     View()->set_build_slice_ms(0);
     page->Refresh(false);
-    ASSERT_TRUE(WaitWithoutEvents([] { return ListTableCore::running_loads() == 0; })) << "the list load did not end";
-    QCoreApplication::sendPostedEvents();  // the load's build request: its first turn
+    ASSERT_TRUE(FirstBuildTurnRan([this] { return Cards().size(); }));
     EXPECT_EQ(Cards().size(), 1) << "one card in the first turn";
     EXPECT_TRUE(View()->IsLoading());
     EXPECT_GT(PendingListBuilds(), 0);
