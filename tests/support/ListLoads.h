@@ -1,12 +1,12 @@
 #pragma once
 
+#include <functional>
+
 // List tables load on detached worker threads (a login window starts the
 // public scene list as it is built). Waits until no load runs any more, then
 // delivers what they posted and the deletions left pending (picture
 // downloaders of deleted cards), so nothing of a test outlives it.
 void WaitForListLoads();
-
-#include <functional>
 
 // The list loads have ended and the build their answer asked for has taken
 // its first turn: the rows the build's request took away are gone and

@@ -14,6 +14,7 @@ void WaitForListLoads()
 {
 }
 
+// No list table is built without windows: no build ever takes a turn.
 bool FirstBuildTurnRan(const std::function<int()> &)
 {
     return false;
