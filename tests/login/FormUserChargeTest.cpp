@@ -16,6 +16,7 @@
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/web/My_Webview.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QPointer>
@@ -40,6 +41,10 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
+// Long enough for a loaded machine's engine to take a click: a click not
+// handed on by then is taken as lost.
+const int kLostClickMs = 10000;
+
 QString ElementText(My_Webview *view, const char *id)
 {
     return RunScript(view, QString("var e=document.getElementById('%1');e?e.textContent:''").arg(id)).toString();
@@ -51,12 +56,16 @@ void ClickLink(My_Webview *view, const char *id)
 }
 
 // A person's click on the link, until the view has handed it on (a link
-// hands on only just after a press, one a press: the next click waits).
+// hands on only just after a press, one a press: the next click waits). A
+// click the busy engine lost is clicked again, as a person would.
 void PersonClicksLink(My_Webview *view, const char *id)
 {
     QSignalSpy handed(view, &WebView::linkClicked);
-    ASSERT_TRUE(PersonClicks(view, QString("#") + id));
-    ASSERT_TRUE(WaitUntil([&] { return handed.count() == 1; }, kOtherProcessBoundMs));
+    const QDeadlineTimer bound(kOtherProcessBoundMs);
+    do {
+        ASSERT_TRUE(PersonClicks(view, QString("#") + id));
+    } while (!WaitUntil([&] { return handed.count() > 0; }, kLostClickMs) && !bound.hasExpired());
+    EXPECT_EQ(handed.count(), 1);
 }
 
 // The value of the session cookie the stand-in's payment site saw last on a

@@ -110,8 +110,11 @@ inline QPoint ElementMiddle(QWebEngineView *view, const QString &selector)
 
 // A person's click there: a press and a release as the window system gives
 // them (QtTest's events are spontaneous), where the engine takes its input.
+// A view just shown may not have its input widget yet (a page's script can
+// already answer): the click waits for it, as a person waits for the page.
 inline void PersonClicksAt(QWebEngineView *view, QPoint at)
 {
+    WaitUntil([view] { return view->focusProxy() != nullptr; }, kOtherProcessBoundMs);
     QWidget *input = InputWidgetOf(view);
     QTest::mouseMove(input, at);
     QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
