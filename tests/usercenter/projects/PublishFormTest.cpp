@@ -74,6 +74,16 @@ protected:
             form->AddedPictures()->SetLocalPictures({picture});
     }
     std::vector<sim::RecordedRequest> Saves() { return server->sim().requestsTo(kRoomSave); }
+    // A plan the player saved with the test's picture by its whole path; its row id.
+    int SavePlanWithPicture(const char *createTime, const char *name)
+    {
+        Json::Value plan(Json::objectValue);
+        plan["createTime"] = createTime;
+        plan["planName"] = QStringToGbk(QString::fromUtf8(name));
+        plan["account"] = l2->GetAccount().toStdString();
+        plan["img"] = picture.toStdString();
+        return SavePlayerPlan(plan);
+    }
     // The id of a filter list's entry by name.
     int IdOf(int key, const QString &name)
     {
@@ -284,12 +294,7 @@ TEST_F(PublishFormTest, AStandardPlanUploadsItsFilesFirst)
 
 TEST_F(PublishFormTest, APictureOutsideThePlayersFolderIsUploadedAsItStands)
 {
-    Json::Value plan(Json::objectValue);
-    plan["createTime"] = "2026-05-01 08:00:00";
-    plan["planName"] = QStringToGbk("绝对路径");
-    plan["account"] = l2->GetAccount().toStdString();
-    plan["img"] = picture.toStdString();
-    const int row = SavePlayerPlan(plan);
+    const int row = SavePlanWithPicture("2026-05-01 08:00:00", "绝对路径");
     form->Slot_ReloadThisUI(kPublishKey, QString("0|%1").arg(row));
     ASSERT_TRUE(StoreAnswered());
     EXPECT_EQ(form->AddedPictures()->GetPicturePaths(), picture + "||");
@@ -299,12 +304,7 @@ TEST_F(PublishFormTest, APictureOutsideThePlayersFolderIsUploadedAsItStands)
 // in the meantime.
 TEST_F(PublishFormTest, ALaterOpeningDropsTheAnswerOfAnEarlierOne)
 {
-    Json::Value plan(Json::objectValue);
-    plan["createTime"] = "2026-05-02 08:00:00";
-    plan["planName"] = QStringToGbk("先开的方案");
-    plan["account"] = l2->GetAccount().toStdString();
-    plan["img"] = picture.toStdString();
-    const QString standard = QString("0|%1").arg(SavePlayerPlan(plan));
+    const QString standard = QString("0|%1").arg(SavePlanWithPicture("2026-05-02 08:00:00", "先开的方案"));
     const struct
     {
         const char *label;
