@@ -472,14 +472,24 @@ bench::Stalls DeleteCase(Program &program, int sceneId, const std::string &packa
 bench::Stalls DeleteDownloaded(Program &program, SceneLoadedListView *list, const QStringList &files, bool settle,
                                const std::function<bool()> &settled)
 {
-    const QList<SceneLoadedListView_RowItem *> cards = list->View()->Cards();
-    if (cards.size() != 1) {
-        std::fprintf(stderr, "the downloaded scenes show %d cards, not the one installed\n", int(cards.size()));
-        return Failed();
+    // The list may apply a newer answer while the pointer moves, and its
+    // cards with it: the card is found again then (a person moves the
+    // pointer onto the new one).
+    QPointer<SceneLoadedListView_RowItem> card;
+    for (int tries = 0; tries < 5 && !card; ++tries) {
+        const QList<SceneLoadedListView_RowItem *> cards = list->View()->Cards();
+        if (cards.size() != 1) {
+            std::fprintf(stderr, "the downloaded scenes show %d cards, not the one installed\n", int(cards.size()));
+            return Failed();
+        }
+        card = cards.front();
+        if (!program.windows.Hover(card, [&card] { return card->DeleteButton()->isVisible(); }) && card) {
+            std::fprintf(stderr, "the downloaded scene's delete does not show\n");
+            return Failed();
+        }
     }
-    SceneLoadedListView_RowItem *card = cards.front();
-    if (!program.windows.Hover(card, [card] { return card->DeleteButton()->isVisible(); })) {
-        std::fprintf(stderr, "the downloaded scene's delete does not show\n");
+    if (!card) {
+        std::fprintf(stderr, "the downloaded scenes' card was replaced at every try\n");
         return Failed();
     }
     // "确定要将场景从我的场景库删除吗?" answered OK in the person's place.
@@ -487,7 +497,7 @@ bench::Stalls DeleteDownloaded(Program &program, SceneLoadedListView *list, cons
     if (settle)
         bench::SettleDisk(QDir::homePath().toStdString());
     bool started = false;
-    const bench::Stalls stalls = Measure([&] { return program.Click(card->DeleteButton()); },
+    const bench::Stalls stalls = Measure([&] { return card && program.Click(card->DeleteButton()); },
                                          [&files, &settled] {
                                              return std::none_of(files.begin(), files.end(), PresentUncounted)
                                                     && settled();
@@ -929,7 +939,7 @@ private:
         // players on the machine): they carry its port.
         m_players = std::make_unique<ArgumentProcessTable>("-voqport=" + QByteArray::number(caller->GetListenPort()));
         ProcessTable::SetCurrent(m_players.get());
-        PageVRSceneLibListView_RowItem *card = m_program.ToLibrary() ? m_program.windows.Card(m_sceneId) : nullptr;
+        const bool inLibrary = m_program.ToLibrary();
         // The opening refuses while the scene's material files are still
         // coming (正在下载场景内素材): a person waits for them on the card.
         AloneDownloaderManager *materials = MMSCMibSingleton<AloneDownloaderManager>::instance();
@@ -937,6 +947,9 @@ private:
             [materials] { return !materials->ContainsKeyPart(QStringLiteral("NB_MAT_")); }, 120000);
         if (!materialsHere)
             std::fprintf(stderr, "the scene's material files did not all come\n");
+        // Found after the wait: the grid may have applied a newer answer,
+        // and made new cards, meanwhile.
+        const QPointer<PageVRSceneLibListView_RowItem> card = inLibrary ? m_program.windows.Card(m_sceneId) : nullptr;
         if (!card || !materialsHere || card->OperationState() != PageVRSceneLibListView_RowItem::StateOpen
             || !m_program.windows.Hover(card)) {
             std::fprintf(stderr, "the grid shows no 打开 on scene %d's card\n", m_sceneId);
@@ -945,7 +958,7 @@ private:
         const auto settled = Settled();
         const bool opened = Step(
             "the scene opened from its card's 打开: the player started, its hello, the scene loaded",
-            [&] { return m_program.Click(card->OperationButton()); },
+            [&] { return card && m_program.Click(card->OperationButton()); },
             [&] { return caller->IsUE4ReadyToCommunicate() && !caller->IsOpening() && settled(); }, 240000);
         std::printf("    (the player got %d message(s))\n", int(playersim::ReadDatagrams(m_playerLog).size()));
         m_players->TerminateAll();

@@ -63,6 +63,7 @@
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUdpSocket>
 
@@ -171,9 +172,12 @@ public:
     }
 
     // The pointer over the middle of any widget, until shown() holds (a
-    // button that shows on hover).
+    // button that shows on hover). False, without asking shown() again, once
+    // the widget is gone: a list that applies a newer answer replaces its
+    // cards, the one under the pointer too.
     bool Hover(QWidget *widget, const std::function<bool()> &shown)
     {
+        const QPointer<QWidget> alive(widget);
         const QPoint middle = widget->mapToGlobal(widget->rect().center());
         if (OnX()) {
             if (QCursor::pos() == middle
@@ -185,7 +189,7 @@ public:
             QEnterEvent enter(widget->rect().center(), widget->rect().center(), middle);
             QApplication::sendEvent(widget, &enter);
         }
-        return Wait(shown);
+        return alive && Wait([&] { return !alive || shown(); }) && alive;
     }
 
     // A press and release in the middle of the widget. Returns before the
