@@ -321,14 +321,18 @@ static int copy_string(long from, char *to, size_t size)
 // working folder: 0 when there is none.
 static int call_path(long dir, long pathArg, char *path, size_t size)
 {
-    char given[PATH_MAX];
+    // Static, as the handler's other buffers: the thread's stack may be a
+    // small signal stack, and the handler never runs inside itself (it lets
+    // the kernel through, so a signal's handler that comes meanwhile makes
+    // its calls unwatched).
+    static char given[PATH_MAX];
+    static char folder[PATH_MAX];
     if (!copy_string(pathArg, given, sizeof given))
         return 0;
     if (given[0] == '/') {
         snprintf(path, size, "%s", given);
         return 1;
     }
-    char folder[PATH_MAX];
     if ((int)dir == AT_FDCWD) {
         if (raw_call(SYS_getcwd, (long)folder, sizeof folder, 0, 0, 0, 0) <= 0)
             snprintf(folder, sizeof folder, ".");
@@ -644,7 +648,7 @@ static void on_call(int sig, siginfo_t *info, void *context)
     } else if (n == SYS_rt_sigaction) {
         r[REG_RAX] = action_call(r);
     } else {
-        struct call c;
+        static struct call c;
         if (file_call(n, r, &c))
             record(&c, r);
         send_back(r);
