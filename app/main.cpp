@@ -186,6 +186,9 @@ int RunProgram(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts: the local time zone is read once, not looked
+    // at again at every local time.
+    AppStartup::ReadLocalTimeZoneOnce();
     // Before anything is written: a console or reader that went away must
     // not end the program.
     AppStartup::IgnoreBrokenPipes();

@@ -1,5 +1,7 @@
 #include "platform/ScreenCompositing.h"
 
+#include <QX11Info>
+
 #include <X11/Xlib.h>
 
 namespace ScreenCompositing {
@@ -14,6 +16,11 @@ bool ManagerRunning(const QByteArray &displayName)
     const bool running = atom != None && XGetSelectionOwner(display, atom) != None;
     XCloseDisplay(display);
     return running;
+}
+
+bool ManagerRunningForApplication()
+{
+    return QX11Info::isPlatformX11() && QX11Info::isCompositingManagerRunning();
 }
 
 } // namespace ScreenCompositing

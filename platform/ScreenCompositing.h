@@ -12,4 +12,10 @@ namespace ScreenCompositing {
 // display cannot be opened. One short connection of its own a call.
 bool ManagerRunning(const QByteArray &displayName);
 
+// For the running application's X display (the one Qt's X11 plugin opened),
+// as Qt follows the manager's selection there: no connection of its own, so
+// no look at the X authority file (a new connection reads it). False when the
+// application does not run on X11.
+bool ManagerRunningForApplication();
+
 } // namespace ScreenCompositing

@@ -1,5 +1,9 @@
 #include "platform/WindowFinder.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QX11Info>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,13 +35,32 @@ int IgnoreXError(Display *, XErrorEvent *)
     return 0;
 }
 
-// One connection with the error handler of this finder, for one call.
+// The application's own connection when the call is made on its GUI thread
+// and asks the display Qt's X11 plugin opened (whose Xlib errors Qt already
+// ignores): a new connection would read the X authority file there, at every
+// raise.
+Display *ApplicationDisplay(const QByteArray &name)
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread() || !QX11Info::isPlatformX11())
+        return nullptr;
+    Display *display = QX11Info::display();
+    if (!display)
+        return nullptr;
+    const QByteArray wanted = name.isEmpty() ? qgetenv("DISPLAY") : name;
+    return wanted == DisplayString(display) ? display : nullptr;
+}
+
+// The connection of one call: the application's own on its GUI thread,
+// else one of its own with the error handler of this finder.
 class Connection
 {
 public:
-    explicit Connection(const QByteArray &name)
-        : m_display(XOpenDisplay(name.isEmpty() ? nullptr : name.constData()))
+    explicit Connection(const QByteArray &name) : m_display(ApplicationDisplay(name)), m_own(!m_display)
     {
+        if (!m_own)
+            return;
+        m_display = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
         if (m_display)
             m_oldHandler = XSetErrorHandler(IgnoreXError);
     }
@@ -45,6 +68,10 @@ public:
     {
         if (!m_display)
             return;
+        if (!m_own) {
+            XFlush(m_display);
+            return;
+        }
         XSync(m_display, False);
         XSetErrorHandler(m_oldHandler);
         XCloseDisplay(m_display);
@@ -56,6 +83,7 @@ public:
 
 private:
     Display *m_display;
+    bool m_own;
     int (*m_oldHandler)(Display *, XErrorEvent *) = nullptr;
 };
 

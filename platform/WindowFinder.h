@@ -36,8 +36,10 @@ private:
     static std::atomic<WindowFinder *> s_current;
 };
 
-// The windows of an X11 display. Each call opens its own connection, so it
-// works from any thread and whatever toolkit the program itself draws with.
+// The windows of an X11 display. A call on the application's GUI thread for
+// the display Qt's X11 plugin opened goes through the application's own
+// connection; any other opens one of its own, so it works from any thread and
+// whatever toolkit the program itself draws with.
 class X11WindowFinder : public WindowFinder
 {
 public:

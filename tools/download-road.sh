@@ -63,10 +63,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road download-road "VOQVR platform-sim player-sim voq-screenshot voq_slow_disk" "$@"
+xs_road download-road "VOQVR platform-sim player-sim voq-screenshot voq_slow_disk voq-gui-watch" "$@"
 
 # ----- inside the X server -----
 xs_copy_app
+# Every start of the program runs with the watch of its GUI thread.
+xs_gui_watch
 # 43's package comes broken once; 4's and 1's trickle (64 bytes every 20 ms),
 # so there is time to end the program or the session in the middle; 4's
 # trickles twice (section 3, then its resume in section 3b), and so does 1's

@@ -19,10 +19,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road main-road "VOQVR platform-sim player-sim voq-screenshot voq-layout-probe" "$@"
+xs_road main-road "VOQVR platform-sim player-sim voq-screenshot voq-layout-probe voq-gui-watch" "$@"
 
 # ----- inside the X server -----
 xs_copy_app
+# Every start of the program runs with the watch of its GUI thread.
+xs_gui_watch
 xs_start_sim --slow-packages 2500
 xs_prepare_env_with_player
 xs_start_tray

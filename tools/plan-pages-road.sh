@@ -20,10 +20,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road plan-pages-road "VOQVR platform-sim voq-screenshot voq-layout-probe" "$@"
+xs_road plan-pages-road "VOQVR platform-sim voq-screenshot voq-layout-probe voq-gui-watch" "$@"
 
 # ----- inside the X server -----
 xs_copy_app
+# Every start of the program runs with the watch of its GUI thread.
+xs_gui_watch
 xs_start_sim
 xs_prepare_env
 

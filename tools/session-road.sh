@@ -32,7 +32,7 @@ if [ -z "${VOQ_ROAD_INSIDE_X:-}" ]; then
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot
+  cmake --build "$build" -j "${VOQ_JOBS:-$(nproc)}" --target VOQVR platform-sim voq-screenshot voq-gui-watch
   out="${VOQ_ROAD_DIR:-$(mktemp -d /tmp/session-road.XXXXXX)}"
   mkdir -p "$out"
   exec env VOQ_ROAD_INSIDE_X=1 VOQ_BUILD_DIR="$build" VOQ_ROAD_DIR="$out" \
@@ -47,12 +47,16 @@ app="$build/VOQVR-session-$$"
 cp "$build/VOQVR" "$app"
 sim_pid="" app_pid="" tray_pid=""
 cleanup() {
+  local status=$?
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$tray_pid" ] && kill "$tray_pid" 2>/dev/null || true
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  # The watch of the GUI thread's verdict (tools/xsession.sh).
+  xs_gui_watch_judge || status=1
   rm -rf "$work"
   rm -f "$app"
+  exit "$status"
 }
 trap cleanup EXIT
 fail() {
@@ -68,6 +72,9 @@ shot() { "$build/voq-screenshot" "$@" || fail "no screenshot $1"; }
 
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
+road=session-road
+# Every start of the program runs with the watch of its GUI thread.
+xs_gui_watch
 xs_start_sim --login-banner clicking
 xs_prepare_env "[ports]" "player=$(xs_free_port)" "frandle=$(xs_free_port)" "frandle_player=$(xs_free_port)"
 sim_url="http://127.0.0.1:$port"

@@ -23,10 +23,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/xsession.sh
 . "$root/tools/xsession.sh"
-xs_road usercenter-road "VOQVR platform-sim player-sim voq-screenshot voq-layout-probe" "$@"
+xs_road usercenter-road "VOQVR platform-sim player-sim voq-screenshot voq-layout-probe voq-gui-watch" "$@"
 
 # ----- inside the X server -----
 xs_copy_app
+# Every start of the program runs with the watch of its GUI thread.
+xs_gui_watch
 # Scene 1's package comes 64 bytes every 40 ms the first time, so that the
 # card can be paused half-way; its resume and every later request at once.
 xs_start_sim --trickle-package scene_1_v1.voqvr@40

@@ -97,12 +97,55 @@ xs_wait_window() {  # pattern tries [option...]
 # libvoq-layout-probe.so) into a program, so xs_check_layout can ask the
 # layout check to look at its shown windows: sets probe_env to the
 # assignments for env (none when the probe is not built).
+# The GUI thread's watch (xs_gui_watch) joins the preloads when the road
+# runs with it.
 xs_probe_env() {
-  local probe="$build/libvoq-layout-probe.so"
+  local probe="$build/libvoq-layout-probe.so" preload="${LD_PRELOAD:-}"
   probe_env=()
-  [ -f "$probe" ] || return 0
-  mkdir -p "$work/layout"
-  probe_env=("LD_PRELOAD=${LD_PRELOAD:+$LD_PRELOAD }$probe" "VOQ_LAYOUT_PROBE=$work/layout")
+  if [ -n "${xs_watch_lib:-}" ]; then
+    preload="${preload:+$preload }$xs_watch_lib"
+    probe_env=("VOQ_GUI_WATCH_LOG=$xs_watch_dir")
+  fi
+  if [ -f "$probe" ]; then
+    mkdir -p "$work/layout"
+    preload="${preload:+$preload }$probe"
+    probe_env+=("VOQ_LAYOUT_PROBE=$work/layout")
+  fi
+  [ -z "$preload" ] || probe_env+=("LD_PRELOAD=$preload")
+}
+
+# ----- the GUI thread's watch -----
+# The roads that walk the program's pages from sign-in to the end (main,
+# download, plan-pages, session, usercenter) run every start of the program
+# with the watch of its GUI thread preloaded (tools/gui-watch/, built as
+# libvoq-gui-watch.so): from the first paint on, each file-system or /proc
+# call that thread makes is logged with its stack. At the road's end
+# xs_gui_watch_judge names the stacks and fails the road on any call that is
+# not on the list of Qt's own first loads (tools/gui-watch/allowed.ini), the
+# calls printed with their stacks and kept in $out/gui-watch.txt.
+# VOQ_GUI_WATCH=0 runs the road without it.
+xs_gui_watch() {
+  xs_watch_lib="" xs_watch_dir=""
+  [ "${VOQ_GUI_WATCH:-1}" != 0 ] || return 0
+  xs_watch_lib="$build/libvoq-gui-watch.so"
+  [ -f "$xs_watch_lib" ] || fail "no $xs_watch_lib (build voq-gui-watch)"
+  xs_watch_dir="$work/gui-watch"
+  mkdir -p "$xs_watch_dir"
+}
+
+# The watch's verdict over every start of the program so far (its processes
+# ended first): non-zero when a call is not on the list or the watch could not
+# watch. The logs stay in $out/gui-watch/ when it fails.
+xs_gui_watch_judge() {
+  [ -n "${xs_watch_dir:-}" ] || return 0
+  if python3 "$root/tools/gui-watch/judge.py" "$xs_watch_dir" --report "$out/gui-watch.txt" \
+    | sed "s/^/$road: /"; [ "${PIPESTATUS[0]}" = 0 ]; then
+    return 0
+  fi
+  mkdir -p "$out/gui-watch"
+  cp "$xs_watch_dir"/watch-*.log "$out/gui-watch/" 2>/dev/null || true
+  echo "$road: FAILED: the GUI thread made the file calls above after its first paint (logs in $out/gui-watch)" >&2
+  return 1
 }
 
 # The layout check over the windows the probed program shows now (the page
@@ -265,7 +308,7 @@ xs_road() {  # name "target ..." road-argument...
   road="$1"
   xs_enter_x "$@"
   work="$(mktemp -d)"
-  xs_owned="" xs_copies=""
+  xs_owned="" xs_copies="" xs_watch_lib="" xs_watch_dir=""
   sim_pid="" app_pid="" tray_pid=""
   # The files whose last lines a failure prints: the program's console.
   xs_fail_tails="$work/app.log"
@@ -337,7 +380,7 @@ xs_our_players() {
 }
 
 xs_cleanup() {
-  local v p
+  local status=$? v p
   xs_pictures_written "$road"
   for v in $xs_owned; do
     p="${!v:-}"
@@ -345,9 +388,13 @@ xs_cleanup() {
   done
   for p in $(xs_our_players); do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  # A road that walked its steps fails here on the watch's findings (its
+  # stacks are named from the program's copy, removed below).
+  xs_gui_watch_judge || status=1
   rm -rf "$work"
   # shellcheck disable=SC2086 # a list of files
   [ -z "$xs_copies" ] || rm -f $xs_copies
+  exit "$status"
 }
 
 # A road's fail: ends the road at its first wrong step: the message, the logs of the

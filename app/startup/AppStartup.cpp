@@ -11,8 +11,15 @@
 #include <QTextCodec>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace AppStartup {
+
+void ReadLocalTimeZoneOnce()
+{
+    // The file the C library reads when TZ is unset (its TZDEFAULT).
+    setenv("TZ", ":/etc/localtime", 0);
+}
 
 void IgnoreBrokenPipes()
 {

@@ -10,6 +10,17 @@ class QApplication;
 // tested on its own. main owns the order.
 namespace AppStartup {
 
+// The local time zone is read once: while TZ is unset the C library looks
+// at /etc/localtime again (a stat) at every local-time conversion, to see
+// whether the zone changed, and Qt converts at every date it shows or
+// compares (a picture's cache key, a log line, a card's date): hundreds of
+// file calls on the GUI thread. TZ=":/etc/localtime" names the same file,
+// which the C library then reads once, so every local time stays as it was
+// (and Qt takes that value for the system's own zone). A TZ the user set,
+// even empty, is kept. Called first, before any thread starts (setenv beside
+// a thread that reads the environment is not safe).
+void ReadLocalTimeZoneOnce();
+
 // A write to a pipe or socket whose reader has gone fails with an error
 // instead of ending the program: a console that was closed, or a tool that
 // read the program's output and quit, must not take the program down with

@@ -86,18 +86,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "bench/support/FileCallKinds.h"
+
+// The kinds of call (kOpen ... kLock) are the ones the GUI thread's watch
+// records too; the slow disk delays the first eleven.
 enum {
-    kOpen = 1,
-    kTruncate = 2,
-    kSync = 4,
-    kRename = 8,
-    kRemove = 16,
-    kStat = 32,
-    kAccess = 64,
-    kMkdir = 128,
-    kReadlink = 256,
-    kRead = 512,
-    kLock = 1024,
     kMetadata = kStat | kAccess | kMkdir | kReadlink,
     kReadOrLock = kRead | kLock,
     kAll = 2047,
@@ -146,11 +139,9 @@ static int chosen_calls(void)
     const char *text = getenv("VOQ_SLOW_DISK_CALLS");
     if (!text || !*text)
         return calls = kAll;
-    static const char *const names[kKinds] = {"open", "truncate", "sync",     "rename", "remove", "stat",
-                                              "access", "mkdir",  "readlink", "read",   "lock"};
     int found = 0;
     for (int i = 0; i < kKinds; ++i) {
-        if (names_call(text, names[i]))
+        if (names_call(text, voq_file_call_names[i]))
             found |= 1 << i;
     }
     return calls = found;
@@ -342,27 +333,11 @@ static int path_chosen(const char *path)
     return 0;
 }
 
-// The library's own look at a descriptor's or a folder's path: the real
-// readlink, never the delayed one below.
-static ssize_t real_readlink(const char *path, char *buffer, size_t size)
-{
-    static ssize_t (*next)(const char *, char *, size_t);
-    if (!next)
-        next = (ssize_t(*)(const char *, char *, size_t))dlsym(RTLD_NEXT, "readlink");
-    return next(path, buffer, size);
-}
-
 // The path a descriptor names (PATH_MAX bytes at path), as the kernel tells
-// it: 0 when it cannot.
+// it, never through the delayed readlink below: 0 when it cannot.
 static int fd_path(int fd, char *path)
 {
-    char link[64];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = real_readlink(link, path, PATH_MAX - 1);
-    if (length <= 0)
-        return 0;
-    path[length] = '\0';
-    return 1;
+    return voq_fd_path(fd, path, PATH_MAX);
 }
 
 static int fd_chosen(int fd)

@@ -148,4 +148,5 @@ def main():
             print("  " + syms.name(path, addr - lo + off - 1))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -23,6 +23,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "bench/support/FileCallKinds.h"
+
 static int g_fd = -1;
 static volatile sig_atomic_t g_mapsWritten = 0;
 
@@ -75,27 +77,10 @@ static void onSample(int sig)
     errno = saved;
 }
 
-// Whether this process runs the program meant (see the head of this file).
-static int isProgramMeant(void)
-{
-    const char *wanted = getenv("VOQ_STALL_SAMPLE_PROGRAM");
-    if (!wanted || !*wanted)
-        wanted = "VOQVR";
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return 0;
-    exe[n] = '\0';
-    const char *slash = strrchr(exe, '/');
-    const char *name = slash ? slash + 1 : exe;
-    const size_t length = strlen(wanted);
-    return strncmp(name, wanted, length) == 0 && (name[length] == '\0' || name[length] == '-');
-}
-
 __attribute__((constructor)) static void startSampler(void)
 {
     const char *path = getenv("VOQ_STALL_SAMPLES");
-    if (!path || !*path || !isProgramMeant())
+    if (!path || !*path || !voq_program_meant("VOQ_STALL_SAMPLE_PROGRAM"))
         return;
     g_fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (g_fd < 0)

@@ -14,9 +14,9 @@ bool ScreenBlending::Available()
 {
     if (g_answer)
         return *g_answer;
-    // Qt's X11 plugin opens $DISPLAY; the question goes to the same display.
-    return Blends(QGuiApplication::platformName(),
-                  [] { return ScreenCompositing::ManagerRunning(qgetenv("DISPLAY")); });
+    // Asked of the application's own X connection: a connection of its own
+    // would read the X authority file on the GUI thread at every box.
+    return Blends(QGuiApplication::platformName(), [] { return ScreenCompositing::ManagerRunningForApplication(); });
 }
 
 bool ScreenBlending::Blends(const QString &platform, const std::function<bool()> &compositingManagerRunning)
