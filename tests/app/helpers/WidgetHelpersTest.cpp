@@ -297,3 +297,28 @@ TEST(WidgetHelpers, ExplorerPathFoldsSlashes)
 }
 
 } // namespace
+
+// Bringing a window to the front, or keeping it above, leaves it the same
+// native window: a flag changed on a made window would make it again,
+// hidden for a moment and under another id.
+TEST(WidgetHelpers, RaisingAndKeepingAboveKeepTheNativeWindow)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    const WId id = window.winId();
+    ASSERT_NE(id, WId(0));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(ThisWidgetCommon::RaiseWindow(&window, true));
+        EXPECT_TRUE(ThisWidgetCommon::SetWindowTopmost(&window, true));
+        EXPECT_TRUE(ThisWidgetCommon::SetWindowTopmost(&window, false));
+    }
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_TRUE(window.isVisible());
+
+    // A window not made yet takes the flag as it is made.
+    QWidget later;
+    ThisWidgetCommon::SetWindowTopmost(&later, true);
+    EXPECT_TRUE(later.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(later.isVisible());
+}
