@@ -322,6 +322,8 @@ bool Login2_DataDriver::APIUploadNewAvatar(const QString &localPath)
     QString address;
     if (code != 0 || !ThisJsonCommon::OptString(root, "data", address))
         return fail(MaskForLog(reply));
+    // The session's avatar is the new one: a title bar shown again takes it.
+    m_avatar = address;
     Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Avatar", address);
     Hub()->Slot_show_msg_notice(QStringLiteral("新头像上传成功"), true);
     ThisWidgetCommon::WaitMs(m_avatarPauseMs);
