@@ -15,6 +15,21 @@ void VoqInitResources();
 
 namespace {
 
+class HideCounter : public QObject
+{
+public:
+    explicit HideCounter(int *count) : m_count(count) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int *m_count;
+};
+
 class MainWindowRaise : public SignedInHubTest
 {
 protected:
@@ -44,12 +59,17 @@ TEST_F(MainWindowRaise, BringingTheWindowToTheFrontKeepsItsNativeWindow)
     QApplication::processEvents();
     ASSERT_TRUE(hub->IsLoggedIn());
     const WId id = window->winId();
+    // A window made again is hidden first (on X it also gets another id).
+    int hides = 0;
+    HideCounter counter(&hides);
+    window->installEventFilter(&counter);
 
     // A tray click, and a second copy's command line as the hub takes it.
     for (int i = 0; i < 5; ++i)
         window->iconActivated(QSystemTrayIcon::Trigger);
     hub->slot_udp_msg_from_twins_process(QStringLiteral("[{\"cmd\":0}]"));
     QApplication::processEvents();
+    EXPECT_EQ(hides, 0);
     EXPECT_EQ(window->winId(), id);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
