@@ -81,6 +81,14 @@ QString UI_UserAvatar::LocalFileOf(const QString &url)
     return TransferPaths::JoinInsideAsText(folder, ThisUrlCommon::ToRelativePath(url));
 }
 
+QString UI_UserAvatar::FileOf(const QString &url) const
+{
+    const QString folder = PictureFolder();
+    if (folder.isEmpty())
+        return QString();
+    return TransferPaths::JoinInsideAsText(folder, ThisUrlCommon::ToRelativePath(url));
+}
+
 void UI_UserAvatar::resetAvatar()
 {
     setAvatarUrl(QString());
@@ -129,12 +137,12 @@ void UI_UserAvatar::setAvatarUrl(QString url)
         ShowDefaultPicture();
         return;
     }
-    if (AccountFolder().isEmpty()) {
+    if (PictureFolder().isEmpty()) {
         // Nobody's: nothing is fetched or kept.
         ShowDefaultPicture();
         return;
     }
-    const QString file = LocalFileOf(url);
+    const QString file = FileOf(url);
     if (file.isEmpty()) {
         // An address whose path leads out of the avatar folder is not fetched.
         LogWarn("UI_UserAvatar::setAvatarUrl: refused " + url);
@@ -153,7 +161,7 @@ void UI_UserAvatar::Fetch(const QString &url, const QString &file)
     DropDownload();
     // Into the folder of the account the address was given for, or not at
     // all when another one is signed in by now.
-    const QString folder = AccountFolder();
+    const QString folder = PictureFolder();
     if (folder.isEmpty() || !file.startsWith(folder))
         return;
     m_fetchedFile = file;

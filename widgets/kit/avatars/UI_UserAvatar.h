@@ -46,6 +46,12 @@ public:
     // and of a user id (ids above 0).
     static QString AccountFolder();
     static QString AccountFolderOf(int userId);
+    // Where this widget keeps the pictures it fetches: the account's folder
+    // for a user's avatar; a widget showing pictures that are nobody's own
+    // names another.
+    virtual QString PictureFolder() const { return AccountFolder(); }
+    // The file of an address in PictureFolder(); empty as LocalFileOf.
+    QString FileOf(const QString &url) const;
 
     QLabel *pictureLabel() const { return m_picture; }
     My_button *maskButton() const { return m_mask; }
