@@ -449,6 +449,19 @@ void LoginScreen::login_thread(QString account, QString password)
         if (!ok)
             sessionText = Session()->GetInfoText();
     }
+    // The sign-in as it ended: signed in only when both services took it.
+    if (ok) {
+        LogInfo(QStringLiteral("LoginScreen::login_thread:%1 signed in (user %2)")
+                    .arg(account, QString::number(Login2_DataDriver::instance()->GetUserId())));
+    } else {
+        QString refusal = !sessionText.isEmpty()   ? QStringLiteral("refused by the platform: ") + sessionText
+                          : !accountText.isEmpty() ? QStringLiteral("refused by the account service: ") + accountText
+                                                   : QStringLiteral("no readable answer");
+        // A server's text may echo what was sent.
+        if (!password.isEmpty())
+            refusal.replace(password, QStringLiteral("***"));
+        LogInfo(QStringLiteral("LoginScreen::login_thread:%1 not signed in: %2").arg(account, refusal));
+    }
     if (ok) {
         Hub()->SaveLastLogin(QStringToGbk(account), QStringToGbk(password));
         QMetaObject::invokeMethod(

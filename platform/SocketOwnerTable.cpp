@@ -60,8 +60,10 @@ bool ReachableFromLoopback(const QHostAddress &address)
            || address == QHostAddress(QHostAddress::AnyIPv6);
 }
 
-// The inodes of the sockets of one list file bound at the port.
-void CollectInodes(const QString &path, quint16 port, QSet<QByteArray> &inodes)
+// Calls take(uid, inode) for each socket of one list file bound at the port
+// where a loopback datagram can come from.
+template <typename Take>
+void ForEachSocketAt(const QString &path, quint16 port, Take take)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -78,10 +80,19 @@ void CollectInodes(const QString &path, quint16 port, QSet<QByteArray> &inodes)
             continue;
         if (!ReachableFromLoopback(ParseAddress(local.at(0))))
             continue;
-        const QByteArray inode = fields.at(9);
+        bool uidOk = false;
+        const uint uid = fields.at(7).toUInt(&uidOk);
+        take(uidOk, uid, fields.at(9));
+    }
+}
+
+// The inodes of the sockets of one list file bound at the port.
+void CollectInodes(const QString &path, quint16 port, QSet<QByteArray> &inodes)
+{
+    ForEachSocketAt(path, port, [&inodes](bool, uint, const QByteArray &inode) {
         if (inode != "0")
             inodes.insert(inode);
-    }
+    });
 }
 
 } // namespace
@@ -108,6 +119,41 @@ bool ProcFsSocketOwnerTable::OwnsLoopbackUdpPort(qint64 pid, quint16 port) const
             return true;
     }
     return false;
+}
+
+QList<uint> SocketOwnerTable::LoopbackUdpPortOwners(quint16) const
+{
+    return {};
+}
+
+QList<uint> ProcFsSocketOwnerTable::LoopbackUdpPortOwners(quint16 port) const
+{
+    QList<uint> owners;
+    if (port == 0)
+        return owners;
+    bool unreadable = false;
+    const auto take = [&](bool uidOk, uint uid, const QByteArray &) {
+        if (!uidOk)
+            unreadable = true;
+        else if (!owners.contains(uid))
+            owners.append(uid);
+    };
+    ForEachSocketAt(m_procRoot + QStringLiteral("/net/udp"), port, take);
+    ForEachSocketAt(m_procRoot + QStringLiteral("/net/udp6"), port, take);
+    // A socket whose owner cannot be read could be anybody's.
+    if (unreadable)
+        owners.append(uint(-1));
+    return owners;
+}
+
+QList<uint> FakeSocketOwnerTable::LoopbackUdpPortOwners(quint16 port) const
+{
+    QList<uint> owners;
+    for (const Owner &owner : m_owners) {
+        if (owner.port == port && !owners.contains(owner.uid))
+            owners.append(owner.uid);
+    }
+    return owners;
 }
 
 bool FakeSocketOwnerTable::OwnsLoopbackUdpPort(qint64 pid, quint16 port) const

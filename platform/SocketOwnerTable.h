@@ -17,6 +17,11 @@ public:
     // the loopback or the any address (IPv4 or IPv6), the sockets from which
     // a datagram from 127.0.0.1:port can come.
     virtual bool OwnsLoopbackUdpPort(qint64 pid, quint16 port) const = 0;
+    // The users (uids) owning the UDP sockets bound at the port on the
+    // loopback or the any address, the sockets from which a datagram from
+    // 127.0.0.1:port can come; empty when none is bound there (any more).
+    // A table that cannot tell names nobody.
+    virtual QList<uint> LoopbackUdpPortOwners(quint16 port) const;
 
     // The table in use: the /proc reader unless a test installed another one.
     static SocketOwnerTable *Current();
@@ -36,6 +41,7 @@ public:
     explicit ProcFsSocketOwnerTable(const QString &procRoot = QStringLiteral("/proc"));
 
     bool OwnsLoopbackUdpPort(qint64 pid, quint16 port) const override;
+    QList<uint> LoopbackUdpPortOwners(quint16 port) const override;
 
 private:
     QString m_procRoot;
@@ -46,11 +52,24 @@ class FakeSocketOwnerTable : public SocketOwnerTable
 {
 public:
     void Add(qint64 pid, quint16 port) { m_owned.append({pid, port}); }
-    void Clear() { m_owned.clear(); }
+    // A socket of the user uid bound at the port.
+    void AddOwner(quint16 port, uint uid) { m_owners.append({port, uid}); }
+    void Clear()
+    {
+        m_owned.clear();
+        m_owners.clear();
+    }
 
     bool OwnsLoopbackUdpPort(qint64 pid, quint16 port) const override;
+    QList<uint> LoopbackUdpPortOwners(quint16 port) const override;
 
 private:
+    struct Owner
+    {
+        quint16 port;
+        uint uid;
+    };
+    QList<Owner> m_owners;
     struct Owned
     {
         qint64 pid;

@@ -263,8 +263,8 @@ void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
     } else if (isHidden()) {
         showNormal();
     } else {
-        ThisWidgetCommon::SetWindowTopmost(this, true);
-        ThisWidgetCommon::SetWindowTopmost(this, false);
+        // To the front in place: a flag toggled here would make the native
+        // window again (hidden, another window id) at each call.
         ThisWidgetCommon::RaiseWindow(this, true);
     }
     m_trayClickGuard = false;

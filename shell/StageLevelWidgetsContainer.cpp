@@ -6,6 +6,8 @@
 #include "library/materials/FormMatAddCollection.h"
 #include "library/materials/FormMatItemDetail.h"
 #include "library/materials/FormMatItemDetailAlpha.h"
+#include "library/materials/MainPageMatCenter.h"
+#include "library/materials/MatCtgFilter.h"
 #include "library/scenes/FormSceneItemDetail_V1.h"
 #include "login/FormUserCharge.h"
 #include "login/FormUserKickedLogout.h"
@@ -87,6 +89,8 @@ void StageLevelWidgetsContainer::ShowOnlyForm(const QString &key, const QString 
             if (!it.value())
                 CreateFormByKeyName(key);
             emit Signal_FreshWidgetsUI(key, args);
+            m_shownKey = key;
+            PlaceForm();
             if (QWidget *form = m_formTable.value(key))
                 form->show();
         } else if (it.value()) {
@@ -146,6 +150,45 @@ void StageLevelWidgetsContainer::CreateFormByKeyName(const QString &key)
     connect(form, SIGNAL(signal_close_clicked()), this, SLOT(Slot_CloseStageLevelWidgetsContainer()));
     connect(this, SIGNAL(Signal_FreshWidgetsUI(QString, QString)), form, SLOT(Slot_ReloadThisUI(QString, QString)));
     m_formTable[key] = form;
+}
+
+int StageLevelWidgetsContainer::KeptLeft() const
+{
+    if (m_shownKey != QLatin1String("FormMatItemDetail"))
+        return 0;
+    auto *page = qobject_cast<MainPageMatCenter *>(
+        MMSCMibSingleton<UiDriverManager>::instance()->GetUi(UiDriverManager::UiMatCenterPage));
+    MatCtgFilter *panel = page ? page->CategoryFilter() : nullptr;
+    if (!panel || !panel->isVisible() || panel->window() != window())
+        return 0;
+    return mapFrom(window(), panel->mapTo(window(), QPoint(panel->width(), 0))).x();
+}
+
+void StageLevelWidgetsContainer::PlaceForm()
+{
+    QWidget *form = m_formTable.value(m_shownKey);
+    const int kept = KeptLeft();
+    const int room = width() - kept;
+    // The width the grid gives the form (a fixed size bounds its hint).
+    const int formWidth =
+        form ? form->sizeHint().expandedTo(form->minimumSize()).boundedTo(form->maximumSize()).width() : 0;
+    if (form && kept > 0 && room >= formWidth) {
+        // Centred in what lies right of the kept part.
+        m_grid->setColumnStretch(0, 0);
+        m_grid->setColumnMinimumWidth(0, kept + (room - formWidth) / 2);
+        m_grid->setColumnMinimumWidth(2, 0);
+    } else {
+        m_grid->setColumnStretch(0, 1);
+        m_grid->setColumnMinimumWidth(0, 30);
+        m_grid->setColumnMinimumWidth(2, 30);
+    }
+    m_grid->invalidate();
+}
+
+void StageLevelWidgetsContainer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    PlaceForm();
 }
 
 void StageLevelWidgetsContainer::mousePressEvent(QMouseEvent *event)

@@ -8,7 +8,10 @@ class QGridLayout;
 
 // The popup overlay of the main window (UI id 90004): a dark, translucent
 // veil over the whole panel that shows one popup form at a time, centred with
-// at least 30 pixels of veil at its sides. Forms are named by key (17 keys);
+// at least 30 pixels of veil at its sides. The material centre's detail
+// popup is centred in the part right of the centre's category panel, which
+// stays in sight (centred in the whole panel it would lie over the panel's
+// second column). Forms are named by key (17 keys);
 // each is made on first use and kept until the program ends. Pages ask the UI
 // hub; its Signal_ShowFormOnStageLevelByKeyName reaches this overlay queued,
 // after the asking handler has returned. Before a form shows, every form made
@@ -46,11 +49,20 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *MakeForm(const QString &key);
+    // Where the shown form goes: centred in the whole overlay, or right of
+    // what it must leave in sight (KeptLeft).
+    void PlaceForm();
+    // The overlay's x up to which the shown form leaves the page in sight: the
+    // right edge of the shown material category panel for the material
+    // centre's detail popup, else 0.
+    int KeptLeft() const;
 
     QGridLayout *m_grid = nullptr;
     QWidget *m_window = nullptr;
     QMap<QString, QWidget *> m_formTable;
+    QString m_shownKey;
 };

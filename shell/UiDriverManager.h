@@ -478,9 +478,14 @@ public slots:
     // The checked download of a scene: refused while it downloads or while 8
     // scenes download; a priced scene is paid from the brand quota or with
     // points after the user confirmed; then the transfer starts, the notice
-    // says so and the download is reported (301).
+    // says so and the download is reported (301). sceneName: the name of the
+    // caller's record of the scene; what is sent and shown is SceneName's.
     void Slot_DownloadScene(int p_id_, QString file_url_, QString sceneName, qint64 startPoint = -1,
                             qint64 endPoint = -1);
+    // The scene's name as a payment sends it and the boxes show it: the
+    // cached record's (the one whose price is paid), else the name of the
+    // caller's record; never a widget's text (cut, or markup).
+    static QString SceneName(int sceneId, const QString &recordName);
     // The same; after runs once the press has ended, whatever came of it (a
     // refusal, a box answered, the transfer started or not): the disk's
     // checks run on a worker, so that may be later.

@@ -5,6 +5,7 @@
 #include "app/FileLogger.h"
 #include "app/OffThreadJob.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "data/records/ItemDataModel.h"
 #include "data/session/Cache_DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/Login_DataDriver.h"
@@ -98,9 +99,18 @@ void UiDriverManager::Slot_DownloadScene(int p_id_, QString file_url_, QString s
     DownloadScene(p_id_, file_url_, sceneName, startPoint, endPoint, {});
 }
 
-void UiDriverManager::DownloadScene(int p_id_, const QString &file_url_, const QString &sceneName, qint64 startPoint,
+QString UiDriverManager::SceneName(int sceneId, const QString &recordName)
+{
+    const ItemDataModel cached = MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(sceneId);
+    if (cached.Get_Id() == sceneId && !cached.Get_Name().isEmpty())
+        return cached.Get_Name();
+    return recordName;
+}
+
+void UiDriverManager::DownloadScene(int p_id_, const QString &file_url_, const QString &recordName, qint64 startPoint,
                                     qint64 endPoint, std::function<void()> after)
 {
+    const QString sceneName = SceneName(p_id_, recordName);
     // Every end of the press, whatever it was, tells after (when given).
     auto ended = [after] {
         if (after)

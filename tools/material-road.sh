@@ -190,8 +190,9 @@ xs_check_layout "the white detail popup"
 step "the white popup of material 4020"
 
 # ----- "收藏到" and "确定"; then the card's favour button -----
-# The popup stands at 140,128 (850 x 506); its collect button 530,420 into it.
-click 735 568
+# The popup stands at 250,128 (850 x 506), right of the category panel, which
+# stays in sight; its collect button 530,420 into it.
+click 845 568
 sleep 1
 shot "$out/04-collect-to.png" $(xs_main_box)
 n=$(count /rest/material/api/coll/4020)

@@ -16,6 +16,14 @@
 #      "登录" signs brand straight back in;
 #   3. change brand's password on the account page, quit from the tray menu,
 #      start again: the new password is filled in and signs in;
+#   3b. each account sees only its own avatar: nomobile (no avatar) shows the
+#      default picture; demo picks a new avatar on the account page
+#      ("选择照片…", Qt's own file dialog); "退出登录", nomobile again: the title
+#      bar and the account page show the default picture as before;
+#   3c. another local user (uid 65534) sends the window command to the
+#      program's twins port, 200 times: the window stays the same window on
+#      the same page and the log says so once; the same command from this
+#      user's own process is taken (我的方案库), in the same window;
 #   4. quit; the stand-in's banner never answers and the banner program is
 #      stopped before its page loads: after 5 s the login window shows the
 #      banner's notice in its place and the public scene cards.
@@ -270,6 +278,116 @@ remembered="$(sqlite3 "$store_db" "select value from kv_user_setting where key='
 form_click 150 268
 main_window
 step "the remembered new password signed in"
+
+# ----- 3b. each account sees only its own avatar -----
+# The account page's avatar (80 x 80) lies 270,105 into the window's body and
+# opens the avatar form; in that form "选择照片..." at 264,126 and "确定" at
+# 645,638 (from the shadowed corner). The title bar's avatar is 46 x 46,
+# 810,8 into the body. nomobile is asked to bind a mobile number after each
+# sign-in: the prompt's close button is at 743,277.
+log_out() {
+  account_page
+  main_at 468 510 1.5
+  timeout 20 xdotool search --sync --onlyvisible --name '^登录$' > /dev/null || fail "log out did not bring the login window back"
+  sleep 1
+}
+close_mobile_prompt() { main_at 743 277 0.8; }
+avatar_shots() {  # name: the title bar's and the account page's avatar as pictures, the pointer away
+  xdotool mousemove --sync $((mx + 1000)) $((my + 700))
+  sleep 0.5
+  shot "$work/$1-bar.png" $((mx + mi + 810)) $((my + mi + 8)) 46 46
+  shot "$work/$1-page.png" $((mx + mi + 270)) $((my + mi + 105)) 80 80
+}
+same_avatars() {  # name name
+  cmp -s "$work/$1-bar.png" "$work/$2-bar.png" && cmp -s "$work/$1-page.png" "$work/$2-page.png"
+}
+log_out
+sign_in nomobile nomobile123
+close_mobile_prompt
+account_page
+avatar_shots nomobile-first
+cp "$work/nomobile-first-bar.png" "$work/nomobile-first-page.png" "$out/"
+step "nomobile (no avatar) shows the default picture"
+log_out
+sign_in demo 'changed-elsewhere1'
+account_page
+avatar_shots demo-before
+python3 - "$work/new-avatar.png" <<'PY'
+import struct, sys, zlib
+w = h = 200
+raw = b"".join(b"\0" + bytes([200, 40, 40]) * w for _ in range(h))
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                              + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+PY
+main_at 315 150 1.5
+main_at 264 126 1.5
+shot "$out/11-file-dialog.png" 0 0 1366 768
+xdotool type --delay 30 "$work/new-avatar.png"
+xdotool key Return
+sleep 1.5
+main_at 645 638 1
+for _ in $(seq 1 20); do
+  avatar_shots demo-new
+  same_avatars demo-new demo-before || break
+done
+same_avatars demo-new demo-before && fail "demo's new avatar did not show"
+same_avatars demo-new nomobile-first && fail "demo's new avatar looks like the default picture"
+cp "$work/demo-new-bar.png" "$work/demo-new-page.png" "$out/"
+step "demo's new avatar shows in the title bar and on the account page"
+log_out
+sign_in nomobile nomobile123
+close_mobile_prompt
+account_page
+for _ in $(seq 1 10); do
+  avatar_shots nomobile-again
+  same_avatars nomobile-again nomobile-first && break
+done
+cp "$work/nomobile-again-bar.png" "$work/nomobile-again-page.png" "$out/"
+same_avatars nomobile-again nomobile-first || fail "after demo's log-out nomobile's avatars are not the default picture ($out/nomobile-again-*.png)"
+step "after demo's log-out nomobile sees the default picture, nothing of demo's"
+
+# ----- 3c. a datagram from another user changes nothing -----
+twins_port="${VOQVR_TWINS_PORTS%%,*}"
+program_log() { iconv -f GBK -t UTF-8 -c "$HOME"/VOQVR_Data/LOG_TEXT/test_log.pk 2>/dev/null | tr -d '\r' || true; }
+xdotool mousemove --sync $((mx + 1000)) $((my + 700))
+sleep 0.5
+shot "$work/twins-before.png" $(xs_main_box)
+# As another user, from a socket kept open a while (as a second copy's is).
+setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0))
+for port in sys.argv[1].split(","):
+    for _ in range(100):
+        s.sendto("show cmd from twins call|/external|frandle|1#601".encode("gbk"), ("127.0.0.1", int(port)))
+time.sleep(3)
+' "$VOQVR_TWINS_PORTS" || fail "no sender could run as uid 65534"
+sleep 1
+shot "$work/twins-after.png" $(xs_main_box)
+[ "$(xdotool search --onlyvisible --name '^Nimbrel$' | tr '\n' ' ')" = "$main " ] || fail "the main window is not the same window after another user's datagrams"
+cmp -s "$work/twins-before.png" "$work/twins-after.png" || { cp "$work/twins-after.png" "$out/"; fail "another user's datagrams changed the window"; }
+refusals="$(program_log | grep -c 'Twins_Process_Caller: a datagram from' || true)"
+[ "$refusals" = 1 ] || fail "$refusals log lines for 100 refused datagrams"
+program_log | grep -q "127.0.0.1:[0-9]* changes nothing: its port [0-9]* is another user's (uid 65534)" \
+  || fail "the refusal does not name the other user"
+step "100 datagrams of uid 65534 to port $twins_port: the same window, the same page, one log line"
+# This user's own process: taken and answered, the same window.
+python3 -c '
+import socket, sys
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0))
+s.settimeout(10)
+for port in sys.argv[1].split(","):
+    s.sendto("show cmd from twins call|/external|frandle|1#601".encode("gbk"), ("127.0.0.1", int(port)))
+sys.exit(0 if s.recvfrom(100)[0] == b"taken" else 1)
+' "$VOQVR_TWINS_PORTS" || fail "this user's datagram was not answered as taken"
+sleep 1.5
+shot "$out/12-twins-own.png" $(xs_main_box)
+[ "$(xdotool search --onlyvisible --name '^Nimbrel$' | tr '\n' ' ')" = "$main " ] || fail "the main window was made again for this user's datagram"
+cmp -s "$work/twins-before.png" "$out/12-twins-own.png" && fail "this user's datagram changed nothing"
+step "the same from this user's process: taken, 我的方案库 in the same window ($out/12-twins-own.png)"
 
 # ----- 4. a banner that hangs before its page has loaded -----
 xs_tray_click 3

@@ -7,6 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config git
   qtbase5-dev qtbase5-dev-tools qtbase5-private-dev libqt5x11extras5-dev libqt5sql5-sqlite libsqlite3-dev qtwebengine5-dev
+  qttranslations5-l10n
   libjsoncpp-dev libzip-dev libcpp-httplib-dev libqrencode-dev libgsf-1-dev libx11-dev
   qtkeychain-qt5-dev libsecret-1-0 gnome-keyring dbus-daemon
   libboost-thread-dev libboost-serialization-dev libboost-date-time-dev libboost-system-dev

@@ -5,6 +5,7 @@
 #include "app/FileLogger.h"
 #include "app/helpers/EarlyPictures.h"
 #include "app/helpers/ThisStringCommon.h"
+#include "app/helpers/WindowManagerHint.h"
 #include "platform/Drives.h"
 
 #include <QBoxLayout>
@@ -228,8 +229,11 @@ bool ThisWidgetCommon::RaiseWindow(QWidget *widget, bool top)
         window->showNormal();
     window->show();
     if (top) {
+        // Raised and activated in place: the native window stays the same.
         window->raise();
         window->activateWindow();
+        if (window->testAttribute(Qt::WA_WState_Created))
+            WindowManagerHint::Activate(window->winId());
     } else {
         window->lower();
     }
@@ -243,10 +247,14 @@ bool ThisWidgetCommon::SetWindowTopmost(QWidget *widget, bool on)
     QWidget *window = widget->window();
     if (window->isMinimized())
         window->showNormal();
-    // Changing a window flag hides the window; put it back where it was.
-    const QRect geometry = window->geometry();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    window->setGeometry(geometry);
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        // No native window yet: the flag is taken as it is made.
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    } else {
+        // A flag changed on a made window would make it again (hidden, with
+        // another window id): the window manager is asked instead.
+        WindowManagerHint::KeepAbove(window->winId(), on);
+    }
     window->show();
     window->raise();
     window->activateWindow();

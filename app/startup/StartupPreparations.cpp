@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 
@@ -270,11 +271,17 @@ void AddStartupFirewallExceptions(const QString &programArgument)
     DebugStream() << "AddFirewallAuthorizedApp" << second;
 }
 
-void InstallQtTranslation(QCoreApplication &app)
+QTranslator *InstallQtTranslation(QCoreApplication &app)
 {
+    // Read before the first window is painted.
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
     auto *translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral(":qt_zh_CN"), QStringLiteral("."), QString(), QStringLiteral("")))
-        app.installTranslator(translator);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder) || !app.installTranslator(translator)) {
+        LogWarn("InstallQtTranslation: no qtbase_zh_CN.qm in " + folder + ": Qt's own texts stay in English");
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 bool SecondCountFindsRunningCopy(bool startedByAutoStart)

@@ -55,8 +55,13 @@ void AddStartupFirewallExceptions(const QString &programArgument);
 // AppDir + "VOQVR_Updater_" + dotted version + "exe", as this system names it.
 QString CurrentUpdaterPath();
 
-// The Qt translation ":qt_zh_CN" from the resources; a failed load is ignored.
-void InstallQtTranslation(QCoreApplication &app);
+// Qt's own texts (its dialogs' "Look in", "Open", "Cancel" ...) in Chinese:
+// the system's qtbase_zh_CN catalogue from Qt's translations folder
+// (QLibraryInfo::TranslationsPath, Debian's qttranslations5-l10n), installed
+// on the application. The translator (the application's child), or nullptr
+// when there is no catalogue there (logged; Qt's texts stay English).
+class QTranslator;
+QTranslator *InstallQtTranslation(QCoreApplication &app);
 
 // The second count of running copies. True when another copy runs; the
 // already-running dialog was shown (unless started with "/autoStart") and

@@ -145,7 +145,10 @@ bool Login2_DataDriver::DoLogin(const QString &account, const QString &password)
     m_cloudIdentityTag = cloudIdentityTag;
     m_loginLogId = loginLogId;
     m_token = MakeLoginToken(name);
-    LogInfo(QStringLiteral("Login2_DataDriver::DoLogin:%1 signed in (user %2)").arg(account, QString::number(id)));
+    // Half of a sign-in: the platform may still refuse it (a seat another
+    // computer holds), so this says only what the account service did.
+    LogInfo(QStringLiteral("Login2_DataDriver::DoLogin:%1 accepted by the account service (user %2)")
+                .arg(account, QString::number(id)));
     Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount",
                                          QString::fromStdString(ThisJsonCommon::Styled(data)));
     return true;
@@ -322,6 +325,8 @@ bool Login2_DataDriver::APIUploadNewAvatar(const QString &localPath)
     QString address;
     if (code != 0 || !ThisJsonCommon::OptString(root, "data", address))
         return fail(MaskForLog(reply));
+    // The session's avatar is the new one: a title bar shown again takes it.
+    m_avatar = address;
     Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Avatar", address);
     Hub()->Slot_show_msg_notice(QStringLiteral("新头像上传成功"), true);
     ThisWidgetCommon::WaitMs(m_avatarPauseMs);

@@ -122,6 +122,7 @@ void FormSceneItemDetailBase::SetOperationPicture(const QString &path)
 void FormSceneItemDetailBase::Reset()
 {
     m_sceneId = 0;
+    m_sceneName.clear();
     ++m_headLook;
     ClearScene();
     m_nameLabel->setToolTip(QString());
@@ -156,6 +157,7 @@ void FormSceneItemDetailBase::Slot_ReloadThisUI(QString ui_key_name, QString str
         return;
 
     const QString name = GetString(scene, "name");
+    m_sceneName = name;
     m_nameLabel->setText(ThisStringCommon::ElideChars(name, 0, 15));
     m_nameLabel->setToolTip(ThisWidgetCommon::PlainToolTip(name));
     m_sceneId = GetInt(scene, "id");
@@ -250,7 +252,7 @@ void FormSceneItemDetailBase::slot_btn_operation_clicked()
     if (m_loaded)
         hub->Slot_OpenScene(m_sceneId, m_packageUrl);
     else
-        hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_nameLabel->text(), -1, -1);
+        hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_sceneName, -1, -1);
     emit signal_close_clicked();
 }
 

@@ -107,6 +107,7 @@ protected slots:
 
 protected:
     int m_sceneId = 0;
+    QString m_sceneName;  // the record's, whole (the label shows it cut)
     bool m_loaded = false;
     bool m_readOnly = false;
     QString m_packageUrl;

@@ -301,7 +301,8 @@ void PageVRSceneLibListView_RowItem::slot_btn_operation_clicked()
         ShowInstallingMask();
         return;
     }
-    hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_name->text(), -1, -1);
+    // The record's name, whole: the label shows it cut.
+    hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_item.Get_Name(), -1, -1);
 }
 
 void PageVRSceneLibListView_RowItem::enterEvent(QEvent *event)

@@ -14,6 +14,7 @@
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/DataDirTest.h"
+#include "support/ProgramLog.h"
 #include "support/ScreenBlendingAnswer.h"
 #include "support/SimFaults.h"
 #include "support/WaitUntil.h"
@@ -197,6 +198,29 @@ TEST_F(LoginScreenTest, SimplifiedLowerCasedAccountSignsIn)
     EXPECT_EQ(stored.value("isAutoLogin"), "0");
     // The busy text moved on to the database step.
     EXPECT_TRUE(login->busyText()->text().contains(QString::fromUtf8("正在释放数据库")));
+}
+
+// The log tells a sign-in only when both services took it: the account
+// "single" (its seat held by another computer) is accepted by the account
+// service and refused by the platform, and its line says it was refused.
+TEST_F(LoginScreenTest, TheLogSaysSignedInOnlyForASignInThatSucceeded)
+{
+    auto login = Window();
+    Attempt(*login, "single", "single123");
+    Attempt(*login, "demo", "wrong-pw-7319");
+    Attempt(*login, "demo", "demo123");
+    FlushProgramLog();
+    const QString log = LogText();
+    EXPECT_FALSE(log.contains("single signed in")) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("LoginScreen::login_thread:single not signed in: refused by the platform: "
+                                               "您的帐号已在其他电脑登录")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("LoginScreen::login_thread:demo not signed in: refused by the account "
+                                               "service: 用户名或密码错误")))
+        << log.toStdString();
+    EXPECT_EQ(log.count("LoginScreen::login_thread:demo signed in (user 1001)"), 1) << log.toStdString();
+    EXPECT_EQ(log.count(" signed in ("), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains("wrong-pw-7319")) << "the password stays out of the log";
 }
 
 // Which text the error line shows: this attempt's session service text, else

@@ -126,3 +126,62 @@ TEST(SocketOwnerTable, TheFakeOwnsWhatTheTestAdded)
     SocketOwnerTable::SetCurrent(nullptr);
     EXPECT_NE(SocketOwnerTable::Current(), &fake);
 }
+
+// Whose socket a loopback datagram came from: the uid column of the socket
+// lists, for the sockets a loopback datagram can come from.
+TEST(SocketOwnerTable, TheOwnersOfAPortAreTheUidsOfItsLoopbackSockets)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    // Port 0x7533 = 30003: 127.0.0.1 of uid 1000 and 0.0.0.0 of uid 1000;
+    // 0x7534: 127.0.0.1 of uid 65534; 0x7535: 10.0.0.5 of uid 65534 only;
+    // 0x7536: 127.0.0.1 of uid 1000 and of uid 65534; 0x7537: an unreadable
+    // uid; IPv6 0x7538: :: of uid 1001.
+    WriteText(root.path() + "/net/udp",
+              QByteArray(kHeading)
+                  + "  1: 0100007F:7533 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 101 2 0 0\n"
+                  + "  2: 00000000:7533 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 102 2 0 0\n"
+                  + "  3: 0100007F:7534 00000000:0000 07 00000000:00000000 00:00000000 00000000 65534        0 103 2 0 0\n"
+                  + "  4: 0500000A:7535 00000000:0000 07 00000000:00000000 00:00000000 00000000 65534        0 104 2 0 0\n"
+                  + "  5: 0100007F:7536 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 105 2 0 0\n"
+                  + "  6: 0100007F:7536 00000000:0000 07 00000000:00000000 00:00000000 00000000 65534        0 106 2 0 0\n"
+                  + "  7: 0100007F:7537 00000000:0000 07 00000000:00000000 00:00000000 00000000  x1000       0 107 2 0 0\n");
+    WriteText(root.path() + "/net/udp6",
+              QByteArray(kHeading)
+                  + "  1: 00000000000000000000000000000000:7538 00000000000000000000000000000000:0000 07 "
+                    "00000000:00000000 00:00000000 00000000  1001        0 201 2 0 0\n");
+    const struct
+    {
+        quint16 port;
+        QList<uint> owners;
+    } rows[] = {
+        {30003, {1000}},
+        {30004, {65534}},
+        {30005, {}},
+        {30006, {1000, 65534}},
+        {30007, {uint(-1)}},
+        {30008, {1001}},
+        {30009, {}},
+        {0, {}},
+    };
+    const ProcFsSocketOwnerTable table(root.path());
+    for (const auto &row : rows)
+        EXPECT_EQ(table.LoopbackUdpPortOwners(row.port), row.owners) << row.port;
+
+    // The real lists: the test's own socket is its user's; a closed one, nobody's.
+    QUdpSocket mine;
+    ASSERT_TRUE(mine.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    QUdpSocket gone;
+    ASSERT_TRUE(gone.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 gonePort = gone.localPort();
+    gone.close();
+    const ProcFsSocketOwnerTable real;
+    EXPECT_EQ(real.LoopbackUdpPortOwners(mine.localPort()), QList<uint>{uint(::geteuid())});
+    EXPECT_EQ(real.LoopbackUdpPortOwners(gonePort), QList<uint>{});
+
+    // The fake names whom the test added; the base names nobody.
+    FakeSocketOwnerTable fake;
+    fake.AddOwner(30003, 65534);
+    EXPECT_EQ(fake.LoopbackUdpPortOwners(30003), QList<uint>{65534});
+    EXPECT_EQ(fake.LoopbackUdpPortOwners(30004), QList<uint>{});
+}

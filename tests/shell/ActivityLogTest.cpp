@@ -45,7 +45,8 @@ TEST_F(ActivityLog, SignInDownloadOpeningAndLogOutEachLeaveALineWithoutASecret)
     for (const QString &secret : secrets)
         ASSERT_FALSE(secret.isEmpty());
     QString log = LogText();
-    EXPECT_TRUE(log.contains(QString("Login2_DataDriver::DoLogin:demo signed in (user %1)").arg(l2->GetUserId())))
+    EXPECT_TRUE(log.contains(QString("Login2_DataDriver::DoLogin:demo accepted by the account service (user %1)")
+                                 .arg(l2->GetUserId())))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QString("Login_DataDriver::DoLogin:%1 signed in to the platform").arg(name)))
         << log.toStdString();

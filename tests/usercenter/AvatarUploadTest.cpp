@@ -10,6 +10,8 @@
 #include "widgets/kit/pictures/ShowPhotoDialog.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -22,7 +24,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(AccountTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(SignIn("demo", "demo123", 1001));
-        avatarDir = MMSCMibSingleton<AppPaths>::instance()->GetDataDir() + "HeadImage/";
+        // The signed-in account's own avatar folder.
+        avatarDir = MMSCMibSingleton<AppPaths>::instance()->GetDataDir() + "HeadImage/accounts/1001/";
         QImage picture(800, 600, QImage::Format_RGB32);
         picture.fill(QColor(200, 30, 30));
         picturePath = home.path() + "/me.png";
@@ -90,9 +93,15 @@ TEST_F(AvatarUploadTest, FramedPictureGoesUpAsA140PixelJpeg)
     EXPECT_TRUE(reloads.at(0).second.startsWith("http://127.0.0.1:"));
 }
 
-TEST_F(AvatarUploadTest, MissingAvatarFolderUploadsNothing)
+TEST_F(AvatarUploadTest, AnAvatarFolderThatCannotBeMadeUploadsNothing)
 {
-    QDir(avatarDir).removeRecursively();
+    // A file where the account's folder would go.
+    const QString accounts = MMSCMibSingleton<AppPaths>::instance()->GetDataDir() + "HeadImage/accounts";
+    QDir(accounts).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(accounts).path()));
+    QFile blocker(accounts);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     SelectAvatarWidget form(nullptr);
     form.show();
     QApplication::processEvents();

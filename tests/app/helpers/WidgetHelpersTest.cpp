@@ -297,3 +297,54 @@ TEST(WidgetHelpers, ExplorerPathFoldsSlashes)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the events of one type an object gets.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int *count) : m_type(type), m_count(count) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int *m_count;
+};
+
+} // namespace
+
+// Bringing a window to the front, or keeping it above, leaves it the same
+// native window: a flag changed on a made window would make it again,
+// hidden for a moment and under another id.
+TEST(WidgetHelpers, RaisingAndKeepingAboveKeepTheNativeWindow)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    const WId id = window.winId();
+    ASSERT_NE(id, WId(0));
+    // A window made again is hidden first (on X it also gets another id).
+    int hides = 0;
+    EventCounter counter(QEvent::Hide, &hides);
+    window.installEventFilter(&counter);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(ThisWidgetCommon::RaiseWindow(&window, true));
+        EXPECT_TRUE(ThisWidgetCommon::SetWindowTopmost(&window, true));
+        EXPECT_TRUE(ThisWidgetCommon::SetWindowTopmost(&window, false));
+    }
+    EXPECT_EQ(hides, 0);
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_TRUE(window.isVisible());
+
+    // A window not made yet takes the flag as it is made.
+    QWidget later;
+    ThisWidgetCommon::SetWindowTopmost(&later, true);
+    EXPECT_TRUE(later.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(later.isVisible());
+}

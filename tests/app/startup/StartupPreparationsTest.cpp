@@ -24,7 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTranslator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
@@ -36,6 +40,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -95,6 +100,8 @@ TEST(StartupPreparations, FirstCountForwardsOnlyFromASecondCopy)
     ASSERT_TRUE(listener.bind(QHostAddress(QHostAddress::LocalHost), quint16(0)));
     ASSERT_TRUE(fallback.bind(QHostAddress(QHostAddress::LocalHost), quint16(0)));
     Twins_Process_Caller::SetPorts(listener.localPort(), fallback.localPort());
+    // The test's sockets answer nothing: the sender does not wait for them.
+    Twins_Process_Caller::SetAnswerWaitMs(0);
     const QByteArray exe = ProcessTable::NativeExecutableName(StartupExecutableName().toUtf8());
     const QStringList args{"/opt/voq/VOQVR", "/external", "frandle", "1#A12"};
 
@@ -138,6 +145,7 @@ TEST(StartupPreparations, FirstCountForwardsOnlyFromASecondCopy)
             }
         }
     }
+    Twins_Process_Caller::SetAnswerWaitMs(Twins_Process_Caller::kAnswerWaitMs);
 }
 
 // A copy the user renamed counts the copies of its own file name: a second
@@ -467,6 +475,48 @@ TEST(StartupPreparations, ACopyThatEndsBesideAFirstStartLeavesTheDataFolderNew)
     MigrateUserDataFolder(program.path(), data);
     EXPECT_EQ(ReadFile(data + "/LOG_TEXT/test_log.pk"), "an older version's log");
     UserDataDir = oldDataDir;
+}
+
+// Qt's own dialogs speak Chinese: the avatar's file dialog among them
+// ("Look in", "File name", "Open", "Cancel" before), from the system's
+// catalogue of Qt's texts.
+TEST(StartupPreparations, QtsOwnTextsAreChinese)
+{
+    TempHome home;  // a file dialog keeps its settings under HOME
+    QTranslator *translator = InstallQtTranslation(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr) << "no qtbase_zh_CN.qm among Qt's translations (qttranslations5-l10n)";
+    const auto chinese = [](const QString &text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; });
+    };
+    const struct
+    {
+        const char *context;
+        const char *text;
+    } texts[] = {
+        {"QFileDialog", "Look in:"},
+        {"QFileDialog", "File &name:"},
+        {"QFileDialog", "&Open"},
+        {"QPlatformTheme", "Cancel"},
+        {"QPlatformTheme", "OK"},
+    };
+    for (const auto &t : texts) {
+        const QString shown = QCoreApplication::translate(t.context, t.text);
+        EXPECT_TRUE(chinese(shown)) << t.context << " " << t.text << ": " << shown.toStdString();
+    }
+    // A file dialog of Qt's own, as the program's file pickers make them.
+    {
+        QFileDialog dialog(nullptr, QString::fromUtf8("选择照片"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        auto *lookIn = dialog.findChild<QLabel *>("lookInLabel");
+        ASSERT_NE(lookIn, nullptr);
+        EXPECT_TRUE(chinese(lookIn->text())) << lookIn->text().toStdString();
+        auto *fileName = dialog.findChild<QLabel *>("fileNameLabel");
+        ASSERT_NE(fileName, nullptr);
+        EXPECT_TRUE(chinese(fileName->text())) << fileName->text().toStdString();
+    }
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 TEST(StartupPreparations, SecondCountAtLogOnLeavesSilently)

@@ -7,6 +7,9 @@
 #include "app/helpers/ThisImageCommon.h"
 #include "data/transfers/TransferTestSupport.h"
 #include "support/AnsweringAsker.h"
+#include "support/WaitUntil.h"
+#include "data/records/ItemDataModel.h"
+#include "data/session/Cache_DataDriver.h"
 #include "support/PictureLoads.h"
 #include "usercenter/projects/cards/MyProjectListView.h"
 #include "usercenter/projects/cards/MyProjectListView_RowItem.h"
@@ -208,6 +211,43 @@ TEST_F(PlanRowTest, TheSceneStatusCheckSaysWhyAPlanCannotOpen)
     card.SetItemData(1, Item(21, "标准餐厅", "{}", 0));
     EXPECT_TRUE(card.CheckSceneStatus());
     EXPECT_TRUE(asker.questions().isEmpty());
+}
+
+// A plan whose scene is to be downloaded again pays under the scene's name
+// as its record has it, never its card's tool tip (markup) or its cut label.
+TEST_F(PlanRowTest, ADownloadAgainPaysUnderTheScenesRecordName)
+{
+    const char *const names[] = {
+        "现代客厅",
+        "A & B <loft>",
+        "一个名字很长很长的现代简约风格三室两厅大户型客厅设计方案 & <更多>",
+    };
+    const int ids[] = {2, 3, 4};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        const QString name = QString::fromUtf8(names[i]);
+        const QString url = QString("%1/static/scenes/scene_%2_v1.voqvr").arg(QString::fromStdString(server->origin())).arg(ids[i]);
+        // The scene's record, as the library caches it, priced.
+        ItemDataModel scene;
+        scene.Set_Kind(1);
+        scene.Set_Id(ids[i]);
+        scene.Set_Name(name);
+        scene.Set_Price(10);
+        scene.Set_ExpandJson(QString(R"({"id":%1,"ue4Uri":"%2","source":1})").arg(ids[i]).arg(url).toStdString());
+        MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
+        ASSERT_GT(MMSCMibSingleton<Cache_DataDriver>::instance()->GetItem(ids[i]).GetPrice(), 0);
+
+        Json::Value plan(Json::objectValue);
+        plan["attribute"]["sceneInfo"]["ue4Uri"] = url.toStdString();
+        AnsweringAsker asker(0);  // download again: yes; pay: yes
+        MyProjectListView_RowItem card(nullptr);
+        card.SetItemData(1, Item(ids[i], name, ThisJsonCommon::Styled(plan), 1));
+        const size_t before = server->sim().requestsTo("/legacy/pay/nimbrelPay").size();
+        EXPECT_FALSE(card.CheckSceneStatus());
+        ASSERT_TRUE(WaitUntil([&] { return server->sim().requestsTo("/legacy/pay/nimbrelPay").size() > before; }));
+        EXPECT_EQ(server->sim().requestsTo("/legacy/pay/nimbrelPay").back().param("articleName"), names[i]);
+        TakeWorkerAnswers();
+    }
 }
 
 TEST_F(PlanRowTest, TheProjectListKeepsAKeywordOrATagNeverBoth)

@@ -2,6 +2,7 @@
 // an address leading out of its folder, a body that is no whole picture) and
 // the QR code widget's geometry.
 #include "app/UserConfig.h"
+#include "data/session/Login2_DataDriver.h"
 #include "data/transfers/TransferTestSupport.h"
 #include "platform-sim/FileRoutes.h"
 #include "support/DataDirTest.h"
@@ -35,12 +36,15 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(DemoPlatformTest::SetUp());
         VoqInitResources();
+        // Avatars are kept per account: demo's.
+        ASSERT_NO_FATAL_FAILURE(SignIn("demo", "demo123", 1001));
         avatar = std::make_unique<UI_UserAvatar>(46, 46, nullptr, kMask, kDefault);
     }
     void TearDown() override
     {
         avatar.reset();
         QCoreApplication::processEvents();  // the downloader goes by deleteLater
+        MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
         DemoPlatformTest::TearDown();
     }
 
@@ -142,7 +146,8 @@ TEST_F(AvatarTest, ABodyThatIsNoWholePictureIsNotKeptAndTheDefaultShows)
         }));
         ASSERT_TRUE(SettlePictureLoads());
         EXPECT_FALSE(QFileInfo::exists(UI_UserAvatar::LocalFileOf(url)));
-        const QString folder = UserConfig().headImageDir;
+        const QString folder = UI_UserAvatar::AccountFolder();
+        ASSERT_FALSE(folder.isEmpty());
         EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
         EXPECT_TRUE(QDir(folder + "tmp/").entryList(QDir::Files).isEmpty());
         EXPECT_TRUE(shown.shownFile().isEmpty());
@@ -161,6 +166,40 @@ TEST_F(AvatarTest, AnAddressLeadingOutOfTheAvatarFolderShowsTheDefaultPicture)
         EXPECT_EQ(avatar->downloader(), nullptr) << path.toStdString();
     }
     avatar->setAvatarUrl(QString());
+    EXPECT_TRUE(avatar->shownFile().isEmpty());
+}
+
+// An avatar is kept in the folder of the account signed in; with nobody
+// signed in none is kept or fetched, and an address given while another
+// account's download runs drops it: the file that download brings is not shown.
+TEST_F(AvatarTest, AvatarsAreKeptPerAccountAndALaterAddressWinsOverADownload)
+{
+    const QString url = QString::fromStdString(server->origin()) + "/static/avatar/1001.png";
+    EXPECT_TRUE(UI_UserAvatar::LocalFileOf(url).startsWith(UserConfig().headImageDir + "accounts/1001/"));
+    EXPECT_EQ(UI_UserAvatar::AccountFolder(), UserConfig().headImageDir + "accounts/1001/");
+
+    // demo's download runs; an address without avatar is given before it
+    // ends, and the download's file arrives after that: it is not shown.
+    avatar->setAvatarUrl(url);
+    ASSERT_TRUE(WaitUntil([&] { return avatar->downloader() != nullptr; }));
+    avatar->setAvatarUrl(QString());
+    EXPECT_EQ(avatar->downloader(), nullptr);
+    const QString file = UI_UserAvatar::LocalFileOf(url);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(file));
+    avatar->Slot_head_pic_loaded(file);
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_TRUE(avatar->shownFile().isEmpty());
+    EXPECT_TRUE(avatar->pictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+
+    MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+    EXPECT_EQ(UI_UserAvatar::AccountFolder(), QString());
+    EXPECT_EQ(UI_UserAvatar::LocalFileOf(url), QString());
+    avatar->setAvatarUrl(url);
+    EXPECT_EQ(avatar->downloader(), nullptr);
+    ASSERT_TRUE(SettlePictureLoads());
     EXPECT_TRUE(avatar->shownFile().isEmpty());
 }
 

@@ -68,8 +68,10 @@ TEST_F(PictureGuiThreadChild, Runs)
     const SlowDiskControls disk;
     ASSERT_TRUE(disk.Loaded()) << "the slow disk is not loaded";
 
-    // While the disk is fast: a picture in the cache, the stand-in's others,
-    // the picture janitor with its record.
+    // While the disk is fast: a signed-in account (an avatar is kept in its
+    // folder), a picture in the cache, the stand-in's others, the picture
+    // janitor with its record.
+    ASSERT_NO_FATAL_FAILURE(SignIn("demo", "demo123", 1001));
     const QString origin = QString::fromStdString(server->origin());
     auto served = [&](const std::string &path, const std::string &bytes) {
         sim::putStaticFile(server->sim(), path, bytes);

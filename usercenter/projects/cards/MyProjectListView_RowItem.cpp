@@ -125,6 +125,7 @@ void MyProjectListView_RowItem::ShowPicture(const QString &path)
 void MyProjectListView_RowItem::SetItemData(int, ListItemDataModel item)
 {
     item_id = item.Get_Id();
+    item_name = item.Get_Name();
     label_name->setText(ThisStringCommon::ElideChars(item.Get_Name(), 11, 11));
     label_name->setToolTip(ThisWidgetCommon::PlainToolTip(item.Get_Name()));
     item_json = QString::fromStdString(item.GetJson());
@@ -167,7 +168,8 @@ bool MyProjectListView_RowItem::CheckSceneStatus()
     box.setText(QStringLiteral("不能打开场景"), message);
     if (box.exec() == 1 && offersDownload) {
         UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
-        hub->Slot_DownloadScene(item_id, ue4_uri, label_name->toolTip(), -1, -1);
+        // The record's name: the tool tip is markup.
+        hub->Slot_DownloadScene(item_id, ue4_uri, item_name, -1, -1);
         MMSCMibSingleton<Cache_DataDriver>::instance()->RemoveLoadedScene(item_id);
         hub->Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectListView"), QString());
     }

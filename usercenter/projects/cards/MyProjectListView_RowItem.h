@@ -80,6 +80,7 @@ protected:
     Clickable_QLabel *label_pic = nullptr;
     QLabel *label_badge = nullptr;
     int item_id = 0;
+    QString item_name;  // the record's, whole
     QString item_json;
     QString ue4_uri;
     int status = 0;

@@ -2,6 +2,8 @@
 
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
+#include "app/MMSCMibSingleton.h"
+#include "data/session/Login2_DataDriver.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
@@ -13,14 +15,18 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace {
-
-QString AvatarFolder()
+QString UI_UserAvatar::AccountFolderOf(int userId)
 {
-    return UserConfig().headImageDir;
+    if (userId <= 0)
+        return QString();
+    return UserConfig().headImageDir + QStringLiteral("accounts/%1/").arg(userId);
 }
 
-} // namespace
+QString UI_UserAvatar::AccountFolder()
+{
+    const Login2_DataDriver *session = MMSCMibSingleton<Login2_DataDriver>::instance();
+    return session->IsLoggedIn() ? AccountFolderOf(session->GetUserId()) : QString();
+}
 
 UI_UserAvatar::UI_UserAvatar(QWidget *parent)
     : UI_UserAvatar(67, 67, parent, ":images/voq/mini/bg_avatar_circle.png", ":images/voq/mini/bg_default_avatar.png")
@@ -68,8 +74,19 @@ void UI_UserAvatar::showMask()
 
 QString UI_UserAvatar::LocalFileOf(const QString &url)
 {
+    const QString folder = AccountFolder();
+    if (folder.isEmpty())
+        return QString();
     // Judged on the text: the disk's half is the downloader's, which writes it.
-    return TransferPaths::JoinInsideAsText(AvatarFolder(), ThisUrlCommon::ToRelativePath(url));
+    return TransferPaths::JoinInsideAsText(folder, ThisUrlCommon::ToRelativePath(url));
+}
+
+QString UI_UserAvatar::FileOf(const QString &url) const
+{
+    const QString folder = PictureFolder();
+    if (folder.isEmpty())
+        return QString();
+    return TransferPaths::JoinInsideAsText(folder, ThisUrlCommon::ToRelativePath(url));
 }
 
 void UI_UserAvatar::resetAvatar()
@@ -80,9 +97,20 @@ void UI_UserAvatar::resetAvatar()
 void UI_UserAvatar::ShowDefaultPicture()
 {
     m_shownFile.clear();
-    // A file still being read for an earlier address does not come after it.
+    // A file still being read for an earlier address does not come after it,
+    // nor does the picture of one shown before stay over the default.
     ThisImageCommon::NewPictureRequest(m_picture);
+    m_picture->clear();
     ThisWidgetCommon::SetBackgroundPixmap(m_picture, m_defaultPicture, 0, true);
+}
+
+void UI_UserAvatar::DropDownload()
+{
+    m_fetchedFile.clear();
+    if (m_loader) {
+        m_loader->deleteLater();
+        m_loader = nullptr;
+    }
 }
 
 void UI_UserAvatar::ShowFile(const QString &file, std::function<void()> missing)
@@ -103,11 +131,18 @@ void UI_UserAvatar::ShowFile(const QString &file, std::function<void()> missing)
 void UI_UserAvatar::setAvatarUrl(QString url)
 {
     showMask();
+    // What an earlier address (another account's, perhaps) was fetching is not shown now.
+    DropDownload();
     if (url.isEmpty()) {
         ShowDefaultPicture();
         return;
     }
-    const QString file = LocalFileOf(url);
+    if (PictureFolder().isEmpty()) {
+        // Nobody's: nothing is fetched or kept.
+        ShowDefaultPicture();
+        return;
+    }
+    const QString file = FileOf(url);
     if (file.isEmpty()) {
         // An address whose path leads out of the avatar folder is not fetched.
         LogWarn("UI_UserAvatar::setAvatarUrl: refused " + url);
@@ -116,16 +151,21 @@ void UI_UserAvatar::setAvatarUrl(QString url)
     }
     // Whether the file is there, the worker that reads it finds out; the
     // default shows while one that is not is fetched.
-    ShowFile(file, [this, url] { Fetch(url); });
+    ShowFile(file, [this, url, file] { Fetch(url, file); });
 }
 
-void UI_UserAvatar::Fetch(const QString &url)
+void UI_UserAvatar::Fetch(const QString &url, const QString &file)
 {
     ShowDefaultPicture();
     // One download at a time: a newer address replaces a running one.
-    if (m_loader)
-        m_loader->deleteLater();
-    m_loader = new UtilityLoopDownloader(AvatarFolder() + "tmp/", AvatarFolder(), true, 1, 130);
+    DropDownload();
+    // Into the folder of the account the address was given for, or not at
+    // all when another one is signed in by now.
+    const QString folder = PictureFolder();
+    if (folder.isEmpty() || !file.startsWith(folder))
+        return;
+    m_fetchedFile = file;
+    m_loader = new UtilityLoopDownloader(folder + "tmp/", folder, true, 1, 130);
     m_loader->SetPicturesOnly(true);
     connect(m_loader.data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, this,
             &UI_UserAvatar::Slot_head_pic_loaded);
@@ -135,11 +175,11 @@ void UI_UserAvatar::Fetch(const QString &url)
 
 void UI_UserAvatar::Slot_head_pic_loaded(QString file)
 {
+    // Only the file of the address asked for last (the account's now).
+    if (m_fetchedFile.isEmpty() || file != m_fetchedFile)
+        return;
+    DropDownload();
     ShowFile(file);
-    if (m_loader) {
-        m_loader->deleteLater();
-        m_loader = nullptr;
-    }
 }
 
 void UI_UserAvatar::Slot_clicked_head_pic()

@@ -67,6 +67,13 @@ void CustomAvatar::showDefaultPicture()
     ShowFullPicture();
 }
 
+void CustomAvatar::Forget()
+{
+    ++m_ticket;
+    m_path.clear();
+    showDefaultPicture();
+}
+
 QPixmap CustomAvatar::croppedThumbnail() const
 {
     return m_crop.scaled(140, 140, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -24,6 +24,9 @@ public:
     // kept, into (width - 140) x (height - 46), at (10, 30).
     QRect pictureRect() const;
     void showDefaultPicture();
+    // Back to the placeholder, the picked picture and any pick still being
+    // read dropped (another account's chooser starts afresh).
+    void Forget();
     // The framed part at 140 x 140, aspect ratio ignored, smooth.
     QPixmap croppedThumbnail() const;
 

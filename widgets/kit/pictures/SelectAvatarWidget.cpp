@@ -6,10 +6,12 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/session/UiHub.h"
+#include "widgets/kit/avatars/UI_UserAvatar.h"
 #include "widgets/kit/pictures/CustomAvatar.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QGridLayout>
 
 SelectAvatarWidget::SelectAvatarWidget(QWidget *host) : FormMyDialogTypeA(700, 600, host)
@@ -24,12 +26,13 @@ void SelectAvatarWidget::Slot_ReloadThisUI(QString, QString) {}
 
 bool SelectAvatarWidget::onClickConfirmBtn()
 {
-    const QString path = MMSCMibSingleton<AppPaths>::instance()->GetDataDir() + "HeadImage/"
-                         + QDateTime::currentDateTime().toString("yyyyMMddhhmmss") + ".jpg";
+    // The account's own folder: another account never finds it.
+    const QString folder = UI_UserAvatar::AccountFolder();
+    const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddhhmmss") + ".jpg";
     // Nothing is sent when the picture could not be kept (say the avatar
-    // folder is missing): an upload of no file could only fail, and the form
-    // would close as if it had worked.
-    if (!m_chooser->croppedThumbnail().save(path, "JPG", 50)) {
+    // folder is missing, or nobody is signed in): an upload of no file could
+    // only fail, and the form would close as if it had worked.
+    if (folder.isEmpty() || !QDir().mkpath(folder) || !m_chooser->croppedThumbnail().save(path, "JPG", 50)) {
         LogWarn("SelectAvatarWidget: cannot save the avatar to " + path);
         UiHub::Instance()->Slot_show_msg_notice(
             QString::fromUtf8("操作失败:APIUploadNewAvatar."), false);
@@ -42,6 +45,16 @@ void SelectAvatarWidget::onOkClicked()
 {
     onClickConfirmBtn();
     emit signal_close_clicked();
+}
+
+void SelectAvatarWidget::showEvent(QShowEvent *event)
+{
+    FormMyDialogTypeA::showEvent(event);
+    const int account = MMSCMibSingleton<Login2_DataDriver>::instance()->GetUserId();
+    if (account == m_chooserAccount)
+        return;
+    m_chooser->Forget();
+    m_chooserAccount = account;
 }
 
 void SelectAvatarWidget::closeEvent(QCloseEvent *event)

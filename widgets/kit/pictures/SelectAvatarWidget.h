@@ -7,8 +7,9 @@ class QGridLayout;
 
 // The popup in which the user frames a new avatar (overlay key
 // "SelectAvatarWidget"): OK keeps the framed part as a 140 x 140 JPEG in the
-// avatar folder and uploads it. The form is made once and keeps its picture
-// and frame between showings.
+// account's avatar folder and uploads it. The form is made once and keeps its
+// picture and frame between showings to the same account; shown to another
+// account it starts on the placeholder.
 class SelectAvatarWidget : public FormMyDialogTypeA
 {
     Q_OBJECT
@@ -27,8 +28,10 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QGridLayout *m_contentGrid = nullptr;
     CustomAvatar *m_chooser = nullptr;
+    int m_chooserAccount = 0;  // the user whose picture the chooser holds
 };
