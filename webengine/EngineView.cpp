@@ -5,6 +5,7 @@
 
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -124,9 +125,14 @@ bool EngineView::eventFilter(QObject *watched, QEvent *event)
     if (page && event->spontaneous()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            page->notePersonsPress();
+        case QEvent::MouseButtonDblClick: {
+            // Where the page lies: the input widget fills the view.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            auto *input = qobject_cast<QWidget *>(watched);
+            page->notePersonsPress(input ? QPointF(input->mapTo(this, QPoint(0, 0))) + mouse->localPos()
+                                         : mouse->localPos());
             break;
+        }
         case QEvent::MouseButtonRelease:
             page->notePersonsRelease();
             break;
@@ -134,7 +140,7 @@ bool EngineView::eventFilter(QObject *watched, QEvent *event)
             // The keys that follow a focused link.
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                page->notePersonsPress();
+                page->notePersonsKeyPress();
             break;
         }
         default:
