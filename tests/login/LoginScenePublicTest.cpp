@@ -359,7 +359,9 @@ TEST_F(LoginScenePublicTest, ABannerThatClicksItsOwnLinksOpensNothingAndAPersons
         ASSERT_TRUE(PersonClicks(banner, "a.site"));
         ASSERT_TRUE(WaitUntil([&] { return opened.urls.size() >= i; }, kOtherProcessBoundMs)) << i;
     }
-    EXPECT_EQ(opened.urls, QList<QUrl>() << site << site << site << site << site);
+    EXPECT_EQ(opened.urls.size(), clicks);
+    for (const QUrl &url : opened.urls)
+        EXPECT_EQ(url.toString().toStdString(), site.toString().toStdString()) << "the page's own address opened";
     // The last press is spent: the page's own click of the same link right
     // after it is dropped.
     RunScript(banner, "document.querySelector('a.site').click();");

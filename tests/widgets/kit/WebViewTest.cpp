@@ -499,7 +499,7 @@ TEST(WebEngine, APersonsClicksOpenTheVisibleLinkWhileThePageClicksItsOwnEvery500
         ASSERT_TRUE(WaitUntil([&] { return handed.size() >= i; }, kOtherProcessBoundMs)) << i;
     }
     for (const QUrl &url : handed)
-        EXPECT_EQ(url, QUrl("http://outside.invalid/visible"));
+        EXPECT_EQ(url.toString().toStdString(), "http://outside.invalid/visible") << "the page's own link was handed on";
     EXPECT_EQ(handed.size(), clicks);
     for (const QUrl &url : refused)
         EXPECT_TRUE(url.path().startsWith("/own-")) << url.toString().toStdString();
