@@ -298,7 +298,7 @@ TEST_F(LoginScenePublicTest, BannerLinksOpenOnlyWebAddressesOutsideTheBanner)
     // link opens its address.
     ASSERT_TRUE(PersonClicks(banner, "a.more"));
     ASSERT_TRUE(PersonClicks(banner, "a.site"));
-    ASSERT_TRUE(WaitUntil([&] { return !opened.urls.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !opened.urls.isEmpty(); }, kOtherProcessBoundMs));
     EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://www.example.com/voqvr/")}));
     EXPECT_EQ(panel.banner()->url(), QUrl(LoginScenePublic::BannerUrl())) << "the banner keeps its page";
 
@@ -517,6 +517,10 @@ TEST_F(LoginScenePublicTest, TheBannerEndsWhenThePanelIsHiddenAndStartsAgainWhen
         const auto pageLoaded = [&] { return running() && !panel.loadingCover()->isVisibleTo(&panel); };
         panel.show();
         ASSERT_TRUE(WaitUntil(pageLoaded, kOtherProcessBoundMs));
+        // The list's one request reaches the server (on a loaded machine, well
+        // after a quick banner's page).
+        ASSERT_TRUE(WaitUntil([&] { return server->sim().requestsTo("/room/api/room/sceneList").size() == 1; },
+                              kOtherProcessBoundMs));
         const qint64 first = apart ? panel.bannerProgram()->Pid() : 0;
 
         panel.hide();
@@ -540,8 +544,10 @@ TEST_F(LoginScenePublicTest, TheBannerEndsWhenThePanelIsHiddenAndStartsAgainWhen
             EXPECT_NE(panel.bannerProgram()->Pid(), first);
             EXPECT_EQ(Lines(dir.filePath("starts")).size(), 2);
         }
+        // A load asked again at the showing would be under way until its
+        // answer, whose request the server has by then.
+        ASSERT_TRUE(WaitUntil([] { return ListTableCore::running_loads() == 0; }, kOtherProcessBoundMs));
         EXPECT_EQ(server->sim().requestsTo("/room/api/room/sceneList").size(), 1u) << "the list was not asked again";
-        ASSERT_TRUE(WaitUntil([] { return ListTableCore::running_loads() == 0; }));
         server->sim().clearRequests();
     }
 }
@@ -552,7 +558,7 @@ TEST_F(LoginScenePublicTest, AFailedBannerStillTakesTheCoverAway)
     LoginScenePublic panel(nullptr);
     WebView *banner = ShownBanner(panel);
     ASSERT_NE(banner, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
+    ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }, kOtherProcessBoundMs));
     EXPECT_TRUE(banner->isVisibleTo(&panel));
     panel.Slot_loadFinished(false);
     EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
