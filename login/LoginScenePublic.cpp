@@ -27,6 +27,10 @@ namespace FILE_LOCAL {
 // panel, outside it.
 const QRect kBannerPlace(0, 0, 820, 400);
 const int kBannerPageX = -5;
+// The whole panel, which the cover hides while the banner starts.
+const QRect kPanelPlace(0, 0, 820, 750);
+
+int g_defaultBannerLoadBound = LoginScenePublic::kBannerLoadBoundMs;
 
 } // namespace FILE_LOCAL
 } // namespace
@@ -55,8 +59,7 @@ LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
     listGrid->addWidget(m_list, 0, 1);
 
     m_cover = new QWidget(this);
-    m_cover->setGeometry(0, 0, 820, 750);
-    m_cover->setFixedSize(820, 750);
+    CoverWholePanel();
     // Decoded ahead on a worker when the program's start-up asked for it.
     ThisWidgetCommon::SetBackgroundPixmap(m_cover, CoverPicture(), 0, false);
     m_cover->raise();
@@ -65,11 +68,21 @@ LoginScenePublic::LoginScenePublic(QWidget *parent) : QWidget(parent)
 
     m_loadBound = new QTimer(this);
     m_loadBound->setSingleShot(true);
-    m_loadBound->setInterval(kBannerLoadBoundMs);
+    m_loadBound->setInterval(FILE_LOCAL::g_defaultBannerLoadBound);
     connect(m_loadBound, &QTimer::timeout, this, &LoginScenePublic::BannerLoadTimedOut);
 
     Slot_SetVersionHint(true);
     // The list loads from the cover's first paint on (see eventFilter).
+}
+
+void LoginScenePublic::setDefaultBannerLoadBound(int ms)
+{
+    FILE_LOCAL::g_defaultBannerLoadBound = ms;
+}
+
+int LoginScenePublic::defaultBannerLoadBound()
+{
+    return FILE_LOCAL::g_defaultBannerLoadBound;
 }
 
 void LoginScenePublic::setBannerLoadBound(int ms)
@@ -133,6 +146,7 @@ void LoginScenePublic::showEvent(QShowEvent *event)
         return;
     m_bannerDue = false;
     // As at the first showing: the cover, and the banner from its paint on.
+    CoverWholePanel();
     m_cover->show();
     m_cover->raise();
     m_cover->installEventFilter(this);
@@ -236,10 +250,25 @@ void LoginScenePublic::BannerLoadTimedOut()
 {
     if (m_cover->isHidden())
         return;
-    LogWarn(QStringLiteral("LoginScenePublic: the banner page has not loaded within %1 ms; its notice shows")
+    // Still loading is no failure: the banner's place keeps its cover (no
+    // failure text), and the cards below it show.
+    LogWarn(QStringLiteral("LoginScenePublic: the banner page has not loaded within %1 ms; the cards show, "
+                           "the banner's place stays covered while it loads")
                 .arg(m_loadBound->interval()));
-    ShowBannerNotice(QStringLiteral("the banner page has not loaded within %1 ms").arg(m_loadBound->interval()));
-    m_cover->hide();
+    CoverBannerPlaceOnly();
+}
+
+void LoginScenePublic::CoverWholePanel()
+{
+    m_cover->setFixedSize(FILE_LOCAL::kPanelPlace.size());
+    m_cover->setGeometry(FILE_LOCAL::kPanelPlace);
+}
+
+void LoginScenePublic::CoverBannerPlaceOnly()
+{
+    m_cover->setFixedSize(FILE_LOCAL::kBannerPlace.size());
+    m_cover->setGeometry(FILE_LOCAL::kBannerPlace);
+    m_cover->raise();
 }
 
 void LoginScenePublic::ShowBannerNotice(const QString &why)
@@ -327,10 +356,6 @@ void LoginScenePublic::BuildBanner()
     // while the page loads, so the end of the load only lifts the cover.
     m_banner->show();
     m_cover->raise();
-    // A notice that came first (its bound passed while the engine loaded)
-    // stays above it until its page has loaded.
-    if (m_bannerNotice)
-        m_bannerNotice->raise();
     connect(m_banner, &WebView::linkClicked, this, &LoginScenePublic::Slot_OpenNewUrl);
     connect(m_banner, &WebView::loadStarted, this, &LoginScenePublic::Slot_loadStarted);
     connect(m_banner, &WebView::loadFinished, this, &LoginScenePublic::Slot_loadFinished);

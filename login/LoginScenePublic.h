@@ -24,10 +24,11 @@ class WebView;
 // its page has loaded. Where no window of another program can be held (the
 // offscreen platform), or that program is not beside this one, the banner is
 // a view of this program's own engine (WebView), made under the cover. A
-// banner that cannot start says so in its place, and so does one whose page
-// has not loaded within kBannerLoadBoundMs (a hung banner program, a server
-// that never answers): the cover gives way and the cards show; a page that
-// loads after all takes its place back.
+// banner that cannot start says so in its place, and the cover gives way. A
+// banner whose page has not loaded within its bound (kBannerLoadBoundMs: a
+// slow server, a hung banner program) is still loading, not failed: its
+// cover draws back to the banner's own place and the cards show below it;
+// a page that loads after all lifts it.
 //
 // The banner runs only while the panel is shown: hidden (the sign-in hides
 // the login window) it ends, program and all, and the next showing (a
@@ -37,15 +38,20 @@ class LoginScenePublic : public QWidget
     Q_OBJECT
 
 public:
-    // How long the banner's page may take to load before its notice shows
-    // in its place: a banner loads in about a second and a half on a busy
-    // machine, and the cover hides the cards below it too.
+    // How long the banner's page may take to load before the cover gives
+    // the cards below it back (the banner's place stays covered), as the
+    // program is shipped: a banner loads in about a second and a half on a
+    // busy machine.
     static constexpr int kBannerLoadBoundMs = 5000;
+    // The bound of the panels made from now on (kBannerLoadBoundMs unless
+    // set): tests give a banner on a loaded machine the time it takes there.
+    static void setDefaultBannerLoadBound(int ms);
+    static int defaultBannerLoadBound();
 
     explicit LoginScenePublic(QWidget *parent);
     ~LoginScenePublic() override;
 
-    // Another bound for the banner's load (tests), before its start.
+    // Another bound for this panel's banner load, before its start.
     void setBannerLoadBound(int ms);
     // The banner's own program (BannerProgram::DefaultProgram() unless set);
     // once set, the banner runs apart in it even where its window cannot be
@@ -63,7 +69,8 @@ public:
     WebView *banner() const { return m_banner; }
     // The banner run apart: its program (null until the first paint), the
     // window of that program held here (null until it named its window),
-    // the notice shown in its place when it could not start.
+    // the notice shown in its place when it could not start (null while it
+    // loads, however long).
     BannerProgram *bannerProgram() const { return m_program; }
     QWidget *bannerWindow() const { return m_bannerWindow; }
     QLabel *bannerNotice() const { return m_bannerNotice; }
@@ -94,6 +101,10 @@ private:
     void HoldBannerWindow(quint32 window);
     void BannerProgramFailed(const QString &why, bool missingProgram);
     void BannerLoadTimedOut();
+    // The cover over the whole panel (while the banner starts), or over the
+    // banner's place alone (a banner still loading past its bound).
+    void CoverWholePanel();
+    void CoverBannerPlaceOnly();
     // The notice in the banner's place (why: its tool tip), above the banner.
     void ShowBannerNotice(const QString &why);
     // Ends the banner (its program, its window or view, its notice); the

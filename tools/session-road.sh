@@ -4,7 +4,10 @@
 # to show that a session keeps its account apart from the next:
 #   0. the stand-in's login banner clicks 20 links of its own (in a frame
 #      too) as it loads: nothing reaches the desktop's opener; a person's
-#      click on its "访问官网" opens that one address;
+#      click on its "访问官网" opens that one address; it goes on clicking a
+#      link of its own every 500 ms and at each press: a person's presses on
+#      "访问官网" open that link's address, never the page's own, and a press
+#      on a blank part of the banner opens nothing;
 #   1. sign in as demo (the banner program ends); the stand-in changes demo's
 #      password behind the program's back; "充值": the top-up form tries one
 #      automatic sign-in, its login page stays usable, and a sign-in typed
@@ -26,7 +29,8 @@
 #      user's own process is taken (我的方案库), in the same window;
 #   4. quit; the stand-in's banner never answers and the banner program is
 #      stopped before its page loads: after 5 s the login window shows the
-#      banner's notice in its place and the public scene cards.
+#      public scene cards, the banner's place still covered while it loads
+#      (no failure text).
 # Exits non-zero with a message at the first step that fails. Pictures taken
 # on the way stay in $VOQ_ROAD_DIR (default: a new temp folder, printed).
 #
@@ -176,6 +180,36 @@ for _ in $(seq 1 50); do [ -n "$(opened)" ] && break; sleep 0.1; done
 sleep 1
 [ "$(opened)" = "https://www.example.com/voqvr/" ] || fail "a person's click on 访问官网 opened: '$(opened | tr '\n' ' ')'"
 step "a person's click on 访问官网 opened its one address"
+
+# ----- 0b. a press opens only the link it landed on -----
+# The banner goes on clicking a link of its own every 500 ms, and one at each
+# press: each of a person's clicks on "访问官网" opens that link's address,
+# never the page's own; a press on a blank part of the banner (below its
+# text, left of its picture) opens nothing.
+banner_presses_road() {
+  local site="https://www.example.com/voqvr/" i n before
+  for i in 1 2 3 4 5; do
+    before="$(opened | grep -c . || true)"
+    xdotool mousemove --sync $((wx + 5 + 295)) $((wy + 5 + 250)) click 1
+    for _ in $(seq 1 50); do [ "$(opened | grep -c . || true)" -gt "$before" ] && break; sleep 0.1; done
+    # One of the page's own clicks comes between two of the person's.
+    sleep 0.6
+  done
+  n="$(opened | grep -c . || true)"
+  [ "$n" = 6 ] || fail "five more clicks on 访问官网 opened $((n - 1)) addresses: $(opened | tr '
+' ' ')"
+  [ -z "$(opened | grep -v -x -F "$site" || true)" ] \
+    || fail "a press on 访问官网 opened the page's own address: $(opened | grep -v -x -F "$site" | tr '
+' ' ')"
+  xdotool mousemove --sync $((wx + 5 + 395)) $((wy + 5 + 350)) click 1
+  # What the program would have handed on reaches the opener in well under this.
+  sleep 2
+  n="$(opened | grep -c . || true)"
+  [ "$n" = 6 ] || fail "a press on a blank part of the banner opened: $(opened | tail -n +7 | tr '
+' ' ')"
+  step "five presses on 访问官网 beside the page's own clicks opened its address each time; a press on blank space opened nothing"
+}
+banner_presses_road
 
 # ----- 1. a refused automatic sign-in is tried once; a typed one works -----
 sign_in demo demo123
@@ -409,6 +443,6 @@ sleep 6
 shot "$out/10-hung-banner.png" $(xs_login_box)
 kill -CONT $hung
 program_log="$(cat "$HOME"/VOQVR_Data/LOG_TEXT/* 2>/dev/null | iconv -f GBK -t UTF-8 -c || true)"
-printf '%s' "$program_log" | grep -q "the banner page has not loaded within 5000 ms; its notice shows" \
-  || fail "the hung banner's notice did not take the cover's place"
-step "a hung banner gave way to its notice after 5 s ($out/10-hung-banner.png); done (pictures in $out)"
+printf '%s' "$program_log" | grep -q "the banner page has not loaded within 5000 ms; the cards show, the banner's place stays covered" \
+  || fail "the hung banner did not give the cards back with its place covered"
+step "a hung banner gave the cards back after 5 s, its place covered ($out/10-hung-banner.png); done (pictures in $out)"

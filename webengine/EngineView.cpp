@@ -5,6 +5,7 @@
 
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -121,12 +122,18 @@ bool EngineView::eventFilter(QObject *watched, QEvent *event)
     // makes for a widget are not spontaneous, and a page's script makes none
     // at all (its clicks stay inside the engine).
     auto *page = qobject_cast<DelegatingWebPage *>(m_page.data());
-    if (page && event->spontaneous()) {
+    // A widget that went to another view with its page (a new window's) is
+    // that view's to hear.
+    auto *input = qobject_cast<QWidget *>(watched);
+    if (page && event->spontaneous() && input && isAncestorOf(input)) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            page->notePersonsPress();
+        case QEvent::MouseButtonDblClick: {
+            // Where the page lies: the input widget fills the view.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            page->notePersonsPress(QPointF(input->mapTo(this, QPoint(0, 0))) + mouse->localPos());
             break;
+        }
         case QEvent::MouseButtonRelease:
             page->notePersonsRelease();
             break;
@@ -134,7 +141,7 @@ bool EngineView::eventFilter(QObject *watched, QEvent *event)
             // The keys that follow a focused link.
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                page->notePersonsPress();
+                page->notePersonsKeyPress();
             break;
         }
         default:

@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <QSize>
 #include <QSocketNotifier>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QX11Info>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -41,8 +43,7 @@ struct BannerProgram::Launch
 namespace {
 namespace FILE_LOCAL {
 
-// How long a program asked to end may take before it is killed.
-constexpr int kEndWaitMs = 3000;
+std::atomic<int> g_endBoundMs{BannerProgram::kEndBoundMs};
 // What one turn of the event loop reads of the channel at most.
 constexpr int kReadBytesPerTurn = 64 * 1024;
 
@@ -54,14 +55,15 @@ void CloseFd(int *fd)
 }
 
 // Closes the program's input and output, waits for its end (killing it when
-// it has not ended by kEndWaitMs) and reaps it. On a worker: it waits.
+// it has not ended within the end bound) and reaps it. On a worker: it waits.
 void EndProgram(pid_t pid, int input, int output)
 {
     CloseFd(&input);
     CloseFd(&output);
     if (pid <= 0)
         return;
-    for (int waited = 0; waited < kEndWaitMs; waited += 10) {
+    const QDeadlineTimer bound(g_endBoundMs.load());
+    while (!bound.hasExpired()) {
         const pid_t reaped = ::waitpid(pid, nullptr, WNOHANG);
         if (reaped == pid || (reaped < 0 && errno != EINTR))
             return;
@@ -172,6 +174,16 @@ BannerProgram::~BannerProgram()
 QString BannerProgram::DefaultProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/VOQVR_Banner");
+}
+
+void BannerProgram::SetEndBound(int ms)
+{
+    FILE_LOCAL::g_endBoundMs = ms;
+}
+
+int BannerProgram::EndBound()
+{
+    return FILE_LOCAL::g_endBoundMs;
 }
 
 bool BannerProgram::CanEmbed()

@@ -45,9 +45,16 @@ public:
 
     // Starts program with arguments (once).
     void Start(const QString &program, const QStringList &arguments);
-    // Closes its input, so that it ends; one that has not ended 3 s later is
-    // killed. Nothing it says is heard after this.
+    // Closes its input, so that it ends; one that has not ended within the
+    // end bound is killed. Nothing it says is heard after this.
     void End();
+
+    // How long a program asked to end may take before it is killed, as the
+    // program is shipped; and the bound of the ends asked from now on (tests
+    // give a program on a loaded machine the time its end takes there).
+    static constexpr int kEndBoundMs = 3000;
+    static void SetEndBound(int ms);
+    static int EndBound();
 
     // The program's process id once started, else 0.
     qint64 Pid() const { return m_pid; }

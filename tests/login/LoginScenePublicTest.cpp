@@ -121,8 +121,19 @@ protected:
     WebView *ShownBanner(LoginScenePublic &panel)
     {
         panel.show();
-        WaitUntil([&] { return panel.banner() != nullptr; });
+        WaitUntil([&] { return panel.banner() != nullptr; }, kOtherProcessBoundMs);
         return panel.banner();
+    }
+
+    // Shows the panel and waits for its banner's page: the cover lifts at its
+    // load's end (the test's bound for the banner's load is long enough for
+    // a loaded machine, so nothing else lifts it).
+    WebView *LoadedBanner(LoginScenePublic &panel)
+    {
+        WebView *banner = ShownBanner(panel);
+        if (!banner || !WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }, kOtherProcessBoundMs))
+            return nullptr;
+        return banner;
     }
 
     OpenedUrls opened;
@@ -281,14 +292,13 @@ TEST_F(LoginScenePublicTest, ACachedPictureArrivesAfterTheCardAnsweredAndOnlyFor
 TEST_F(LoginScenePublicTest, BannerLinksOpenOnlyWebAddressesOutsideTheBanner)
 {
     LoginScenePublic panel(nullptr);
-    WebView *banner = ShownBanner(panel);
+    WebView *banner = LoadedBanner(panel);
     ASSERT_NE(banner, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
     // The placeholder "http://#" opens nothing; a person's click on the other
     // link opens its address.
     ASSERT_TRUE(PersonClicks(banner, "a.more"));
     ASSERT_TRUE(PersonClicks(banner, "a.site"));
-    ASSERT_TRUE(WaitUntil([&] { return !opened.urls.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !opened.urls.isEmpty(); }, kOtherProcessBoundMs));
     EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://www.example.com/voqvr/")}));
     EXPECT_EQ(panel.banner()->url(), QUrl(LoginScenePublic::BannerUrl())) << "the banner keeps its page";
 
@@ -300,8 +310,9 @@ TEST_F(LoginScenePublicTest, BannerLinksOpenOnlyWebAddressesOutsideTheBanner)
 }
 
 // The banner is the server's page: its script clicking its own links (in the
-// page and in a frame of it, at its load) opens nothing; a person's click on a
-// link opens that link's address, once.
+// page and in a frame of it, at its load, every 500 ms after and at each
+// press) opens nothing; each of a person's clicks on a link opens that link's
+// address, once, never the page's own.
 TEST_F(LoginScenePublicTest, ABannerThatClicksItsOwnLinksOpensNothingAndAPersonsClickItsOneAddress)
 {
     sim::serveClickingLoginBanner(server->sim());
@@ -310,14 +321,17 @@ TEST_F(LoginScenePublicTest, ABannerThatClicksItsOwnLinksOpensNothingAndAPersons
     // Heard from the banner's first page on: its clicks come as it loads.
     QList<QUrl> refused;
     QObject context;
-    ASSERT_TRUE(WaitUntil([&] {
-        if (!panel.banner())
-            return false;
-        auto *page = qobject_cast<DelegatingWebPage *>(PageOf(panel.banner()));
-        if (page)
-            QObject::connect(page, &DelegatingWebPage::linkRefused, &context, [&](const QUrl &url) { refused << url; });
-        return page != nullptr;
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!panel.banner())
+                return false;
+            auto *page = qobject_cast<DelegatingWebPage *>(PageOf(panel.banner()));
+            if (page)
+                QObject::connect(page, &DelegatingWebPage::linkRefused, &context,
+                                 [&](const QUrl &url) { refused << url; });
+            return page != nullptr;
+        },
+        kOtherProcessBoundMs));
     WebView *banner = panel.banner();
     const auto told = [&](const char *frame) {
         for (const auto &r : server->sim().requestsTo("/www/banner/for/login/clicked")) {
@@ -332,27 +346,39 @@ TEST_F(LoginScenePublicTest, ABannerThatClicksItsOwnLinksOpensNothingAndAPersons
             all += r.target + "\n";
         return all + std::to_string(refused.size());
     }();
-    // Every link it clicked came to the page, and was dropped there.
-    ASSERT_TRUE(WaitUntil([&] { return refused.size() == sim::kClickingBannerLinks; }, kOtherProcessBoundMs))
+    // Every link it clicked came to the page, and was dropped there; so do
+    // the ones it goes on clicking.
+    ASSERT_TRUE(WaitUntil([&] { return refused.size() > sim::kClickingBannerLinks; }, kOtherProcessBoundMs))
         << refused.size();
     EXPECT_TRUE(opened.urls.isEmpty()) << opened.urls.first().toString().toStdString();
 
-    ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
-    ASSERT_TRUE(PersonClicks(banner, "a.site"));
-    ASSERT_TRUE(WaitUntil([&] { return !opened.urls.isEmpty(); }));
-    // The press is spent: the page's own click of the same link right after
-    // it is dropped.
+    ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }, kOtherProcessBoundMs));
+    const QUrl site("https://www.example.com/voqvr/");
+    const int clicks = 5;
+    for (int i = 1; i <= clicks; ++i) {
+        ASSERT_TRUE(PersonClicks(banner, "a.site"));
+        ASSERT_TRUE(WaitUntil([&] { return opened.urls.size() >= i; }, kOtherProcessBoundMs)) << i;
+    }
+    EXPECT_EQ(opened.urls.size(), clicks);
+    for (const QUrl &url : opened.urls)
+        EXPECT_EQ(url.toString().toStdString(), site.toString().toStdString()) << "the page's own address opened";
+    // The last press is spent: the page's own click of the same link right
+    // after it is dropped.
     RunScript(banner, "document.querySelector('a.site').click();");
-    ASSERT_TRUE(WaitUntil([&] { return refused.size() == sim::kClickingBannerLinks + 1; }, kOtherProcessBoundMs));
-    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("https://www.example.com/voqvr/")}));
+    ASSERT_TRUE(WaitUntil([&] { return refused.contains(site); }, kOtherProcessBoundMs));
+    EXPECT_EQ(opened.urls.size(), clicks);
+    for (const QUrl &url : refused) {
+        EXPECT_TRUE(url == site || url.path().startsWith("/clicked/")) << url.toString().toStdString();
+    }
     EXPECT_EQ(banner->url(), QUrl(LoginScenePublic::BannerUrl())) << "the banner keeps its page";
 }
 
 // A small banner program of the test's (a shell script), started with the
 // banner's arguments: it notes its start and its end in the folder and says
 // "started", then waits for the file "go" there before it says "loaded 1"
-// (written at once unless `held`), and reads its input to its end.
-QString FakeBannerProgram(const QTemporaryDir &dir, bool held)
+// (written at once unless `held`), and reads its input to its end. One that
+// `refuses` says first that the web engine cannot start there.
+QString FakeBannerProgram(const QTemporaryDir &dir, bool held, bool refuses = false)
 {
     const QString path = dir.filePath(held ? "held-banner" : "banner");
     QFile script(path);
@@ -360,7 +386,8 @@ QString FakeBannerProgram(const QTemporaryDir &dir, bool held)
         return QString();
     const QString folder = dir.path();
     script.write(("#!/bin/sh\n"
-                  "echo $$ >> '" + folder + "/starts'\n"
+                  "echo $$ >> '" + folder + "/starts'\n" +
+                  QString(refuses ? "printf 'refused running%%20as%%20root\\n'\n" : "") +
                   "printf 'started\\n'\n"
                   "while [ ! -f '" + folder + "/go' ]; do sleep 0.05; done\n"
                   "printf 'loaded 1\\n'\n"
@@ -383,17 +410,20 @@ QStringList Lines(const QString &file)
 }
 
 // A banner whose page has not loaded within its bound (its program hangs, the
-// server never answers): the cover gives way to the notice in the banner's
-// place, the cards show, and a page that loads after all takes its place back.
-TEST_F(LoginScenePublicTest, ABannerThatHasNotLoadedWithinItsBoundGivesWayToItsNotice)
+// server is slow) is still loading, not failed: no failure text, its cover
+// draws back to the banner's own place and the cards show below it; a page
+// that loads after all lifts it. A banner that cannot start says so there.
+TEST_F(LoginScenePublicTest, ABannerStillLoadingPastItsBoundKeepsItsCoverInItsPlaceAndTheCardsShow)
 {
     const struct
     {
         const char *what;
         bool apart;
+        bool refuses;
     } rows[] = {
-        {"the banner's own program never says its page loaded", true},
-        {"the server does not answer the banner in this program's engine", false},
+        {"the banner's own program has not said its page loaded", true, false},
+        {"the server has not answered the banner in this program's engine", false, false},
+        {"the banner's own program says the web engine cannot start there", true, true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -405,22 +435,23 @@ TEST_F(LoginScenePublicTest, ABannerThatHasNotLoadedWithinItsBoundGivesWayToItsN
         server->sim().clearFaults();
         // ListBuilt waits for this panel's own request.
         server->sim().clearRequests();
-        sim::Fault late;
-        late.kind = sim::Fault::Kind::Slow;
-        late.delayMs = 1000;
-        late.times = -1;
-        if (!row.apart)
-            server->sim().addFault("/www/banner/for/login", late);
+        // Held until the test lets it go ("go" for the program; the server's
+        // answer for the banner in this program's engine).
+        sim::holdLoginBanner(server->sim(), !row.apart);
+        const std::shared_ptr<void> answer(nullptr, [&](void *) { sim::holdLoginBanner(server->sim(), false); });
         LoginScenePublic panel(nullptr);
         panel.setBannerLoadBound(50);
         if (row.apart)
-            panel.setBannerProgram(FakeBannerProgram(dir, true));
+            panel.setBannerProgram(FakeBannerProgram(dir, !row.refuses, row.refuses));
         ASSERT_TRUE(ListBuilt(panel));
-        ASSERT_TRUE(WaitUntil([&] { return panel.bannerNotice() != nullptr; }, kOtherProcessBoundMs));
-        EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
-        EXPECT_TRUE(panel.bannerNotice()->isVisibleTo(&panel));
-        EXPECT_EQ(panel.bannerNotice()->text(), QString("网页组件未能载入，无法显示网页"));
-        EXPECT_EQ(panel.bannerNotice()->geometry(), QRect(0, 0, 820, 400));
+        // The bound has passed (or the banner failed).
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return panel.bannerNotice() != nullptr
+                       || panel.loadingCover()->geometry() != QRect(0, 0, 820, 750)
+                       || panel.loadingCover()->isHidden();
+            },
+            kOtherProcessBoundMs));
         const QList<LoginPublicSceneList_RowItem *> cards = Cards(panel.sceneList());
         ASSERT_EQ(cards.size(), 4);
         // The list shows its cards in turns.
@@ -431,17 +462,36 @@ TEST_F(LoginScenePublicTest, ABannerThatHasNotLoadedWithinItsBoundGivesWayToItsN
             }
             return true;
         }));
+        EXPECT_TRUE(panel.headerPicture()->isVisibleTo(&panel));
+        if (row.refuses) {
+            // A failure: its text in the banner's place, and no cover.
+            ASSERT_NE(panel.bannerNotice(), nullptr);
+            EXPECT_TRUE(panel.bannerNotice()->isVisibleTo(&panel));
+            EXPECT_EQ(panel.bannerNotice()->text(), QString("网页组件未能载入，无法显示网页"));
+            EXPECT_EQ(panel.bannerNotice()->geometry(), QRect(0, 0, 820, 400));
+            EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
+            continue;
+        }
+        EXPECT_EQ(panel.bannerNotice(), nullptr) << "no failure text for a banner still loading";
+        EXPECT_TRUE(panel.loadingCover()->isVisibleTo(&panel));
+        EXPECT_EQ(panel.loadingCover()->geometry(), QRect(0, 0, 820, 400)) << "the banner's own place";
+        for (LoginPublicSceneList_RowItem *card : cards) {
+            const QRect at(card->mapTo(&panel, QPoint(0, 0)), card->size());
+            EXPECT_FALSE(at.intersects(panel.loadingCover()->geometry())) << "the cover leaves the cards";
+        }
         if (row.apart) {
             EXPECT_TRUE(panel.bannerProgram() && panel.bannerProgram()->Running()) << "it is not ended for it";
         } else {
-            EXPECT_GT(panel.children().indexOf(panel.bannerNotice()), panel.children().indexOf(panel.banner()))
-                << "the notice lies above the view";
+            ASSERT_TRUE(WaitUntil([&] { return panel.banner() != nullptr; }, kOtherProcessBoundMs));
+            EXPECT_GT(panel.children().indexOf(panel.loadingCover()), panel.children().indexOf(panel.banner()))
+                << "the cover lies above the view";
         }
 
-        // Its page loads after all: the banner takes its place back.
+        // Its page loads after all: the banner takes its place.
+        sim::holdLoginBanner(server->sim(), false);
         QFile(dir.filePath("go")).open(QIODevice::WriteOnly);
-        ASSERT_TRUE(WaitUntil([&] { return panel.bannerNotice() == nullptr; }, kOtherProcessBoundMs));
-        EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));
+        ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }, kOtherProcessBoundMs));
+        EXPECT_EQ(panel.bannerNotice(), nullptr);
         if (!row.apart) {
             EXPECT_TRUE(panel.banner()->isVisibleTo(&panel));
         }
@@ -467,6 +517,10 @@ TEST_F(LoginScenePublicTest, TheBannerEndsWhenThePanelIsHiddenAndStartsAgainWhen
         const auto pageLoaded = [&] { return running() && !panel.loadingCover()->isVisibleTo(&panel); };
         panel.show();
         ASSERT_TRUE(WaitUntil(pageLoaded, kOtherProcessBoundMs));
+        // The list's one request reaches the server (on a loaded machine, well
+        // after a quick banner's page).
+        ASSERT_TRUE(WaitUntil([&] { return server->sim().requestsTo("/room/api/room/sceneList").size() == 1; },
+                              kOtherProcessBoundMs));
         const qint64 first = apart ? panel.bannerProgram()->Pid() : 0;
 
         panel.hide();
@@ -490,8 +544,10 @@ TEST_F(LoginScenePublicTest, TheBannerEndsWhenThePanelIsHiddenAndStartsAgainWhen
             EXPECT_NE(panel.bannerProgram()->Pid(), first);
             EXPECT_EQ(Lines(dir.filePath("starts")).size(), 2);
         }
+        // A load asked again at the showing would be under way until its
+        // answer, whose request the server has by then.
+        ASSERT_TRUE(WaitUntil([] { return ListTableCore::running_loads() == 0; }, kOtherProcessBoundMs));
         EXPECT_EQ(server->sim().requestsTo("/room/api/room/sceneList").size(), 1u) << "the list was not asked again";
-        ASSERT_TRUE(WaitUntil([] { return ListTableCore::running_loads() == 0; }));
         server->sim().clearRequests();
     }
 }
@@ -502,7 +558,7 @@ TEST_F(LoginScenePublicTest, AFailedBannerStillTakesTheCoverAway)
     LoginScenePublic panel(nullptr);
     WebView *banner = ShownBanner(panel);
     ASSERT_NE(banner, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }));
+    ASSERT_TRUE(WaitUntil([&] { return !panel.loadingCover()->isVisibleTo(&panel); }, kOtherProcessBoundMs));
     EXPECT_TRUE(banner->isVisibleTo(&panel));
     panel.Slot_loadFinished(false);
     EXPECT_FALSE(panel.loadingCover()->isVisibleTo(&panel));

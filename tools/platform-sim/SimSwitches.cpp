@@ -284,7 +284,7 @@ const std::vector<SwitchRow> &rows()
          [](PlatformSim &sim, const std::string &v) { return breakNextPackage(sim, v); }},
         {{"login-banner", "fail|MS|clicking",
           "the login window's banner page answers 500, or MS milliseconds late, or its script clicks links of its "
-          "own (in a frame too) once it has loaded"},
+          "own (in a frame too) once it has loaded, then one every 500 ms and one at each press on it"},
          [](PlatformSim &sim, const std::string &v) {
              const std::string path = std::string(kWeb) + "banner/for/login";
              if (v == "clicking") {

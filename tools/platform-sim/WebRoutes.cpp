@@ -76,14 +76,23 @@ std::string loginBanner(bool clicking)
     // The frame is as small as can be, in a corner: the banner looks as it
     // always does.
     // Once the banner has loaded (its frame too) it clicks its links, then
-    // has its frame click the frame's.
+    // has its frame click the frame's; from then on it clicks one of its own
+    // links now and then, and one the moment anyone presses on the page
+    // (before a person's click on a link of its is over).
     return std::string(kLoginBanner) +
            "<iframe id=\"inner\" src=\"/www/banner/for/login/frame\" style=\"position:absolute;left:0;top:0;"
            "width:1px;height:1px;border:0\"></iframe>\n" +
            clickingLinks("main") +
-           "<script>\nwindow.addEventListener('load', function () {\n"
+           "<script>\nvar next = 0;\n"
+           "function clickOne() {\n"
+           "  var links = document.querySelectorAll('#auto a');\n"
+           "  links[next++ % links.length].click();\n"
+           "}\n"
+           "window.addEventListener('load', function () {\n"
            "  clickLinks();\n"
            "  document.getElementById('inner').contentWindow.clickLinks();\n"
+           "  setInterval(clickOne, " + std::to_string(kClickingBannerEveryMs) + ");\n"
+           "  document.addEventListener('mousedown', clickOne, true);\n"
            "});\n</script>\n" +
            kLoginBannerEnd;
 }
@@ -131,6 +140,14 @@ void installWebRoutes(PlatformSim &sim)
         res.set_content(newsPage(req.matches[1]), "text/html; charset=utf-8");
     });
     sim.route("GET", std::string(kWeb) + "banner/for/login", [&sim](const httplib::Request &, httplib::Response &res) {
+        const auto held = [&sim] {
+            std::lock_guard<std::recursive_mutex> guard(sim.lock());
+            return sim.area<WebState>().bannerHeld;
+        };
+        // A held answer waits (pause returns at once when the server stops,
+        // so a count of turns bounds it then).
+        for (int turn = 0; turn < 60000 && held(); ++turn)
+            sim.pause(10);
         bool clicking = false;
         {
             std::lock_guard<std::recursive_mutex> guard(sim.lock());
@@ -153,6 +170,12 @@ void serveClickingLoginBanner(PlatformSim &sim)
 {
     std::lock_guard<std::recursive_mutex> guard(sim.lock());
     sim.area<WebState>().clickingBanner = true;
+}
+
+void holdLoginBanner(PlatformSim &sim, bool held)
+{
+    std::lock_guard<std::recursive_mutex> guard(sim.lock());
+    sim.area<WebState>().bannerHeld = held;
 }
 
 } // namespace sim

@@ -4,7 +4,7 @@
 // banner program, never in the program, whose login window holds the
 // banner's window; the banner goes with the program, however it ends, and
 // with the sign-in. Its links reach the desktop's opener only on a person's
-// click, and a banner that hangs gives way to its notice.
+// click, and a banner that hangs gives the cards back.
 
 #include "platform-sim/UpdateRoutes.h"
 #include "platform-sim/WebState.h"
@@ -299,9 +299,9 @@ TEST_F(BannerApartTest, ABannerThatCannotStartIsToldAndTheProgramGoesOn)
 }
 
 // The banner is the server's page: its script clicking its own links (in the
-// page and in a frame of it) opens nothing, and a person's click on its link
-// (real input from the X server, into the banner program's window inside
-// the login window) opens that one address.
+// page and in a frame of it, and one at the press) opens nothing, and a
+// person's click on its link (real input from the X server, into the banner
+// program's window inside the login window) opens that one address.
 TEST_F(BannerApartTest, ABannersOwnClicksOpenNothingAndAPersonsClickItsOneAddress)
 {
     sim::serveClickingLoginBanner(server.sim());
@@ -329,9 +329,10 @@ TEST_F(BannerApartTest, ABannersOwnClicksOpenNothingAndAPersonsClickItsOneAddres
 }
 
 // A banner program that hangs before its page has loaded (stopped here; its
-// server is slow besides): once its bound has passed, the login window logs
-// that the banner's notice took the cover's place, and goes on.
-TEST_F(BannerApartTest, AHungBannerGivesWayToItsNotice)
+// server is slow besides): once its bound (the shipped one) has passed, the
+// login window logs that the cards show and the banner's place stays covered
+// (no failure text for a banner still loading), and goes on.
+TEST_F(BannerApartTest, AHungBannerGivesTheCardsBackAndKeepsItsPlaceCovered)
 {
     sim::Fault late;
     late.kind = sim::Fault::Kind::Slow;
@@ -348,7 +349,8 @@ TEST_F(BannerApartTest, AHungBannerGivesWayToItsNotice)
                           kOtherProcessBoundMs))
         << Log().toStdString();
     ::kill(pid_t(banners.first()), SIGSTOP);
-    const QString told = "the banner page has not loaded within 5000 ms; its notice shows";
+    const QString told =
+        "the banner page has not loaded within 5000 ms; the cards show, the banner's place stays covered while it loads";
     EXPECT_TRUE(WaitUntil([&] { return Log().contains(told); }, kOtherProcessBoundMs)) << Log().toStdString();
     QCoreApplication::processEvents();
     EXPECT_EQ(program.state(), QProcess::Running);

@@ -298,20 +298,31 @@ TEST(WebEngine, AViewKeepsItsSettingsAndDelegationAcrossProfiles)
 }
 
 // A delegating page hands a clicked link on only when a person's press on the
-// view came just before it, and one link a press: what the page's scripts
-// click (at its load, in its frames, right after a press was spent, long
-// after a press, after a press a program made up) is neither handed on nor
-// followed.
-TEST(WebEngine, ALinkIsHandedOnOnlyJustAfterAPersonsPressOneAPress)
+// view landed on that link just before, and one link a press: what the
+// page's scripts click (at its load, in its frames, at the person's press,
+// after a press on no link, long after a press, after a press a program made
+// up) is neither handed on nor followed.
+TEST(WebEngine, ALinkIsHandedOnOnlyWhenAPersonsPressLandedOnItOneAPress)
 {
     const QString page = "<body style='margin:0'>"
                          "<a id='a' href='http://outside.invalid/a' style='display:block;height:40px'>a</a>"
                          "<a id='b' href='http://outside.invalid/b' style='display:block;height:40px'>b</a>"
                          "<div id='blank' style='height:40px'></div>"
-                         "<iframe id='f' srcdoc=\"<a id='c' href='http://outside.invalid/c'>c</a>\"></iframe>";
+                         "<iframe id='f' style='border:0;height:60px'"
+                         " srcdoc=\"<body style='margin:0'><a id='c' href='http://outside.invalid/c'>c</a>\">"
+                         "</iframe>";
     const QString clickA = "document.getElementById('a').click();";
     const QString clickB = "document.getElementById('b').click();";
     const QString clickInFrame = "document.getElementById('f').contentDocument.getElementById('c').click();";
+    // The page clicks a at the first press on it (before the person's click
+    // is over).
+    const QString clickAAtThePress =
+        "document.addEventListener('mousedown', function () { if (!window.pressed) { window.pressed = 1; " + clickA +
+        " } }, true);";
+    // The page holds back the first click on a (its link is not followed).
+    const QString holdBackTheFirstClickOnA =
+        "document.getElementById('a').addEventListener('click', function (e) {"
+        " if (!window.held) { window.held = 1; e.preventDefault(); } });";
     const QUrl a("http://outside.invalid/a");
     const QUrl b("http://outside.invalid/b");
     const QUrl c("http://outside.invalid/c");
@@ -327,6 +338,12 @@ TEST(WebEngine, ALinkIsHandedOnOnlyJustAfterAPersonsPressOneAPress)
         {
             ASSERT_TRUE(WaitUntil([&] { return handed->size() >= n; }, kOtherProcessBoundMs));
         }
+        // Until the page's own script has seen what it waits for (asked after
+        // the press, so the page's answer for the press has come too).
+        void WaitPage(const QString &condition) const
+        {
+            ASSERT_TRUE(WaitUntil([&] { return RunScript(view, condition).toBool(); }, kOtherProcessBoundMs));
+        }
     };
     const struct
     {
@@ -340,12 +357,27 @@ TEST(WebEngine, ALinkIsHandedOnOnlyJustAfterAPersonsPressOneAPress)
          [](const Act &) {}, {}, 3},
         {"the page clicks a link in its frame", "", [&](const Act &act) { act.Script(clickInFrame); }, {}, 1},
         {"a person clicks a link", "", [](const Act &act) { act.PersonPresses("#b"); }, {b}, 0},
-        {"a press on the page, then the page clicks two links: one goes", "",
+        {"a person clicks a link in the page's frame", "",
+         [](const Act &act) {
+             const QVariantList at =
+                 RunScript(act.view, "(function(){var f=document.getElementById('f').getBoundingClientRect();"
+                                     "var c=document.getElementById('f').contentDocument.getElementById('c')"
+                                     ".getBoundingClientRect();"
+                                     "return [Math.round(f.left+c.left+c.width/2),"
+                                     "Math.round(f.top+c.top+c.height/2)];})()")
+                     .toList();
+             ASSERT_EQ(at.size(), 2);
+             PersonClicksAt(EngineOf(act.view), QPoint(at.at(0).toInt(), at.at(1).toInt()));
+         },
+         {c}, 0},
+        {"a press on no link, then the page clicks two links: none goes", "",
          [&](const Act &act) {
              act.PersonPresses("#blank");
              act.Script(clickA + clickB);
          },
-         {a}, 1},
+         {}, 2},
+        {"a person's press on a link, and the page clicks another at that press", clickAAtThePress,
+         [](const Act &act) { act.PersonPresses("#b"); }, {b}, 1},
         {"a person's link, then the page clicks another", "",
          [&](const Act &act) {
              act.PersonPresses("#a");
@@ -361,10 +393,19 @@ TEST(WebEngine, ALinkIsHandedOnOnlyJustAfterAPersonsPressOneAPress)
              QTest::keyClick(input, Qt::Key_Return);
          },
          {b}, 0},
-        {"a press, and the page's click long after it", "",
+        {"a press on a link the page held back, and the page's click of that link just after", holdBackTheFirstClickOnA,
          [&](const Act &act) {
-             act.PersonPresses("#blank");
-             *act.now += DelegatingWebPage::kPersonsClickMs + 1;
+             act.PersonPresses("#a");
+             act.WaitPage("window.held == 1");
+             act.Script(clickB + clickA);
+         },
+         {a}, 1},
+        {"a press on a link the page held back, and the page's click of that link long after",
+         holdBackTheFirstClickOnA,
+         [&](const Act &act) {
+             act.PersonPresses("#a");
+             act.WaitPage("window.held == 1");
+             *act.now += DelegatingWebPage::PersonsClickBound() + 1;
              act.Script(clickA);
          },
          {}, 1},
@@ -403,7 +444,8 @@ TEST(WebEngine, ALinkIsHandedOnOnlyJustAfterAPersonsPressOneAPress)
         // load as failed.
         ASSERT_TRUE(WaitUntil(
             [&] {
-                return RunScript(&view, "document.readyState == 'complete' && document.getElementById('f') != null")
+                return RunScript(&view, "document.readyState == 'complete' && document.getElementById('f') != null"
+                                        " && document.getElementById('f').contentDocument.getElementById('c') != null")
                     .toBool();
             },
             kOtherProcessBoundMs));
@@ -413,9 +455,9 @@ TEST(WebEngine, ALinkIsHandedOnOnlyJustAfterAPersonsPressOneAPress)
             << handed.size() << " handed, " << refused.size() << " refused";
         // A person's last click: once it is handed on, every click before it
         // has been told.
-        now += DelegatingWebPage::kPersonsClickMs + 1;
+        now += DelegatingWebPage::PersonsClickBound() + 1;
         PersonClicks(&view, "#b");
-        ASSERT_TRUE(WaitUntil([&] { return handed.size() == c.handed.size() + 1; }, kOtherProcessBoundMs));
+        ASSERT_TRUE(WaitUntil([&] { return handed.size() >= c.handed.size() + 1; }, kOtherProcessBoundMs));
         EXPECT_EQ(handed, c.handed + QList<QUrl>{b});
         EXPECT_EQ(refused.size(), c.refused);
         EXPECT_EQ(RunScript(&view, "document.getElementById('a') != null").toBool(), true) << "the page stays";
@@ -424,6 +466,43 @@ TEST(WebEngine, ALinkIsHandedOnOnlyJustAfterAPersonsPressOneAPress)
                   true)
             << "so does its frame's";
     }
+}
+
+// The page clicks hidden links of its own every 500 ms: each of a person's
+// clicks on the visible link opens that link's address, never the page's.
+TEST(WebEngine, APersonsClicksOpenTheVisibleLinkWhileThePageClicksItsOwnEvery500Ms)
+{
+    const QString page = "<body style='margin:0'>"
+                         "<a id='v' href='http://outside.invalid/visible' style='display:block;height:60px'>v</a>"
+                         "<div style='display:none'><a class='h' href='http://outside.invalid/own-1'>1</a>"
+                         "<a class='h' href='http://outside.invalid/own-2'>2</a></div>"
+                         "<script>var n = 0; setInterval(function () {"
+                         " var h = document.querySelectorAll('a.h'); h[n++ % h.length].click(); }, 500);</script>";
+    QWidget host;
+    WebView view(&host, nullptr, WebView::PageKind::Delegating);
+    view.setLinkDelegation(true);
+    view.resize(300, 200);
+    auto *delegating = qobject_cast<DelegatingWebPage *>(PageOf(&view));
+    ASSERT_NE(delegating, nullptr);
+    QList<QUrl> handed;
+    QList<QUrl> refused;
+    QObject::connect(&view, &WebView::linkClicked, &host, [&](const QUrl &url) { handed << url; });
+    QObject::connect(delegating, &DelegatingWebPage::linkRefused, &host, [&](const QUrl &url) { refused << url; });
+    host.show();
+    view.setHtml(page, QUrl("http://127.0.0.1/"));
+    ASSERT_TRUE(WaitUntil([&] { return refused.size() >= 2; }, kOtherProcessBoundMs)) << "the page clicks its own";
+    const int clicks = 8;
+    for (int i = 1; i <= clicks; ++i) {
+        // Each just after one of the page's own.
+        ASSERT_TRUE(WaitUntil([&, seen = refused.size()] { return refused.size() > seen; }, kOtherProcessBoundMs));
+        ASSERT_TRUE(PersonClicks(&view, "#v"));
+        ASSERT_TRUE(WaitUntil([&] { return handed.size() >= i; }, kOtherProcessBoundMs)) << i;
+    }
+    for (const QUrl &url : handed)
+        EXPECT_EQ(url.toString().toStdString(), "http://outside.invalid/visible") << "the page's own link was handed on";
+    EXPECT_EQ(handed.size(), clicks);
+    for (const QUrl &url : refused)
+        EXPECT_TRUE(url.path().startsWith("/own-")) << url.toString().toStdString();
 }
 
 TEST(WebEngine, APreloadRunsOffTheGuiThreadAndThenCallsBackWhoWaits)
