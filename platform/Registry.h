@@ -74,7 +74,7 @@ public:
     explicit IniRegistry(const QString &iniFile = QString());
     // Waits a bounded time for the values set through this registry to be
     // written (the program's end has waited for them already), and says so
-    // in the log when they are not.
+    // on standard error when they are not.
     ~IniRegistry() override;
 
     bool SetValue(const QString &keyPath, const QString &name, const QVariant &value) override;
@@ -84,9 +84,10 @@ public:
     bool Load() override;
     void Refresh(QObject *context, std::function<void()> done) override;
 
-    // Waits at most boundMs for every value set or removed here so far to
-    // be in the file. True only when each is: false when the bound passed
-    // first or a write failed (the file or its folder cannot be written).
+    // Waits at most boundMs for every value of the file set or removed
+    // before the call to be in it. True only when each is: false when the
+    // bound passed first or a write failed (the file or its folder cannot
+    // be written).
     bool Commit(int boundMs);
 
     QString FileName() const { return m_file; }
