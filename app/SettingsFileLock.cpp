@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptorWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -18,8 +19,7 @@
 
 namespace {
 
-// QLockFile's age past which a lock counts as left behind.
-const int kStaleSeconds = 30;
+const int kStaleSeconds = SettingsFileLock::kStaleMs / 1000;
 const int kStepMs = 20;
 // QLockFile's own lines: process, program, host, machine id, boot id.
 const int kLockFileLines = 5;
@@ -103,11 +103,50 @@ void SleepStep()
     ::nanosleep(&step, nullptr);
 }
 
+const char kAsideSuffix[] = ".aside";
+
 // A name of this process's own beside the lock, for a lock moved aside.
 QString AsideName(const QString &lockPath)
 {
     static std::atomic<unsigned> count{0};
-    return lockPath + QStringLiteral(".%1-%2.aside").arg(::getpid()).arg(++count);
+    return lockPath + QStringLiteral(".%1-%2").arg(::getpid()).arg(++count) + QLatin1String(kAsideSuffix);
+}
+
+bool AllDigits(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    for (const QChar c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// The process that moved the lock aside, from an aside's name beside it as
+// AsideName makes it; 0 when the name is not one.
+qint64 MoverOf(const QString &lockName, const QString &name)
+{
+    const QString prefix = lockName + '.';
+    if (!name.startsWith(prefix) || !name.endsWith(QLatin1String(kAsideSuffix)))
+        return 0;
+    const QStringList parts =
+        name.mid(prefix.size(), name.size() - prefix.size() - int(qstrlen(kAsideSuffix))).split('-');
+    if (parts.size() != 2 || !AllDigits(parts.at(0)) || !AllDigits(parts.at(1)))
+        return 0;
+    const qint64 pid = parts.at(0).toLongLong();
+    return pid > 0 && pid == qint64(pid_t(pid)) ? pid : 0;
+}
+
+// Removes the temporaries a lock's record names: regular files only.
+void RemoveTemporaries(const QStringList &temporaries)
+{
+    for (const QString &temporary : temporaries) {
+        const QByteArray name = QFile::encodeName(temporary);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(name.constData());
+    }
 }
 
 } // namespace
@@ -182,15 +221,41 @@ bool SettingsFileLock::RemoveStale(const QString &lockPath, const Look &judged)
         ::unlink(aside.constData());
         return false;
     }
-    // Its temporaries go first: the record goes last.
-    for (const QString &temporary : moved.temporaries) {
-        const QByteArray name = Native(temporary);
-        struct stat st {};
-        if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(name.constData());
-    }
+    // Its temporaries go first: the record goes last (a mover cut short
+    // here leaves the aside to the next start, FinishCutTakeovers).
+    RemoveTemporaries(moved.temporaries);
     ::unlink(aside.constData());
     return true;
+}
+
+int SettingsFileLock::FinishCutTakeovers(const QString &file)
+{
+    const QFileInfo lock(LockPathOf(file));
+    const QString lockName = lock.fileName();
+    const QStringList names = QDir(lock.path()).entryList(
+        {lockName + QStringLiteral(".*") + QLatin1String(kAsideSuffix)}, QDir::Files | QDir::Hidden | QDir::System);
+    int finished = 0;
+    for (const QString &name : names) {
+        const qint64 mover = MoverOf(lockName, name);
+        // A takeover of this process's own is under way on another thread;
+        // one whose mover still runs may be too.
+        if (mover == 0 || mover == qint64(::getpid()) || ProcessRuns(mover))
+            continue;
+        const QString asidePath = lock.path() + '/' + name;
+        const QByteArray path = Native(asidePath);
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        // A live holder's lock the mover had to put back stays where it is:
+        // its holder lets go of it no more, and it goes once left behind.
+        const Look look = LookAtFile(asidePath, lock.filePath());
+        if (!look.present || !look.stale)
+            continue;
+        RemoveTemporaries(look.temporaries);
+        if (::unlink(path.constData()) == 0)
+            ++finished;
+    }
+    return finished;
 }
 
 QString SettingsFileLock::TemporaryNameOf(const QString &file)

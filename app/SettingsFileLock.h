@@ -23,11 +23,19 @@
 // holder that ends before it removed the temporary leaves its record with
 // it, and whoever takes the lock over removes what the record names.
 //
+// A stale lock is taken over by moving it aside first, under a name of the
+// mover's own ("<file>.lock.<pid>-<n>.aside"), then removing the temporaries
+// it names and the aside. A mover cut short there (killed) leaves the aside:
+// the next start finishes its work (FinishCutTakeovers).
+//
 // The object may be handed from one thread to another (the program's end
 // takes the settings writer's lock over); its calls are serialised.
 class SettingsFileLock
 {
 public:
+    // QLockFile's age past which a lock counts as left behind.
+    static constexpr int kStaleMs = 30000;
+
     explicit SettingsFileLock(const QString &file);
     // Lets go of the lock when it is held.
     ~SettingsFileLock();
@@ -81,6 +89,12 @@ public:
     // that look: the lock at the path is moved aside first, and put back when
     // it is not the one judged. True when the judged lock was removed.
     static bool RemoveStale(const QString &lockPath, const Look &judged);
+    // Finishes the takeovers of file's lock that were cut short: an aside
+    // whose mover has ended, holding a lock judged left behind by the rules
+    // above, goes after the temporaries its record names. An aside of a
+    // mover still running, or holding a live holder's lock, stays. Only
+    // what an aside's name and record say is removed. The number finished.
+    static int FinishCutTakeovers(const QString &file);
 
 private:
     enum class Attempt { Held, Busy, Again, Failed };

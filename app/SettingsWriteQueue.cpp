@@ -4,6 +4,7 @@
 #include "app/FileLogger.h"
 #include "app/IniFileText.h"
 #include "app/MMSCMibSingleton.h"
+#include "app/OffThreadJob.h"
 #include "app/ProgramEndBudget.h"
 #include "app/SettingsFileLock.h"
 #include "platform/FileDescriptorWrite.h"
@@ -103,7 +104,11 @@ struct SettingsWriteQueue::Shared
         bool refused = false;  // unreadable and not movable aside: left alone
         Values values;         // as the file had them after the last read or write
         Changes pending;       // set and not written yet
+        // Changes whose write failed and that no later write put in the
+        // file, by key: their order.
+        QMap<QString, unsigned long long> failed;
         bool writePosted = false;  // a write of it is posted and not begun
+        bool leftLooked = false;   // what an earlier run left of its lock was looked for
     };
 
     mutable std::mutex mutex;
@@ -243,10 +248,30 @@ bool WriteChanges(Shared &d, const QString &file, const Changes &changes, Values
     return written;
 }
 
+// What an earlier run left of the file's lock goes at its start, whether or
+// not the file is written now: a lock left behind with the temporaries its
+// record names, and a takeover of such a lock cut short (its aside, and the
+// temporaries the aside names).
+void RemoveLeftLock(const QString &file)
+{
+    ThisSystemCommon::RunCaught("SettingsWriteQueue", [&file] {
+        const int finished = SettingsFileLock::FinishCutTakeovers(file);
+        if (finished > 0)
+            LogInfo(QStringLiteral("SettingsWriteQueue: %1 takeover(s) of %2 cut short by an earlier run finished")
+                        .arg(finished)
+                        .arg(SettingsFileLock::LockPathOf(QFileInfo(file).fileName())));
+        const QString lockPath = SettingsFileLock::LockPathOf(file);
+        const SettingsFileLock::Look look = SettingsFileLock::LookAt(lockPath);
+        if (look.stale)
+            SettingsFileLock::RemoveStale(lockPath, look);
+    });
+}
+
 // The writer's job for one file: every change of it not yet written.
 void WriteFileJob(const std::shared_ptr<Shared> &d, const QString &file)
 {
     Changes changes;
+    bool lookForLeftovers = false;
     {
         const std::lock_guard<std::mutex> lock(d->mutex);
         Shared::FileState &state = d->files[file];
@@ -254,9 +279,14 @@ void WriteFileJob(const std::shared_ptr<Shared> &d, const QString &file)
         if (state.refused)
             return;
         changes = state.pending;
+        lookForLeftovers = !state.leftLooked;
+        state.leftLooked = true;
     }
     if (changes.isEmpty())
         return;
+    // A file written without being opened first (the Documents folder's).
+    if (lookForLeftovers)
+        RemoveLeftLock(file);
     Values after;
     bool written = false;
     ThisSystemCommon::RunCaught("SettingsWriteQueue", [&] { written = WriteChanges(*d, file, changes, after); });
@@ -270,6 +300,11 @@ void WriteFileJob(const std::shared_ptr<Shared> &d, const QString &file)
         const auto found = state.pending.find(it.key());
         if (found != state.pending.end() && found->order <= it->order)
             state.pending.erase(found);
+        // Whoever waits for it (FinishFile) learns it is not in the file.
+        if (!written)
+            state.failed.insert(it.key(), it->order);
+        else
+            state.failed.remove(it.key());
     }
     if (!written && !d->takenOver)
         LogWarn(QStringLiteral("SettingsWriteQueue: %1 could not be written").arg(file));
@@ -281,7 +316,23 @@ struct EndResult
     std::mutex mutex;
     QMap<QString, int> left;
     QStringList kept;
+    // Files another writer's lock held (a lock not left behind): its
+    // name and holder, by file name.
+    QMap<QString, QString> heldBy;
 };
+
+// Who holds the lock of file when it is another writer's lock, live by the
+// lock's rules ("registry.ini.lock, process 4242"); empty when it is not.
+QString OtherWritersLock(const QString &file)
+{
+    const QString lockPath = SettingsFileLock::LockPathOf(file);
+    const SettingsFileLock::Look look = SettingsFileLock::LookAt(lockPath);
+    if (!look.present || look.stale)
+        return QString();
+    const QString name = QFileInfo(lockPath).fileName();
+    return look.readable ? QStringLiteral("%1, process %2").arg(name).arg(look.pid)
+                         : QStringLiteral("%1, its holder's lines not written yet").arg(name);
+}
 
 // The end's own writes, on a thread of the end's: every file with changes
 // not written, at once and without a sync, under the lock the writer's
@@ -322,6 +373,13 @@ void WriteWhatIsLeft(const std::shared_ptr<Shared> &d, const std::shared_ptr<End
         // Another holder's lock is not waited for: the end has no time.
         const bool locked =
             ours || (MakeFolderPath(QFileInfo(file).absolutePath()) && fileLock->Take([] { return true; }));
+        if (!locked) {
+            const QString holder = OtherWritersLock(file);
+            if (!holder.isEmpty()) {
+                const std::lock_guard<std::mutex> lock(result->mutex);
+                result->heldBy.insert(QFileInfo(file).fileName(), holder);
+            }
+        }
         Values before;
         const bool kept = locked && ReadValues(file, before)
                           && PutFile(*d, file, Applied(before, it.value()), false, true, *fileLock);
@@ -339,18 +397,6 @@ void WriteWhatIsLeft(const std::shared_ptr<Shared> &d, const std::shared_ptr<End
         held->Release();
 }
 
-// A lock of the file an earlier run left behind goes at its start, with the
-// temporaries its record names, whether or not the file is written now.
-void RemoveLeftLock(const QString &file)
-{
-    ThisSystemCommon::RunCaught("SettingsWriteQueue", [&file] {
-        const QString lockPath = SettingsFileLock::LockPathOf(file);
-        const SettingsFileLock::Look look = SettingsFileLock::LookAt(lockPath);
-        if (look.stale)
-            SettingsFileLock::RemoveStale(lockPath, look);
-    });
-}
-
 } // namespace
 
 SettingsWriteQueue::SettingsWriteQueue()
@@ -365,19 +411,62 @@ SettingsWriteQueue::~SettingsWriteQueue()
 
 bool SettingsWriteQueue::Open(const QString &file)
 {
+    return Read(file, false);
+}
+
+bool SettingsWriteQueue::OpenOnce(const QString &file)
+{
+    return Read(file, true);
+}
+
+bool SettingsWriteQueue::Read(const QString &file, bool once)
+{
     Values values;
     const bool read = ReadValues(file, values);
+    bool lookForLeftovers = true;
     {
         const std::lock_guard<std::mutex> lock(d->mutex);
         Shared::FileState &state = d->files[file];
+        // A write or a read that came meanwhile knows the file as well.
+        if (once && (state.known || state.refused))
+            return !state.refused;
         state.refused = !read;
+        lookForLeftovers = !(once && state.leftLooked);
+        state.leftLooked = true;
         if (read) {
             state.values = values;
             state.known = true;
         }
     }
-    m_writer->Post([file] { RemoveLeftLock(file); });
+    if (lookForLeftovers)
+        m_writer->Post([file] { RemoveLeftLock(file); });
     return read;
+}
+
+namespace {
+
+// The file read again on the writer's thread: memory takes what it has.
+bool RereadFile(Shared &d, const QString &file)
+{
+    Values values;
+    if (!ReadValues(file, values))
+        return false;
+    const std::lock_guard<std::mutex> lock(d.mutex);
+    Shared::FileState &state = d.files[file];
+    if (state.refused)
+        return false;
+    state.values = values;
+    state.known = true;
+    return true;
+}
+
+} // namespace
+
+void SettingsWriteQueue::Reread(const QString &file, QObject *context, std::function<void(bool)> done)
+{
+    OffThreadJob::RunThrough([this](std::function<void()> work) { m_writer->Post(std::move(work)); }, context,
+                             [shared = d, file] { return RereadFile(*shared, file); },
+                             [done = std::move(done)](bool read) { done(read); });
 }
 
 bool SettingsWriteQueue::Value(const QString &file, const QString &key, QString &value) const
@@ -397,6 +486,32 @@ bool SettingsWriteQueue::Value(const QString &file, const QString &key, QString 
     return true;
 }
 
+SettingsWriteQueue::Found SettingsWriteQueue::Find(const QString &file, const QString &key, QString *value) const
+{
+    const std::lock_guard<std::mutex> lock(d->mutex);
+    const auto found = d->files.constFind(file);
+    if (found == d->files.constEnd())
+        return Found::Unread;
+    const auto pending = found->pending.constFind(key);
+    if (pending != found->pending.constEnd()) {
+        if (pending->removed)
+            return Found::Absent;
+        if (value)
+            *value = pending->value;
+        return Found::Present;
+    }
+    if (found->refused)
+        return Found::Refused;
+    if (!found->known)
+        return Found::Unread;
+    const auto stored = found->values.constFind(key);
+    if (stored == found->values.constEnd())
+        return Found::Absent;
+    if (value)
+        *value = stored.value();
+    return Found::Present;
+}
+
 bool SettingsWriteQueue::Unwritten(const QString &file, const QString &key, QString &value, bool &removed) const
 {
     const std::lock_guard<std::mutex> lock(d->mutex);
@@ -413,8 +528,9 @@ bool SettingsWriteQueue::Unwritten(const QString &file, const QString &key, QStr
 
 namespace {
 
-// Records the change; true when a write of the file is to be posted.
-bool RecordChange(Shared &d, const QString &file, const QString &key, const SettingsChange &change)
+// Records the change (false for a file refused); post says whether a write
+// of the file is to be posted.
+bool RecordChange(Shared &d, const QString &file, const QString &key, const SettingsChange &change, bool &post)
 {
     const std::lock_guard<std::mutex> lock(d.mutex);
     Shared::FileState &state = d.files[file];
@@ -423,29 +539,61 @@ bool RecordChange(Shared &d, const QString &file, const QString &key, const Sett
     SettingsChange recorded = change;
     recorded.order = ++d.changeCount;
     state.pending.insert(key, recorded);
-    if (state.writePosted)
-        return false;
+    post = !state.writePosted;
     state.writePosted = true;
     return true;
 }
 
 } // namespace
 
-void SettingsWriteQueue::Set(const QString &file, const QString &key, const QString &value)
+bool SettingsWriteQueue::Set(const QString &file, const QString &key, const QString &value)
 {
-    if (RecordChange(*d, file, key, SettingsChange{value, false, 0}))
+    bool post = false;
+    if (!RecordChange(*d, file, key, SettingsChange{value, false, 0}, post))
+        return false;
+    if (post)
         m_writer->Post([shared = d, file] { WriteFileJob(shared, file); });
+    return true;
 }
 
-void SettingsWriteQueue::Remove(const QString &file, const QString &key)
+bool SettingsWriteQueue::Remove(const QString &file, const QString &key)
 {
-    if (RecordChange(*d, file, key, SettingsChange{QString(), true, 0}))
+    bool post = false;
+    if (!RecordChange(*d, file, key, SettingsChange{QString(), true, 0}, post))
+        return false;
+    if (post)
         m_writer->Post([shared = d, file] { WriteFileJob(shared, file); });
+    return true;
 }
 
 bool SettingsWriteQueue::Finish(int boundMs)
 {
     return m_writer->WaitForPostedJobs(boundMs);
+}
+
+bool SettingsWriteQueue::FinishFile(const QString &file, int boundMs)
+{
+    unsigned long long before = 0;
+    {
+        const std::lock_guard<std::mutex> lock(d->mutex);
+        before = d->changeCount;
+    }
+    if (!m_writer->WaitForPostedJobs(boundMs))
+        return false;
+    const std::lock_guard<std::mutex> lock(d->mutex);
+    const auto found = d->files.constFind(file);
+    if (found == d->files.constEnd())
+        return true;
+    // Not written: the writer ended before it got to them.
+    for (const SettingsChange &change : found->pending) {
+        if (change.order <= before)
+            return false;
+    }
+    for (const unsigned long long order : found->failed) {
+        if (order <= before)
+            return false;
+    }
+    return true;
 }
 
 bool SettingsWriteQueue::EndWithin(int boundMs)
@@ -474,14 +622,31 @@ bool SettingsWriteQueue::EndWithin(int boundMs)
                     .arg(result->kept.join(QStringLiteral(", "))));
     int notKept = 0;
     QStringList files;
+    // Those another writer's lock held, by cause: not the disk.
+    int notKeptHeld = 0;
+    QStringList heldFiles, holders;
     for (auto it = result->left.constBegin(); it != result->left.constEnd(); ++it) {
         if (result->kept.contains(it.key()))
             continue;
+        const auto holder = result->heldBy.constFind(it.key());
+        if (holder != result->heldBy.constEnd()) {
+            notKeptHeld += it.value();
+            heldFiles << it.key();
+            holders << holder.value();
+            continue;
+        }
         notKept += it.value();
         files << it.key();
     }
+    if (notKeptHeld > 0)
+        LogWarn(QStringLiteral("SettingsWriteQueue: the program ends with %1 settings not kept in %2: another writer's "
+                               "lock held the file (%3) for the %4 ms the end waited")
+                    .arg(notKeptHeld)
+                    .arg(heldFiles.join(QStringLiteral(", ")))
+                    .arg(holders.join(QStringLiteral("; ")))
+                    .arg(clock.elapsed()));
     if (notKept == 0 && !result->left.isEmpty())
-        return true;
+        return notKeptHeld == 0;
     if (result->left.isEmpty()) {
         // The end's own thread never got to look: everything still pending is lost.
         const std::lock_guard<std::mutex> stateLock(d->mutex);
@@ -500,6 +665,11 @@ bool SettingsWriteQueue::EndWithin(int boundMs)
                 .arg(files.join(QStringLiteral(", ")))
                 .arg(clock.elapsed()));
     return false;
+}
+
+bool SettingsWriteQueue::HasEnded() const
+{
+    return m_writer->HasEnded();
 }
 
 void SettingsWriteQueue::EndOfProgram()

@@ -12,6 +12,7 @@
 #include "app/helpers/EarlyPictures.h"
 #include "drivers/settings/QSS_DataDriver.h"
 #include "drivers/settings/UserSetting_DataDriver.h"
+#include "platform/Registry.h"
 
 #include <QApplication>
 
@@ -165,6 +166,11 @@ int RunProgram(int argc, char **argv)
 
     // The process-wide singletons, in this order.
     MMSCMibSingleton<AppPaths>::instance();
+    // The registry's values are read once, here, and kept in memory: the
+    // windows read them there, the program's writes keep them current, and
+    // what another program writes is read in again on the settings writer's
+    // thread (StartupAfterPaint, the sibling tool's set-up).
+    Registry::Current()->Load();
     StartUiHub();
     MMSCMibSingleton<QSS_DataDriver>::instance();
     // The download folder is looked at once here, before the first window:

@@ -247,10 +247,14 @@ void VRFrandle_Caller::slot_FRFileFinishedloading(int id, bool ok)
 
 void VRFrandle_Caller::slot_InstallFR_Finished(int exitCode, QProcess::ExitStatus exitStatus)
 {
-    Q_UNUSED(exitCode);
-    Q_UNUSED(exitStatus);
     qDebug() << "fr 安装完毕";
-    emit signalInstalledFR();
+    if (exitStatus != QProcess::NormalExit || exitCode != 0)
+        LogWarn(QStringLiteral("VRFrandle_Caller: the set-up ended with %1; the tool may not be recorded")
+                    .arg(exitStatus == QProcess::NormalExit ? QStringLiteral("status %1").arg(exitCode)
+                                                            : QStringLiteral("a crash")));
+    // The set-up recorded its folder in the registry: its values are read
+    // again (off the GUI thread) before the check that follows.
+    Registry::Current()->Refresh(this, [this] { emit signalInstalledFR(); });
 }
 
 void VRFrandle_Caller::ShowIntroduceFormIfInstalled()

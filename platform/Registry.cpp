@@ -4,10 +4,22 @@
 #include "app/ProgramEndBudget.h"
 #include "app/SettingsWriteQueue.h"
 
-#include <QSettings>
+#include <QFile>
+#include <QObject>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 std::atomic<Registry *> Registry::s_current{nullptr};
+
+const int IniRegistry::kCommitBoundMs = SettingsWriteQueue::kOtherWriterBoundMs;
+
+void Registry::Refresh(QObject *context, std::function<void()> done)
+{
+    // Nothing to read again: the answer comes queued all the same.
+    if (context)
+        QMetaObject::invokeMethod(context, [done = std::move(done)] { done(); }, Qt::QueuedConnection);
+}
 
 Registry *Registry::Current()
 {
@@ -59,9 +71,45 @@ bool IniRegistry::SplitKey(const QString &keyPath, const QString &name, QString 
 IniRegistry::~IniRegistry()
 {
     // A program that records a value and ends (a set-up program) finds it in
-    // the file; the program's own registry is gone after its end's wait.
-    if (SettingsWriteQueue *writer = MMSCMibSingleton<SettingsWriteQueue>::existing())
-        writer->Finish(ProgramEndBudget::kSettingsMs);
+    // the file, or hears that it is not there; the program's own registry
+    // goes after its end, which waited for it and said what it could not keep.
+    SettingsWriteQueue *writer = MMSCMibSingleton<SettingsWriteQueue>::existing();
+    if (!m_changed || !writer || writer->HasEnded())
+        return;
+    if (!writer->FinishFile(m_file, ProgramEndBudget::kSettingsMs))
+        std::fprintf(stderr, "IniRegistry: values set are not in %s yet\n", QFile::encodeName(m_file).constData());
+}
+
+namespace {
+
+SettingsWriteQueue *Writer()
+{
+    return MMSCMibSingleton<SettingsWriteQueue>::instance();
+}
+
+// What memory has of the key; the file is read first, on the calling thread,
+// when nothing read or wrote it yet.
+SettingsWriteQueue::Found Find(const QString &file, const QString &root, const QString &key, QString *value)
+{
+    SettingsWriteQueue *writer = Writer();
+    const QString full = root + '/' + key;
+    const SettingsWriteQueue::Found found = writer->Find(file, full, value);
+    if (found != SettingsWriteQueue::Found::Unread)
+        return found;
+    writer->OpenOnce(file);
+    return writer->Find(file, full, value);
+}
+
+} // namespace
+
+bool IniRegistry::Load()
+{
+    return Writer()->Open(m_file);
+}
+
+void IniRegistry::Refresh(QObject *context, std::function<void()> done)
+{
+    Writer()->Reread(m_file, context, [done = std::move(done)](bool) { done(); });
 }
 
 bool IniRegistry::SetValue(const QString &keyPath, const QString &name, const QVariant &value)
@@ -71,17 +119,9 @@ bool IniRegistry::SetValue(const QString &keyPath, const QString &name, const QV
         return false;
     // A text already stored as it is is not written again (the writer leaves
     // a file it would not change as it is).
-    MMSCMibSingleton<SettingsWriteQueue>::instance()->Set(m_file, root + '/' + key, value.toString());
-    return true;
-}
-
-bool IniRegistry::Unwritten(const QString &root, const QString &key, QVariant &value, bool &removed) const
-{
-    QString text;
-    const SettingsWriteQueue *writer = MMSCMibSingleton<SettingsWriteQueue>::existing();
-    if (!writer || !writer->Unwritten(m_file, root + '/' + key, text, removed))
+    if (!Writer()->Set(m_file, root + '/' + key, value.toString()))
         return false;
-    value = text;
+    m_changed = true;
     return true;
 }
 
@@ -90,15 +130,10 @@ QVariant IniRegistry::GetValue(const QString &keyPath, const QString &name, cons
     QString root, key;
     if (!SplitKey(keyPath, name, root, key))
         return fallback;
-    QVariant unwritten;
-    bool removed = false;
-    if (Unwritten(root, key, unwritten, removed))
-        return removed ? fallback : unwritten;
-    // Read from the file: another program (the sibling tool's set-up) writes
-    // it too.
-    QSettings ini(m_file, QSettings::IniFormat);
-    ini.beginGroup(root);
-    return ini.value(key, fallback);
+    QString text;
+    if (Find(m_file, root, key, &text) != SettingsWriteQueue::Found::Present)
+        return fallback;
+    return text;
 }
 
 bool IniRegistry::Contains(const QString &keyPath, const QString &name) const
@@ -106,13 +141,7 @@ bool IniRegistry::Contains(const QString &keyPath, const QString &name) const
     QString root, key;
     if (!SplitKey(keyPath, name, root, key))
         return false;
-    QVariant unwritten;
-    bool removed = false;
-    if (Unwritten(root, key, unwritten, removed))
-        return !removed;
-    QSettings ini(m_file, QSettings::IniFormat);
-    ini.beginGroup(root);
-    return ini.contains(key);
+    return Find(m_file, root, key, nullptr) == SettingsWriteQueue::Found::Present;
 }
 
 bool IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
@@ -120,9 +149,19 @@ bool IniRegistry::RemoveValue(const QString &keyPath, const QString &name)
     QString root, key;
     if (!SplitKey(keyPath, name, root, key))
         return false;
-    const bool had = Contains(keyPath, name);
-    MMSCMibSingleton<SettingsWriteQueue>::instance()->Remove(m_file, root + '/' + key);
+    const bool had = Find(m_file, root, key, nullptr) == SettingsWriteQueue::Found::Present;
+    if (!Writer()->Remove(m_file, root + '/' + key))
+        return false;
+    m_changed = true;
     return had;
+}
+
+bool IniRegistry::Commit(int boundMs)
+{
+    if (!Writer()->FinishFile(m_file, boundMs))
+        return false;
+    m_changed = false;
+    return true;
 }
 
 bool FakeRegistry::SetValue(const QString &keyPath, const QString &name, const QVariant &value)

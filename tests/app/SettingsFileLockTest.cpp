@@ -1,9 +1,14 @@
 // The settings files' lock: a lock cut short is judged by its age, a lock is
 // let go of and taken over only when it is the one judged, it is private to
-// the user, and the temporaries its record names go with a lock left behind.
+// the user, the temporaries its record names go with a lock left behind, and
+// a takeover cut short is finished at the next start. The end says when
+// another writer's lock kept a value out of its file.
 
 #include "app/SettingsFileLock.h"
 #include "app/SettingsWriteQueue.h"
+#include "support/DataDirTest.h"
+#include "support/HeldSettingsFile.h"
+#include "support/ProgramLog.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -18,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +58,17 @@ int LockFileMode(const QString &path)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// The number of a process of this host that has ended.
+qint64 EndedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return qint64(child);
 }
 
 // A lock as a live holder of this host writes it (this process).
@@ -283,6 +300,102 @@ TEST_F(SettingsFileLockTest, TheWriterNamesItsTemporaryInTheLockFirst)
     EXPECT_EQ(look.temporaries, QStringList{temporary});
     lock.Release();
     EXPECT_FALSE(lock.RecordTemporary(temporary));
+}
+
+// A takeover of a lock left behind that was cut short (the taker killed
+// after it moved the lock aside) leaves the aside, and the temporaries it
+// names: the next start (the file opened, or first written) finishes it,
+// the temporaries first. Only an aside of this lock whose mover has ended
+// and whose lock is left behind goes, with what its record names; nothing
+// else does, whatever its name.
+TEST_F(SettingsFileLockTest, ATakeoverCutShortIsFinishedAtTheNextStart)
+{
+    const qint64 ended = EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const QString endedMover = QString("tmp.ini.lock.%1-1.aside").arg(ended);
+    const QByteArray leftLock = "4242\nVOQVR\nanother-host\n\n\ntmp.ini.Ab12Cd\ntmp.ini.Qw34Er\n";
+    const QStringList named = {"tmp.ini.Ab12Cd", "tmp.ini.Qw34Er"};
+    const struct
+    {
+        const char *label;
+        QString aside;
+        QByteArray contents;
+        bool old;
+        bool byFirstWrite;  // the file written without being opened first
+        bool finished;
+    } cases[] = {
+        {"its mover ended, a lock left behind", endedMover, leftLock, true, false, true},
+        {"the same, found by the file's first write", endedMover, leftLock, true, true, true},
+        {"its mover ended, a lock whose holder ended", endedMover,
+         QByteArray::number(ended) + "\nVOQVR\n" + QSysInfo::machineHostName().toUtf8() + "\n\n\ntmp.ini.Ab12Cd\n"
+             "tmp.ini.Qw34Er\n",
+         false, false, true},
+        {"its mover still runs", QString("tmp.ini.lock.%1-1.aside").arg(::getppid()), leftLock, true, false, false},
+        {"a live holder's lock its mover had to put back", endedMover, LiveHolderLock() + "\n\ntmp.ini.Ab12Cd\n"
+                                                                                          "tmp.ini.Qw34Er\n",
+         false, false, false},
+        {"an aside of another file's lock", QString("settings.ini.lock.%1-1.aside").arg(ended), leftLock, true, false,
+         false},
+        {"a name that only looks like one", QString("tmp.ini.lock.%1-x.aside").arg(ended), leftLock, true, false,
+         false},
+        {"a name that only ends like one", QString("tmp.ini.lock.%1-1.aside.kept").arg(ended), leftLock, true, false,
+         false},
+    };
+    const QStringList stay = {"tmp.ini.Zz99Yy", "tmp.ini"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const QString &name : named + stay)
+            WriteBytes(home.path() + "/" + name, "[General]\nx=1\n");
+        WriteBytes(home.path() + "/" + c.aside, c.contents);
+        if (c.old)
+            MakeLockFileOld(home.path() + "/" + c.aside);
+        {
+            SettingsWriteQueue queue;
+            if (c.byFirstWrite)
+                queue.Set(File(), "last_open_time", "2024-05-01 10:00:00");
+            else
+                ASSERT_TRUE(queue.Open(File()));
+            ASSERT_TRUE(queue.Finish(kLockWriteBoundMs));
+        }
+        EXPECT_EQ(QFileInfo::exists(home.path() + "/" + c.aside), !c.finished);
+        for (const QString &name : named)
+            EXPECT_EQ(QFileInfo::exists(home.path() + "/" + name), !c.finished) << name.toStdString();
+        for (const QString &name : stay)
+            EXPECT_TRUE(QFileInfo::exists(home.path() + "/" + name)) << name.toStdString();
+        EXPECT_EQ(Others(named + stay + QStringList{c.aside}), QStringList());
+        for (const QString &name : QDir(home.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(home.path() + "/" + name);
+    }
+}
+
+class SettingsEndTest : public DataDirTest
+{
+};
+
+// At the program's end a value whose file another writer's lock holds (a
+// lock of its age, not left behind) is not written over that lock: the log
+// says so, and names the lock and its holder, not the disk.
+TEST_F(SettingsEndTest, TheEndSaysAnotherWritersLockHeldAValueOut)
+{
+    // Long enough for the end's own thread to look on a busy machine.
+    const int kEndMs = 8000;
+    const QString file = home.path() + "/VOQVR/registry.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    HeldSettingsFile held(file, 4 * kEndMs);
+    ASSERT_TRUE(held.IsHeld());
+    SettingsWriteQueue queue;
+    ASSERT_TRUE(queue.Set(file, "HKEY_LOCAL_MACHINE/SOFTWARE/Wow6432Node/VOQVR/install_path", "/opt/voq/VOQVR"));
+    EXPECT_FALSE(queue.EndWithin(kEndMs));
+    EXPECT_FALSE(queue.FinishFile(file, 0));
+    held.Release();
+    FlushProgramLog();
+    const QString log = LogText();
+    const QString said = QString("[Warn]SettingsWriteQueue: the program ends with 1 settings not kept in registry.ini: "
+                                 "another writer's lock held the file (registry.ini.lock, process %1) for the ")
+                             .arg(::getpid());
+    EXPECT_TRUE(log.contains(said)) << log.toStdString();
+    EXPECT_FALSE(log.contains("the disk did not answer")) << log.toStdString();
+    EXPECT_FALSE(QSettings(file, QSettings::IniFormat).contains("HKEY_LOCAL_MACHINE/SOFTWARE/Wow6432Node/VOQVR/install_path"));
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 //   any name, --frandle-setup  the work of the tool's set-up program:
 //                              "/VERYSILENT /DIR=<folder>" installs the tool
 //                              there (with its player) and records "InstallPath"
-//                              in the registry
+//                              in the registry; exits 1 when the path is not
+//                              in the registry's file
 //   any name, --ue4-project N  the user's local UE4 project: listens on the
 //                              loopback UDP port N (0: one the system picks,
 //                              see switch ports=) for the notices of imported
@@ -95,9 +96,13 @@ int RunSetup(int argc, char **argv, const QString &self, const playersim::Switch
             return 1;
         }
     }
+    // The path is recorded once it is in the file: the client reads it there
+    // after the set-up's end. Another writer's lock is waited for as long as
+    // its write can take.
     IniRegistry registry;
     if (!registry.SetValue(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VRFrandle"),
-                           QStringLiteral("InstallPath"), folder)) {
+                           QStringLiteral("InstallPath"), folder)
+        || !registry.Commit(IniRegistry::kCommitBoundMs)) {
         std::fprintf(stderr, "VRFrandle_Setup: cannot record the install path in %s\n", qPrintable(registry.FileName()));
         return 1;
     }
