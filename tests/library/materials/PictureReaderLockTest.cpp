@@ -179,8 +179,9 @@ TEST_F(PictureReaderLock, TheGuiThreadsPicturesNeverWaitForAWorkersRead)
     EXPECT_EQ(read, ThisImageCommon::PictureRead::Decoded);
 
     // The worker's picture, once its file answers.
-    if (!releasedByBound)
+    if (!releasedByBound) {
         EXPECT_TRUE(pipe.LetGo(picture));
+    }
     EXPECT_TRUE(WaitUntil([&] {
         const QImage image = shown.pixmap(Qt::ReturnByValue).toImage();
         return !image.isNull() && image.pixelColor(20, 15) == QColor(0x33, 0x99, 0x66);
