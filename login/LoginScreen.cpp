@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/UserConfig.h"
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisSystemCommon.h"
@@ -121,7 +122,7 @@ void LoginScreen::BuildWindow()
     if (!m_shadowed)
         FramelessShadow::CutCorners(this, 5.0);
     setFocusPolicy(Qt::StrongFocus);
-    setWindowIcon(QIcon(":/images/voqvr/icon/voqvr.ico"));
+    setWindowIcon(KeptPictures::Icon(QStringLiteral(":/images/voqvr/icon/voqvr.ico")));
     m_available = WorkArea::Available();
     move((m_available.width() - width) / 2, (m_available.height() - height) / 2);
 

@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
+#include "app/helpers/KeptPictures.h"
 #include "app/startup/AfterFirstPaint.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
@@ -67,7 +68,7 @@ bool MainWindow::InitWindow()
     m_normalRect = CentredRect();
     SetFixedGeometry(m_normalRect);
     m_restoreRect = m_normalRect;
-    const QIcon icon(":/images/voqvr/icon/voqvr.ico");
+    const QIcon icon = KeptPictures::Icon(QStringLiteral(":/images/voqvr/icon/voqvr.ico"));
     setWindowIcon(icon);
     setWindowTitle(tr("Nimbrel"));
     BuildTray();
@@ -119,7 +120,7 @@ void MainWindow::BuildTray()
 {
     m_tray = Tray::Create();
     m_tray->SetIcon(windowIcon());
-    m_helpAction = new QAction(QIcon(":/images/sys_about.png"), tr("帮助 (&H)"), this);
+    m_helpAction = new QAction(KeptPictures::Icon(QStringLiteral(":/images/sys_about.png")), tr("帮助 (&H)"), this);
     connect(m_helpAction, &QAction::triggered, this, &MainWindow::openHelp);
     m_aboutAction = new QAction(tr("关于 (&A)"), this);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::openAbout);

@@ -1,6 +1,7 @@
 #include "app/helpers/ThisImageCommon.h"
 
 #include "app/FileLogger.h"
+#include "app/helpers/KeptPictures.h"
 
 #include <QBitmap>
 #include <QBuffer>
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
-#include <QPixmapCache>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -73,27 +73,62 @@ ThisImageCommon::PictureRead Measure(QImageReader &reader, const QString &what, 
     return ThisImageCommon::PictureRead::Decoded;
 }
 
-} // namespace
+// The device's bytes, whole, into memory: at most `most` of them (more is
+// TooLarge, with a log line). A file says its length first; a pipe or a
+// socket is read until its end.
+ThisImageCommon::PictureRead ReadWhole(QIODevice *device, const QString &what, qint64 most, QByteArray *bytes)
+{
+    const auto tooLarge = [&](qint64 length) {
+        LogWarn(QStringLiteral("ThisImageCommon: refused %1: %2 bytes, more than a picture's %3")
+                    .arg(what)
+                    .arg(length)
+                    .arg(most));
+        bytes->clear();
+        return ThisImageCommon::PictureRead::TooLarge;
+    };
+    bytes->clear();
+    if (!device->isSequential()) {
+        const qint64 length = device->size() - device->pos();
+        if (length > most)
+            return tooLarge(length);
+        *bytes = device->read(length + 1);
+    }
+    // A file that grew meanwhile, or a device of no known length: read on to
+    // its end, or to one byte past the bound.
+    for (;;) {
+        const qint64 left = most + 1 - bytes->size();
+        if (left <= 0)
+            return tooLarge(bytes->size());
+        const QByteArray more = device->read(std::min<qint64>(left, 256 * 1024));
+        if (more.isEmpty())
+            break;
+        bytes->append(more);
+    }
+    return ThisImageCommon::PictureRead::Decoded;
+}
 
-ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(QIODevice *device, const Reading &reading, QImage *image,
-                                                          QSize *declaredSize)
+// The picture in the buffer, measured and decoded as ReadPicture says. The
+// reader is given the format the bytes name, when they name one.
+ThisImageCommon::PictureRead ReadFromMemory(QBuffer *buffer, const QString &what,
+                                            const ThisImageCommon::Reading &reading, QImage *image,
+                                            QSize *declaredSize)
 {
     *image = QImage();
-    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)))
-        return PictureRead::Unreadable;
-    QImageReader reader(device, reading.format);
-    reader.setDecideFormatFromContent(reading.format.isEmpty());
+    const QByteArray format = reading.format.isEmpty() ? ThisImageCommon::SniffedFormat(buffer->peek(16))
+                                                       : reading.format;
+    QImageReader reader(buffer, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
     QSize declared;
-    const PictureRead measured = Measure(reader, Named(device), &declared);
+    const ThisImageCommon::PictureRead measured = Measure(reader, what, &declared);
     if (declaredSize)
         *declaredSize = declared;
-    if (measured != PictureRead::Decoded)
+    if (measured != ThisImageCommon::PictureRead::Decoded)
         return measured;
     QSize whole = declared;
     if (reading.clip.isValid()) {
         const QRect part = reading.clip.intersected(QRect(QPoint(0, 0), declared));
         if (part.isEmpty())
-            return PictureRead::NotAPicture;
+            return ThisImageCommon::PictureRead::NotAPicture;
         reader.setClipRect(part);
         whole = part.size();
     }
@@ -108,25 +143,45 @@ ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(QIODevice *device, con
     }
     if (!reader.read(image) || image->isNull()) {
         *image = QImage();
-        return PictureRead::NotAPicture;
+        return ThisImageCommon::PictureRead::NotAPicture;
     }
-    return PictureRead::Decoded;
+    return ThisImageCommon::PictureRead::Decoded;
+}
+
+} // namespace
+
+ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(QIODevice *device, const Reading &reading, QImage *image,
+                                                          QSize *declaredSize)
+{
+    *image = QImage();
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)))
+        return PictureRead::Unreadable;
+    if (auto *buffer = qobject_cast<QBuffer *>(device))
+        return ReadFromMemory(buffer, QStringLiteral("a picture's bytes"), reading, image, declaredSize);
+    // Into memory first: the reader's look for its handler never waits on
+    // the device.
+    QByteArray bytes;
+    const PictureRead read = ReadWhole(device, Named(device), kMostPictureFileBytes, &bytes);
+    if (read != PictureRead::Decoded)
+        return read;
+    return ReadPicture(bytes, reading, image, declaredSize);
 }
 
 ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(const QString &path, const Reading &reading, QImage *image,
                                                           QSize *declared)
 {
     *image = QImage();
-    if (path.isEmpty())
-        return PictureRead::Unreadable;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return PictureRead::Unreadable;
-    return ReadPicture(&file, reading, image, declared);
+    QByteArray bytes;
+    const PictureRead read = ReadPictureFile(path, kMostPictureFileBytes, &bytes);
+    if (read != PictureRead::Decoded)
+        return read;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadFromMemory(&buffer, path, reading, image, declared);
 }
 
 ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(const QByteArray &bytes, const Reading &reading,
-                                                          QImage *image)
+                                                          QImage *image, QSize *declared)
 {
     *image = QImage();
     if (bytes.isEmpty())
@@ -134,16 +189,52 @@ ThisImageCommon::PictureRead ThisImageCommon::ReadPicture(const QByteArray &byte
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return ReadPicture(&buffer, reading, image);
+    return ReadFromMemory(&buffer, QStringLiteral("a picture's bytes"), reading, image, declared);
+}
+
+ThisImageCommon::PictureRead ThisImageCommon::ReadPictureFile(const QString &path, qint64 most, QByteArray *bytes)
+{
+    bytes->clear();
+    if (path.isEmpty())
+        return PictureRead::Unreadable;
+    if (KeptPictures::IsCompiledIn(path)) {
+        *bytes = KeptPictures::ResourceBytes(path);
+        return bytes->isEmpty() ? PictureRead::Unreadable : PictureRead::Decoded;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return PictureRead::Unreadable;
+    return ReadWhole(&file, path, most, bytes);
+}
+
+QByteArray ThisImageCommon::SniffedFormat(const QByteArray &head)
+{
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return "png";
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return "gif";
+    if (head.startsWith("BM"))
+        return "bmp";
+    if (head.startsWith(QByteArray("\0\0\1\0", 4)))
+        return "ico";
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
+        return "webp";
+    return QByteArray();
 }
 
 ThisImageCommon::PictureRead ThisImageCommon::MeasurePicture(const QString &path, QSize *declaredSize)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return PictureRead::Unreadable;
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
+    QByteArray bytes;
+    const PictureRead read = ReadPictureFile(path, kMostPictureFileBytes, &bytes);
+    if (read != PictureRead::Decoded)
+        return read;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = SniffedFormat(bytes);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
     QSize declared;
     const PictureRead measured = Measure(reader, path, &declared);
     if (declaredSize)
@@ -153,17 +244,11 @@ ThisImageCommon::PictureRead ThisImageCommon::MeasurePicture(const QString &path
 
 ThisImageCommon::PictureRead ThisImageCommon::MeasureFetchedPicture(const QString &path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return PictureRead::Unreadable;
-    if (file.size() > kMostPictureBytes) {
-        LogWarn(QStringLiteral("ThisImageCommon: refused %1: %2 bytes, more than a picture's %3")
-                    .arg(path)
-                    .arg(file.size())
-                    .arg(kMostPictureBytes));
-        return PictureRead::TooLarge;
-    }
-    return MeasureFetchedPicture(file.readAll(), path);
+    QByteArray bytes;
+    const PictureRead read = ReadPictureFile(path, kMostPictureBytes, &bytes);
+    if (read != PictureRead::Decoded)
+        return read;
+    return MeasureFetchedPicture(bytes, path);
 }
 
 ThisImageCommon::PictureRead ThisImageCommon::MeasureFetchedPicture(const QByteArray &bytes, const QString &what)
@@ -171,8 +256,9 @@ ThisImageCommon::PictureRead ThisImageCommon::MeasureFetchedPicture(const QByteA
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
+    const QByteArray format = SniffedFormat(bytes);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
     QSize declared;
     const PictureRead measured = Measure(reader, what, &declared);
     if (measured != PictureRead::Decoded)
@@ -234,6 +320,8 @@ ThisImageCommon::Reading ThisImageCommon::SquareReading(int width, int height)
 
 QPixmap ThisImageCommon::PixmapOf(const QString &path)
 {
+    if (KeptPictures::IsCompiledIn(path))
+        return KeptPictures::Pixmap(path);
     QImage image;
     if (ReadPicture(path, Reading(), &image) != PictureRead::Decoded)
         return QPixmap();
@@ -295,17 +383,13 @@ bool ThisImageCommon::SetLabelPicture(QLabel *label, int width, int height, cons
     if (width <= 0 || height <= 0)
         return false;
     // A picture compiled into the program never changes: decoded and fitted
-    // once, every card that shows it takes it from the pixmap cache.
-    const bool compiledIn = path.startsWith(QLatin1Char(':'));
-    const QString key = QStringLiteral("voq-label:%1:%2x%3:%4%5%6")
-                            .arg(path)
-                            .arg(width)
-                            .arg(height)
-                            .arg(int(enlargeSmall))
-                            .arg(int(fitInside))
-                            .arg(int(cropCentre));
+    // once, every card that shows it takes it kept.
     QPixmap result;
-    if (!compiledIn || !QPixmapCache::find(key, &result)) {
+    if (KeptPictures::IsCompiledIn(path)) {
+        result = KeptPictures::Fitted(path, width, height, enlargeSmall, fitInside, cropCentre);
+        if (result.isNull())
+            return false;
+    } else {
         QImage picture;
         if (ReadPicture(path, FittedReading(width, height, fitInside), &picture) != PictureRead::Decoded)
             return false;
@@ -313,8 +397,6 @@ bool ThisImageCommon::SetLabelPicture(QLabel *label, int width, int height, cons
         if (fitted.isNull())
             return false;
         result = QPixmap::fromImage(fitted);
-        if (compiledIn)
-            QPixmapCache::insert(key, result);
     }
     label->setPixmap(result);
     if (fixLabelSize)
@@ -327,8 +409,17 @@ bool ThisImageCommon::SetLabelSquarePicture(QLabel *label, int width, int height
     if (!label)
         return false;
     NewPictureRequest(label);
+    if (width <= 0 || height <= 0)
+        return false;
+    if (KeptPictures::IsCompiledIn(path)) {
+        const QPixmap kept = KeptPictures::Square(path, width, height);
+        if (kept.isNull())
+            return false;
+        label->setPixmap(kept);
+        return true;
+    }
     QImage picture;
-    if (width <= 0 || height <= 0 || ReadPicture(path, SquareReading(width, height), &picture) != PictureRead::Decoded)
+    if (ReadPicture(path, SquareReading(width, height), &picture) != PictureRead::Decoded)
         return false;
     label->setPixmap(QPixmap::fromImage(CentredSquare(picture, width, height)));
     return true;
@@ -350,6 +441,11 @@ quint64 ThisImageCommon::NewPictureRequest(QLabel *label)
 bool ThisImageCommon::IsNewestPictureRequest(const QLabel *label, quint64 request)
 {
     return label && label->property(kPictureRequest).toULongLong() == request;
+}
+
+quint64 ThisImageCommon::PictureRequest(const QLabel *label)
+{
+    return label ? label->property(kPictureRequest).toULongLong() : 0;
 }
 
 QImage ThisImageCommon::CentredSquare(const QImage &picture, int width, int height)

@@ -20,6 +20,12 @@ inline constexpr qint64 kMostPicturePixels = 5000LL * 5000LL;
 // A picture's download longer than this is cut and refused (the largest real
 // one is well under a mebibyte).
 inline constexpr qint64 kMostPictureBytes = 8LL * 1024 * 1024;
+// A picture file is read whole into memory before it is measured and
+// decoded: one longer than this is refused unread. It is far above what any
+// picture the program shows or takes holds (a fetched one is bounded by
+// kMostPictureBytes, a picked one by its picker's 5 MB), and bounds what a
+// file named as a picture costs in memory.
+inline constexpr qint64 kMostPictureFileBytes = 64LL * 1024 * 1024;
 // A picture is decoded at up to this many times the box it is shown in, so
 // a high-density screen still gets its pixels.
 inline constexpr int kShownPictureScale = 2;
@@ -47,6 +53,8 @@ public:
     // another picture meanwhile (a placeholder, another item's) keeps it.
     static quint64 NewPictureRequest(QLabel *label);
     static bool IsNewestPictureRequest(const QLabel *label, quint64 request);
+    // The label's newest request (0 before its first).
+    static quint64 PictureRequest(const QLabel *label);
     static void SetRoundedMask(QWidget *widget, qreal radius);
     // The pixels of a rounded rectangle filling the size, as a mask painted
     // with that rectangle shows them (SetRoundedMask cuts the same pixels).
@@ -80,11 +88,28 @@ public:
     // (a JPEG by the decoder's own 1/2, 1/4 or 1/8 that still covers that, a
     // fraction of a whole decode). *declared gets the declared size (of the
     // whole picture) when there is one. Any thread.
+    //
+    // Qt's picture readers share one process-wide lock while they look for
+    // a picture's handler, and that look reads from the reader's device: a
+    // reader here only ever reads bytes in memory. A file (or any device but
+    // a buffer) is first read whole into memory (ReadPictureFile), and the
+    // format its first bytes name is given to the reader (SniffedFormat), so
+    // the handler is found without asking every plug-in to probe the bytes.
     static PictureRead ReadPicture(QIODevice *device, const Reading &reading, QImage *image,
                                    QSize *declared = nullptr);
     static PictureRead ReadPicture(const QString &path, const Reading &reading, QImage *image,
                                    QSize *declared = nullptr);
-    static PictureRead ReadPicture(const QByteArray &bytes, const Reading &reading, QImage *image);
+    static PictureRead ReadPicture(const QByteArray &bytes, const Reading &reading, QImage *image,
+                                   QSize *declared = nullptr);
+    // A picture file's bytes, read whole into memory before any reader sees
+    // them (a compiled-in one's from the resources): Unreadable when there
+    // is nothing to read, TooLarge (with a log line) when it is longer than
+    // `most` bytes, else Decoded with *bytes filled. Any thread; a file on
+    // the disk never on the GUI thread.
+    static PictureRead ReadPictureFile(const QString &path, qint64 most, QByteArray *bytes);
+    // The format a picture's first bytes name ("png", "jpeg", "gif", "bmp",
+    // "ico", "webp"); empty when they name none of those.
+    static QByteArray SniffedFormat(const QByteArray &head);
     // The reading of a picture that FitPicture then fits into width x height
     // (inside it, or covering it), or that CentredSquare then shows: at the
     // box's own size (scale 1), since the fitted picture has no more pixels.
@@ -106,7 +131,8 @@ public:
     // Other formats are not judged here (true).
     static bool EndsWhole(const QByteArray &bytes);
     // A picture file at its own size (through ReadPicture); null when it is
-    // refused or does not load. The program's own pictures on the GUI thread.
+    // refused or does not load. The program's own pictures on the GUI
+    // thread: a compiled-in one is decoded once and kept (KeptPictures).
     static QPixmap PixmapOf(const QString &path);
 
     // ReadPicture at the picture's own size; false when nothing was decoded.

@@ -1,5 +1,6 @@
 #include "app/helpers/ThisWidgetCommon.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisImageCommon.h"
 
 #include "app/FileLogger.h"
@@ -105,8 +106,13 @@ void ThisWidgetCommon::SetBackgroundImageStyle(QWidget *widget, const QString &p
     widget->setStyleSheet(QString("background-image:url(%1);").arg(path));
     if (!fixSize)
         return;
+    // The program's own picture is kept: its size without another read.
     QSize declared;
-    if (ThisImageCommon::MeasurePicture(path, &declared) == ThisImageCommon::PictureRead::Decoded)
+    if (KeptPictures::IsCompiledIn(path))
+        declared = KeptPictures::Pixmap(path).size();
+    else if (ThisImageCommon::MeasurePicture(path, &declared) != ThisImageCommon::PictureRead::Decoded)
+        declared = QSize();
+    if (!declared.isEmpty())
         widget->setFixedSize(declared);
 }
 

@@ -1,6 +1,7 @@
 #include "legacy/browse/MainPageNews.h"
 
 #include "app/ServerConfig.h"
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/labels/C_TextButton_A.h"
@@ -45,7 +46,7 @@ MainPageNews::MainPageNews(int kept)
     m_grid->setRowMinimumHeight(1, 30);
     m_grid->addWidget(m_refresh, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_movie = new QMovie(QStringLiteral(":/images/control_common/waiting_2.gif"));
+    m_movie = KeptPictures::Movie(QStringLiteral(":/images/control_common/waiting_2.gif"), nullptr);
     m_busy = new QLabel(this);
     m_busy->setFixedSize(60, 60);
     m_busy->setMovie(m_movie);

@@ -1,5 +1,6 @@
 #include "legacy/buttons/Ui_ButtonLoadingNow.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
 
@@ -15,7 +16,7 @@ Ui_ButtonLoadingNow::Ui_ButtonLoadingNow(QString pictureBase, QWidget *parent)
     m_button = new My_button(1, this);
     m_button->setImage(m_pictureBase + ".png");
     m_label = new QLabel(this);
-    m_movie = new QMovie(m_pictureBase + ".gif", QByteArray());
+    m_movie = KeptPictures::Movie(m_pictureBase + ".gif", nullptr);
 
     m_grid = new QGridLayout(this);
     ThisWidgetCommon::ZeroGridLayout(m_grid);

@@ -1,5 +1,7 @@
 #include "legacy/buttons/Ui_MyGifButton.h"
 
+#include "app/helpers/KeptPictures.h"
+
 #include <QLabel>
 #include <QMovie>
 
@@ -14,7 +16,7 @@ void Ui_MyGifButton::SetGif(QString path)
         m_label = new QLabel(this);
     // The button owns its one movie: a new picture replaces the old movie.
     QMovie *old = m_movie;
-    m_movie = new QMovie(path, QByteArray(), this);
+    m_movie = KeptPictures::Movie(path, this);
     m_label->setMovie(m_movie);
     delete old;
     m_label->setGeometry(0, 0, width(), height());

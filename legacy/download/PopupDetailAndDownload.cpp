@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisFileCommon.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisStringCommon.h"
@@ -106,7 +107,7 @@ PopupDetailAndDownload::PopupDetailAndDownload(QWidget *parent)
     m_skpChooser = new MyUiDragEnableChooser(m_chooserBox, 1);
     m_skpChooser->move(38, 0);
 
-    m_movie = new QMovie(QStringLiteral(":/images/control_common/waiting_2.gif"));
+    m_movie = KeptPictures::Movie(QStringLiteral(":/images/control_common/waiting_2.gif"), nullptr);
     m_busy = new QLabel(this);
     m_busy->setFixedSize(60, 60);
     m_busy->setMovie(m_movie);

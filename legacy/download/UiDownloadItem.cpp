@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/helpers/ThisFileCommon.h"
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/UnpackFolders.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "shell/UiDriverManager.h"
@@ -336,7 +337,8 @@ void UiDownloadItem::StartDrag(const QString &path)
 {
     auto *drag = new QDrag(this);
     drag->setMimeData(MakeDragData(path));
-    drag->setPixmap(QPixmap(m_type == 1 ? ":/images/voq/main/icon_drag.png" : ":/images/voq/download_item/bg_max_file.png"));
+    const char *picture = m_type == 1 ? ":/images/voq/main/icon_drag.png" : ":/images/voq/download_item/bg_max_file.png";
+    drag->setPixmap(ThisImageCommon::PixmapOf(QString::fromLatin1(picture)));
     drag->setHotSpot(QPoint(3, 3));
     drag->exec(Qt::CopyAction);
     UiDriverManager::instance()->Slot_Upload_Record(m_type, m_item.Get_Id(), 2);

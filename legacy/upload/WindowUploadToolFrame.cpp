@@ -1,5 +1,6 @@
 #include "legacy/upload/WindowUploadToolFrame.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "legacy/windows/WindowUserSetting_Head.h"
@@ -22,7 +23,7 @@ void WindowUploadToolFrame::SetupFrame(const QString &windowTitle, const QString
                                                         : QRect(0, 0, m_width, m_height);
     setGeometry((area.width() - m_width) / 2, (area.height() - m_height) / 2, m_width, m_height);
     setFixedSize(m_width, m_height);
-    setWindowIcon(QIcon(QStringLiteral(":/images/voq/voq.ico")));
+    setWindowIcon(KeptPictures::Icon(QStringLiteral(":/images/voq/voq.ico")));
     setWindowTitle(windowTitle);
     ThisImageCommon::SetRoundedMask(this, 1.5);
 

@@ -1,5 +1,6 @@
 #include "legacy/widgets/Ui_DetailImageBrowser.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/web/WebProfiles.h"
 #include "widgets/kit/web/WebView.h"
@@ -38,7 +39,7 @@ void Ui_DetailImageBrowser::setupUi()
     m_cover->setFixedSize(830, 570);
     m_waiting = new QLabel(this);
     m_waiting->setFixedSize(60, 60);
-    m_movie = new QMovie(QString::fromLatin1(kWaitingMovie));
+    m_movie = KeptPictures::Movie(QString::fromLatin1(kWaitingMovie), nullptr);
 
     m_contentLayout = new QGridLayout(m_content);
     ThisWidgetCommon::ZeroGridLayout(m_contentLayout);

@@ -1,5 +1,6 @@
 #include "legacy/windows/SideWindowFrame.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 
@@ -15,7 +16,7 @@ void SideWindowFrame::Place(QWidget *window, int width, int height, const QStrin
     const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                         : QRect(0, 0, width, height);
     window->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);
-    window->setWindowIcon(QIcon(QStringLiteral(":/images/voq/voq.ico")));
+    window->setWindowIcon(KeptPictures::Icon(QStringLiteral(":/images/voq/voq.ico")));
     window->setWindowTitle(title);
     ThisImageCommon::SetRoundedMask(window, 1.5);
 }

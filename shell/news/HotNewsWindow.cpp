@@ -1,6 +1,7 @@
 #include "shell/news/HotNewsWindow.h"
 
 #include "app/ServerConfig.h"
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "platform/WorkArea.h"
@@ -20,7 +21,7 @@ HotNewsWindow::HotNewsWindow(QWidget *parent)
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     const QRect area = WorkArea::Available();
     setGeometry((area.width() - m_width) / 2, (area.height() - m_height) / 2, m_width, m_height);
-    setWindowIcon(QIcon(QStringLiteral(":/images/voq/voq.ico")));
+    setWindowIcon(KeptPictures::Icon(QStringLiteral(":/images/voq/voq.ico")));
     setWindowTitle(QStringLiteral("Quorvan资讯"));
     ThisImageCommon::SetRoundedMask(this, 1.5);
 
@@ -57,7 +58,7 @@ HotNewsWindow::HotNewsWindow(QWidget *parent)
     m_bodyGrid->setColumnStretch(2, 0);
 
     // Over the page, outside the layouts: placed once from the view's size now.
-    m_movie = new QMovie(QStringLiteral(":/images/control_common/waiting_2.gif"));
+    m_movie = KeptPictures::Movie(QStringLiteral(":/images/control_common/waiting_2.gif"), nullptr);
     m_loading = new QLabel(this);
     m_loading->setFixedSize(60, 60);
     m_loading->setMovie(m_movie);

@@ -1,5 +1,6 @@
 #include "shell/news/PushMwssageWidget.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "drivers/news/PushMessage_DataDriver.h"
@@ -32,7 +33,7 @@ PushMwssageWidget::PushMwssageWidget(QWidget *parent)
 {
     setFixedSize(252, 172);
     setWindowFlags(Qt::FramelessWindowHint);
-    setWindowIcon(QIcon(QStringLiteral(":/images/voq/voq.ico")));
+    setWindowIcon(KeptPictures::Icon(QStringLiteral(":/images/voq/voq.ico")));
     setWindowTitle(tr("VOQ"));
     m_workArea = WorkArea::Available();
     move(m_workArea.width() - 252 - 8, m_workArea.height() - 172 - 8);

@@ -1,5 +1,6 @@
 #include "updater/windows/Down_loading_show.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "updater/windows/PK_Schedule.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -24,7 +25,7 @@ Down_loading_show::Down_loading_show()
     SetUpWindow(QSize(400, 150));
 
     // The picture shapes the window (its transparency) and paints it.
-    const QPixmap background(QStringLiteral(":/images/bg_downloading.png"));
+    const QPixmap background = KeptPictures::Pixmap(QStringLiteral(":/images/bg_downloading.png"));
     if (!background.isNull())
         setMask(background.mask());
     ThisWidgetCommon::SetBackgroundPixmap(this, QStringLiteral(":/images/bg_downloading.png"), 0, false);

@@ -1,5 +1,6 @@
 #include "updater/windows/Down_loading_show_msg_box.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "updater/windows/UpdaterPageHeader.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -20,7 +21,7 @@ Down_loading_show_msg_box::Down_loading_show_msg_box(QWidget *parent) : QWidget(
     m_close->move(286, 8);
 
     auto *question = new QLabel(m_box);
-    question->setPixmap(QPixmap(QStringLiteral(":images/new/box_txt.png")));
+    question->setPixmap(KeptPictures::Pixmap(QStringLiteral(":images/new/box_txt.png")));
     question->setGeometry(87, 61, 168, 34);
 
     m_ok = new My_button(3, m_box);

@@ -1,6 +1,7 @@
 #include "updater/windows/Down_loading_show_new.h"
 
 #include "app/AppPaths.h"
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "app/startup/PK_ProcessCout.h"
@@ -43,7 +44,8 @@ Down_loading_show_new::Down_loading_show_new(bool manual, QWidget *parent)
         setFixedSize(panel.size());
         m_background->setFixedSize(panel.size());
         QPalette palette;
-        palette.setBrush(QPalette::Window, QPixmap(QStringLiteral(":/images/bg_downloading.png")).copy(panel));
+        const QPixmap background = KeptPictures::Pixmap(QStringLiteral(":/images/bg_downloading.png"));
+        palette.setBrush(QPalette::Window, background.copy(panel));
         m_background->setPalette(palette);
         m_background->setAutoFillBackground(true);
         FramelessShadow::CutCorners(this, kPanelRadius);

@@ -1,5 +1,6 @@
 #include "updater/windows/Down_loading_show_updating.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "updater/windows/Down_loading_show_updating_slider.h"
 #include "updater/windows/UpdaterPageHeader.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -19,7 +20,7 @@ Down_loading_show_updating::Down_loading_show_updating(QWidget *parent) : QWidge
     m_close = AddUpdaterPageHeader(this, QStringLiteral("正在更新"));
 
     m_logo = new QLabel(this);
-    m_logo->setPixmap(QPixmap(QStringLiteral(":images/new/btn_logo.png")));
+    m_logo->setPixmap(KeptPictures::Pixmap(QStringLiteral(":images/new/btn_logo.png")));
     m_logo->setGeometry((kUpdaterPageWidth - 80) / 2, 60, 80, 90);
 
     m_text = new QLabel(QStringLiteral("正在更新..."), this);

@@ -1,5 +1,7 @@
 #include "updater/windows/UpdaterTrayWindow.h"
 
+#include "app/helpers/KeptPictures.h"
+
 #include <QIcon>
 #include <QMouseEvent>
 
@@ -7,7 +9,7 @@ UpdaterTrayWindow::UpdaterTrayWindow(QWidget *parent) : QWidget(parent)
 {
     // Without a parent, as the tray wants it; it goes with its window, so a
     // later window's icon is the only one in the tray.
-    m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":images/update_icon.png")));
+    m_tray = new QSystemTrayIcon(KeptPictures::Icon(QStringLiteral(":images/update_icon.png")));
     m_tray->show();
     connect(m_tray, &QSystemTrayIcon::activated, this, &UpdaterTrayWindow::iconActivated);
 }
@@ -23,7 +25,7 @@ void UpdaterTrayWindow::SetUpWindow(const QSize &size)
     setFixedSize(size);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(tr("Nimbrel更新程序"));
-    setWindowIcon(QIcon(QStringLiteral(":images/update_icon.png")));
+    setWindowIcon(KeptPictures::Icon(QStringLiteral(":images/update_icon.png")));
     m_tray->setToolTip(windowTitle());
 }
 

@@ -12,6 +12,7 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -94,7 +95,8 @@ void PageCollectionsObjects_RowItem::ShowUploadCard()
 
 void PageCollectionsObjects_RowItem::ShowQueuedUpload(const ShowItemDataModel &item)
 {
-    ThisImageCommon::SetLabelSquarePicture(m_picture, 180, 180, item.Get_Thumbnail());
+    // The queued upload's thumbnail file, read and decoded on the job pool.
+    LabelPictureLoader::Show(m_picture, 180, 180, item.Get_Thumbnail(), LabelPictureLoader::Square());
     SetItemData(m_position, item);
     m_link->hide();
     m_nameStrip->hide();

@@ -14,6 +14,7 @@
 #include "shell/UiDriverManager.h"
 #include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/pictures/PicturePicker.h"
 
 #include <QComboBox>
@@ -250,6 +251,7 @@ void WindowUploadModel::ShowTexturePage()
 void WindowUploadModel::ClearForm()
 {
     ++m_thumbTicket; // a thumbnail still being checked does not land after this
+    ThisImageCommon::NewPictureRequest(m_thumbPicture); // nor one still being read
     m_thumbPicture->clear();
     m_modelFile->clear();
     m_thumbPath->clear();
@@ -301,8 +303,9 @@ void WindowUploadModel::SetInnerState()
     m_version->setEnabled(false);
     m_textureIndicator->setCurrentText(QStringLiteral("有贴图"));
     m_textureIndicator->setEnabled(false);
-    ThisImageCommon::SetLabelSquarePicture(m_thumbPicture, m_thumbPicture->width(), m_thumbPicture->height(),
-                                           keyMap.value(kMaxThumbFileKey));
+    // The thumbnail file, read and decoded on the job pool.
+    LabelPictureLoader::Show(m_thumbPicture, m_thumbPicture->width(), m_thumbPicture->height(),
+                             keyMap.value(kMaxThumbFileKey), LabelPictureLoader::Square());
 }
 
 void WindowUploadModel::SetLocalState()
@@ -347,6 +350,7 @@ void WindowUploadModel::slot_qpb_choose_model_thumb_path_clicked()
                                           return;
                                       m_thumbPath->setText(checked.path);
                                       keyMap[kMaxThumbFileKey] = checked.path;
+                                      ThisImageCommon::NewPictureRequest(m_thumbPicture);
                                       m_thumbPicture->setPixmap(QPixmap::fromImage(ThisImageCommon::CentredSquare(
                                           checked.picture, m_thumbPicture->width(), m_thumbPicture->height())));
                                   });

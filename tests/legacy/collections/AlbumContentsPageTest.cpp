@@ -283,7 +283,8 @@ TEST_F(AlbumContentsPage, PageOneStartsWithTheUploadCardThenTheQueuedUploadsThen
         EXPECT_FALSE(cards[i]->StatusStrip()->isHidden());
         EXPECT_EQ(cards[i]->Item().Get_Id(), -1);
         EXPECT_FALSE(cards[i]->FileMd5().isEmpty());
-        EXPECT_FALSE(cards[i]->PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+        // Its thumbnail, read off the GUI thread.
+        EXPECT_TRUE(WaitUntil([&] { return !cards[i]->PictureLabel()->pixmap(Qt::ReturnByValue).isNull(); }));
     }
     EXPECT_NE(cards[1]->FileMd5(), cards[2]->FileMd5());
     // Then the album's model, whose collect button takes it out of the album.

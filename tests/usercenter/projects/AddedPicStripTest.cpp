@@ -4,8 +4,10 @@
 #include "usercenter/projects/forms/IntPopupModelUploadEditor_AddedPic.h"
 #include "usercenter/projects/forms/IntPopupModelUploadEditor_AddedPic_Item.h"
 
+#include "data/transfers/TransferTestSupport.h"
 #include "support/AnsweringAsker.h"
 #include "support/DataDirTest.h"
+#include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -125,7 +127,8 @@ TEST_F(AddedPicStripTest, TheRemoveButtonShowsOnHoverOnlyOverAPicture)
     slot.SetPicture(Picture("b.png"));
     EXPECT_FALSE(slot.UploadLabel()->isVisible());
     EXPECT_TRUE(slot.PictureLabel()->isVisible());
-    EXPECT_FALSE(slot.PictureLabel()->pixmap(Qt::ReturnByValue).isNull());
+    // Read off the GUI thread: it comes.
+    EXPECT_TRUE(WaitUntil([&] { return !slot.PictureLabel()->pixmap(Qt::ReturnByValue).isNull(); }));
     QCoreApplication::sendEvent(&slot, &enter);
     EXPECT_TRUE(slot.DeleteButton()->isVisible());
     QCoreApplication::sendEvent(&slot, &leave);
@@ -133,6 +136,38 @@ TEST_F(AddedPicStripTest, TheRemoveButtonShowsOnHoverOnlyOverAPicture)
     slot.Slot_mbtn_delete_pic_clicked();
     EXPECT_EQ(slot.GetPath(), "del");
     EXPECT_TRUE(slot.UploadLabel()->isVisible());
+}
+
+// A saved plan's picture file is read and decoded on the job pool, never on
+// the GUI thread: the slot holds the path at once and shows the picture when
+// the worker's answer comes back.
+TEST_F(AddedPicStripTest, ASavedPlansPictureIsReadOffTheGuiThread)
+{
+    const QString path = Picture("plan.png");
+    IntPopupModelUploadEditor_AddedPic strip(nullptr);
+    QLabel *shown = strip.Slot(0)->PictureLabel();
+    {
+        transfertest::PoolHold hold;
+        ASSERT_TRUE(hold.Holding());
+        strip.SetLocalPictures({path});
+        EXPECT_EQ(strip.GetPicturePaths(), path + "||");
+        EXPECT_EQ(strip.Slot(0)->State(), 1);
+        EXPECT_TRUE(shown->pixmap(Qt::ReturnByValue).isNull()) << "the picture was read on the GUI thread";
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage picture = shown->pixmap(Qt::ReturnByValue).toImage();
+        return picture.size() == shown->size() && picture.pixelColor(56, 56) == QColor(Qt::red);
+    }));
+    // Emptied before its picture came: a later answer leaves the slot empty.
+    strip.ClearPictures();
+    {
+        transfertest::PoolHold hold;
+        ASSERT_TRUE(hold.Holding());
+        strip.SetLocalPictures({path});
+        strip.Slot(0)->Reset();
+    }
+    ASSERT_TRUE(SettlePictureLoads());
+    EXPECT_TRUE(shown->pixmap(Qt::ReturnByValue).isNull());
 }
 
 TEST_F(AddedPicStripTest, LocalPicturesFillTheSlotsFromTheFirst)

@@ -1,7 +1,7 @@
 // A fetched picture is decoded as its download saves it, on a pool thread,
 // before the downloader's end reaches the GUI thread; showing the cache
 // file then takes that result. A download that is no picture is not kept
-// at all.
+// at all, and the card shows it has no picture.
 
 #include "app/UserConfig.h"
 #include "data/transfers/TransferTestSupport.h"
@@ -48,6 +48,15 @@ public:
 class PictureDecodeAhead : public DemoPlatformTest
 {
 protected:
+    // What a card shows for a picture refused: the no-picture placeholder.
+    static QImage NoPicture()
+    {
+        QLabel label;
+        PictureCacheFile::ShowNoPicture(&label, kWidth, kHeight, PictureCacheFile::Fit());
+        const QImage shown = Shown(&label);
+        EXPECT_FALSE(shown.isNull());
+        return shown;
+    }
     // The stand-in serves `bytes` under /static/files/ahead/<name>; the card
     // asks for it into the label. Answers the cache file.
     QString Fetch(const std::string &name, const std::string &bytes, PictureCard &card, QLabel &label)
@@ -113,7 +122,7 @@ TEST_F(PictureDecodeAhead, ShowingTheSavedFileTakesWhatItsDownloadDecoded)
     EXPECT_EQ(Middle(label), QRgb(0xcc2222));
 }
 
-TEST_F(PictureDecodeAhead, ADownloadThatIsNoPictureIsNeitherKeptNorShown)
+TEST_F(PictureDecodeAhead, ADownloadThatIsNoPictureIsNotKeptAndTheCardShowsItHasNone)
 {
     PictureCard card;
     QLabel label;
@@ -125,7 +134,8 @@ TEST_F(PictureDecodeAhead, ADownloadThatIsNoPictureIsNeitherKeptNorShown)
     EXPECT_TRUE(card.loaded.isEmpty());
     EXPECT_FALSE(QFileInfo(path).exists());
     EXPECT_TRUE(QDir(UserConfig().tempImagesDir).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(Shown(&label).isNull());
+    // The card shows it has no picture.
+    EXPECT_TRUE(WaitUntil([&] { return Shown(&label) == NoPicture(); }));
     EXPECT_EQ(server->sim().requestsTo("/static/files/ahead/broken.png").size(), 1u);
 }
 
@@ -272,7 +282,7 @@ TEST_F(PictureDecodeAhead, ACachedPictureThatDeclaresTooManyPixelsLeavesTheCache
                   path);
         ASSERT_TRUE(SettlePictureLoads());
         ASSERT_TRUE(WaitUntil([&] { return janitor->IsSettled(); }));
-        EXPECT_TRUE(Shown(&label).isNull());
+        EXPECT_TRUE(Shown(&label) == NoPicture()) << "the card shows it has no picture";
         EXPECT_EQ(QFileInfo::exists(path), !c.recorded);
         EXPECT_LT(janitor->RecordedSize(path), 0);
         EXPECT_FALSE(card.loader) << "not fetched again";

@@ -6,6 +6,7 @@
 #include "app/helpers/ThisWidgetCommon.h"
 #include "app/helpers/MessageAsker.h"
 #include "widgets/kit/buttons/My_button.h"
+#include "widgets/kit/controls/LabelPictureLoader.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
 
 #include <QGridLayout>
@@ -70,6 +71,8 @@ void IntPopupModelUploadEditor_AddedPic_Item::SetState(int value)
 void IntPopupModelUploadEditor_AddedPic_Item::Reset()
 {
     ++m_ticket; // a picture still being checked does not land after this
+    ThisImageCommon::NewPictureRequest(ql_pic); // nor one still being read
+    ql_pic->clear();
     pic_path.clear();
     SetState(0);
 }
@@ -77,7 +80,10 @@ void IntPopupModelUploadEditor_AddedPic_Item::Reset()
 void IntPopupModelUploadEditor_AddedPic_Item::SetPicture(QString path)
 {
     pic_path = path;
-    ThisImageCommon::SetLabelSquarePicture(ql_pic, ql_pic->width(), ql_pic->height(), path);
+    // A saved plan's picture file: read and decoded on the job pool, shown
+    // when it comes back (the slot shows nothing meanwhile).
+    ql_pic->clear();
+    LabelPictureLoader::Show(ql_pic, ql_pic->width(), ql_pic->height(), path, LabelPictureLoader::Square());
     SetState(1);
 }
 
@@ -132,7 +138,9 @@ void IntPopupModelUploadEditor_AddedPic_Item::Slot_ql_state_wait_upload_clicked(
 
 void IntPopupModelUploadEditor_AddedPic_Item::ShowChecked(const PicturePicker::Checked &checked)
 {
-    // The centred square of the picture, read already at about the slot's size.
+    // The centred square of the picture, read already at about the slot's
+    // size; a saved plan's picture still being read does not replace it.
+    ThisImageCommon::NewPictureRequest(ql_pic);
     ql_pic->setPixmap(
         QPixmap::fromImage(ThisImageCommon::CentredSquare(checked.picture, ql_pic->width(), ql_pic->height())));
     pic_path = checked.path;

@@ -22,7 +22,7 @@ void MainPageButton_HottestAndNewest::setIconFrame(int n, int frames)
 {
     if (n == m_iconFrame && frames == m_iconFrames && iconPixmap().cacheKey() == m_iconKey)
         return;
-    const QPixmap strip(m_styles.value("icon_image"));
+    const QPixmap strip = ThisImageCommon::PixmapOf(m_styles.value("icon_image"));
     const int w = frames > 0 ? strip.width() / frames : 0;
     setIconPixmap(strip.copy((n - 1) * w, 0, w, strip.height()));
     m_iconFrame = n;
@@ -42,4 +42,5 @@ void MainPageButton_HottestAndNewest::onLeaveStyle()
     setIconFrame(1, 2);
 }
 
+#include "app/helpers/ThisImageCommon.h"
 #include "moc_MainPageButton_HottestAndNewest.cpp"

@@ -1,5 +1,6 @@
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 
@@ -118,7 +119,7 @@ void MyButtonAlphaBack::setToolTipText(const QString &text)
 
 void MyButtonAlphaBack::setIcon(const QString &path)
 {
-    const QPixmap picture(path);
+    const QPixmap picture = ThisImageCommon::PixmapOf(path);
     m_icon->setFixedSize(picture.isNull() ? QSize(0, 0) : picture.size());
     ThisWidgetCommon::SetBackgroundPixmap(m_icon, path, 0, false);
 }

@@ -32,7 +32,7 @@ void DrawFlatBadge(QPainter &p, int count)
 // The round badge is drawn at 21 x 21 and scaled into the 18 x 18 bottom right corner.
 QPixmap RoundBadge(int count)
 {
-    QPixmap circle(kBadgeCircle);
+    QPixmap circle = ThisImageCommon::PixmapOf(QString::fromLatin1(kBadgeCircle));
     if (circle.isNull())
         return circle;
     QPainter p(&circle);

@@ -1,6 +1,7 @@
 #include "widgets/kit/controls/LabelPictureLoader.h"
 
 #include "app/OffThreadJob.h"
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "widgets/kit/controls/PictureCacheFile.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 bool IsCompiledIn(const QString &path)
 {
-    return path.startsWith(QLatin1Char(':'));
+    return KeptPictures::IsCompiledIn(path);
 }
 
 struct Read
@@ -35,7 +36,11 @@ void LabelPictureLoader::Load(QLabel *label, int width, int height, const QStrin
         return;
     }
     if (IsCompiledIn(path)) {
-        take(PicturesDecodedAhead::DecodeFitted(path, width, height, fit));
+        // The program's own picture, decoded once and kept.
+        const QPixmap kept = fit.centredSquare ? KeptPictures::Square(path, width, height)
+                                               : KeptPictures::Fitted(path, width, height, fit.enlargeSmall,
+                                                                      fit.fitInside, fit.cropCentre);
+        take(kept.toImage());
         return;
     }
     // The watcher is the label's child: gone with the label, it hands nothing.
@@ -87,7 +92,7 @@ void LabelPictureLoader::Show(QLabel *label, int width, int height, const QStrin
     if (!label)
         return;
     if (IsCompiledIn(path)) {
-        // Read at once, and the pixmap cache keeps it for the next card.
+        // At once: decoded once and kept for the next card.
         const bool shown = fit.centredSquare
                                ? ThisImageCommon::SetLabelSquarePicture(label, width, height, path)
                                : ThisImageCommon::SetLabelPicture(label, width, height, path, false, fit.enlargeSmall,

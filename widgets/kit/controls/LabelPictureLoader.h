@@ -12,13 +12,14 @@
 class QLabel;
 
 // Picture files shown in labels without the GUI thread touching the file:
-// it is read and decoded (QImageReader) on the job pool, fitted as asked, and
+// it is read into memory and decoded on the job pool, fitted as asked, and
 // handed back queued as an image that becomes the label's pixmap on the GUI
 // thread, only while the label lives and only while the request is still the
 // label's newest (ThisImageCommon::NewPictureRequest): a label given another
 // picture meanwhile, a placeholder included, keeps it. Until the picture
 // arrives the label shows what it showed (its placeholder). A picture
-// compiled into the program (":/...") is shown at once. GUI thread only.
+// compiled into the program (":/...") is shown at once, decoded once and kept
+// (KeptPictures). GUI thread only.
 class LabelPictureLoader
 {
 public:

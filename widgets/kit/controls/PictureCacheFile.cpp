@@ -231,13 +231,53 @@ void PictureCacheFile::ShowFitted(QLabel *label, int width, int height, const QS
 }
 
 void PictureCacheFile::ShowWholeOrElse(QLabel *label, int width, int height, const QString &path, Fit fit,
-                                       std::function<void()> missing)
+                                       std::function<void()> missing, std::function<void()> refused)
 {
-    Show(label, width, height, path, fit, std::move(missing), {}, true);
+    Show(label, width, height, path, fit, std::move(missing), {}, true, std::move(refused));
+}
+
+void PictureCacheFile::ShowNoPicture(QLabel *label, int width, int height, Fit fit)
+{
+    if (!label)
+        return;
+    const QString picture = QString::fromLatin1(kDefaultAlbumPicture);
+    if (fit.centredSquare)
+        ThisImageCommon::SetLabelSquarePicture(label, width, height, picture);
+    else
+        ThisImageCommon::SetLabelPicture(label, width, height, picture, false, fit.enlargeSmall, fit.fitInside,
+                                         fit.cropCentre);
+}
+
+namespace {
+// The label request a card's downloader fetches for.
+const char kFetchedForRequest[] = "voqFetchedForRequest";
+} // namespace
+
+bool PictureCacheFile::FetchFor(UtilityLoopDownloader *downloader, const QString &url, QLabel *label)
+{
+    downloader->setProperty(kFetchedForRequest, ThisImageCommon::PictureRequest(label));
+    return Fetch(downloader, url);
+}
+
+void PictureCacheFile::WhenFetchRefused(UtilityLoopDownloader *downloader, QObject *card, QLabel *label, int width,
+                                        int height, Fit fit)
+{
+    QPointer<UtilityLoopDownloader> guard(downloader);
+    QObject::connect(downloader, &UtilityLoopDownloader::Signal_one_thing_download_finished, card,
+                     [guard, label, width, height, fit](int, bool success) {
+                         // A fetch queued behind the failed one (the card's next
+                         // picture) answers for itself.
+                         if (success || !guard || guard->PendingUrlCount() > 0)
+                             return;
+                         const quint64 request = guard->property(kFetchedForRequest).toULongLong();
+                         if (ThisImageCommon::IsNewestPictureRequest(label, request))
+                             ShowNoPicture(label, width, height, fit);
+                     });
 }
 
 void PictureCacheFile::Show(QLabel *label, int width, int height, const QString &path, Fit fit,
-                            std::function<void()> missing, std::function<void()> shown, bool whole)
+                            std::function<void()> missing, std::function<void()> shown, bool whole,
+                            std::function<void()> refused)
 {
     if (!label || width <= 0 || height <= 0 || path.isEmpty())
         return;
@@ -249,18 +289,18 @@ void PictureCacheFile::Show(QLabel *label, int width, int height, const QString 
     QImage ahead;
     const PicturesDecodedAhead::Taken taken = PicturesDecodedAhead::Take(
         path, width, height, fit, &ahead,
-        [guard, request, width, height, path, fit, missing, shown](const QImage &fitted) {
+        [guard, request, width, height, path, fit, missing, shown, refused](const QImage &fitted) {
             QCoreApplication *app = QCoreApplication::instance();
             if (!app)
                 return;
             QMetaObject::invokeMethod(
                 app,
-                [guard, request, fitted, width, height, path, fit, missing, shown] {
+                [guard, request, fitted, width, height, path, fit, missing, shown, refused] {
                     QLabel *target = guard->data();
                     if (!target || !ThisImageCommon::IsNewestPictureRequest(target, request))
                         return;
                     if (fitted.isNull()) {
-                        Show(target, width, height, path, fit, missing, shown, false);
+                        Show(target, width, height, path, fit, missing, shown, false, refused);
                         return;
                     }
                     target->setPixmap(QPixmap::fromImage(fitted));
@@ -285,7 +325,7 @@ void PictureCacheFile::Show(QLabel *label, int width, int height, const QString 
     OffThreadJob::Run(
         label,
         [folder, path, recorded, width, height, fit] { return LookAt(folder, path, recorded, width, height, fit); },
-        [label, request, path, missing, shown](const Look &look) {
+        [label, request, path, missing, shown, refused](const Look &look) {
             const bool newest = ThisImageCommon::IsNewestPictureRequest(label, request);
             if (look.found == Found::Shown) {
                 if (!newest)
@@ -298,9 +338,14 @@ void PictureCacheFile::Show(QLabel *label, int width, int height, const QString 
             if (look.found == Found::Outside)
                 return;
             // Fetched again only while it is still the label's newest request;
-            // one refused for its pixels is not fetched again.
-            auto fetch = [label, request, missing, refused = look.found == Found::TooLarge] {
-                if (!refused && missing && ThisImageCommon::IsNewestPictureRequest(label, request))
+            // one refused for its pixels is not fetched again, and shows as
+            // refused.
+            auto fetch = [label, request, missing, refused, tooLarge = look.found == Found::TooLarge] {
+                if (!ThisImageCommon::IsNewestPictureRequest(label, request))
+                    return;
+                if (tooLarge && refused)
+                    refused();
+                else if (!tooLarge && missing)
                     missing();
             };
             if (look.found == Found::Missing) {

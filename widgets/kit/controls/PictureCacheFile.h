@@ -78,8 +78,12 @@ public:
     // that reads the file finds out, unless a list's load found the file
     // missing already (PicturesLookedAhead): then it is fetched at once. A
     // cached picture that turns out cut or not to decode is fetched again
-    // the same way. `fetching` runs (with the cache file) as a fetch starts.
-    // Answers the cache file (empty when the address has none).
+    // the same way. A picture refused (a cached one for its pixels; a fetch
+    // that failed, or whose picture was cut, no picture or too large) leaves
+    // the card's loading placeholder for the no-picture one (ShowNoPicture),
+    // while it is still the label's newest request. `fetching` runs (with
+    // the cache file) as a fetch starts. Answers the cache file (empty when
+    // the address has none).
     template <class Card>
     static QString ShowOrFetch(Card *card, QPointer<UtilityLoopDownloader> &loader, const QString &url, QLabel *label,
                                int width, int height, void (Card::*loaded)(QString), Fit fit = Fit(),
@@ -91,18 +95,20 @@ public:
         // The loader member lives as long as the card, and the label (a child
         // of the card) as well: the fetch below never outlives either.
         QPointer<UtilityLoopDownloader> *slot = &loader;
-        auto fetch = [card, slot, url, path, width, height, fit, loaded, fetching] {
+        auto fetch = [card, slot, url, path, label, width, height, fit, loaded, fetching] {
             if (!*slot) {
                 *slot = NewDownloader(card);
                 QObject::connect(slot->data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, card, loaded);
+                WhenFetchRefused(*slot, card, label, width, height, fit);
             }
             DecodeWhenSaved(*slot, url, path, width, height, fit);
-            Fetch(*slot, url);
+            FetchFor(*slot, url, label);
             if (fetching)
                 fetching(path);
         };
+        auto refused = [label, width, height, fit] { ShowNoPicture(label, width, height, fit); };
         if (!PicturesLookedAhead::TakeMissing(path)) {
-            ShowWholeOrElse(label, width, height, path, fit, fetch);
+            ShowWholeOrElse(label, width, height, path, fit, fetch, refused);
             return path;
         }
         // No look of its own: what an earlier request of the label still
@@ -119,9 +125,13 @@ public:
     static QString Folder();
     // ShowFitted of a file that must also be as long as the picture record
     // says its download saved it: one that is not is cut, discarded and
-    // fetched (`missing`).
+    // fetched (`missing`). `refused` runs (while the request is the label's
+    // newest) for a picture refused for its pixels, which is not fetched.
     static void ShowWholeOrElse(QLabel *label, int width, int height, const QString &path, Fit fit,
-                                std::function<void()> missing);
+                                std::function<void()> missing, std::function<void()> refused = {});
+    // The picture a card shows when it has none of its own (kDefaultAlbumPicture),
+    // fitted into the label as given; a new request of the label.
+    static void ShowNoPicture(QLabel *label, int width, int height, Fit fit);
     // Shows the picture DecodeWhenSaved decoded from the cache file's
     // download when it is ready now (before the downloader has told of its
     // end); false when it is not.
@@ -145,5 +155,14 @@ public:
 private:
     // ShowFitted; with whole, the file's length judged against the record too.
     static void Show(QLabel *label, int width, int height, const QString &path, Fit fit,
-                     std::function<void()> missing, std::function<void()> shown, bool whole);
+                     std::function<void()> missing, std::function<void()> shown, bool whole,
+                     std::function<void()> refused = {});
+    // Fetch, the label's newest request noted on the downloader: a fetch
+    // that fails answers that request only.
+    static bool FetchFor(UtilityLoopDownloader *downloader, const QString &url, QLabel *label);
+    // A card's downloader whose fetch failed or was refused, with no other
+    // fetch queued behind it, shows the no-picture placeholder in the label
+    // while the label's newest request is still the fetch's.
+    static void WhenFetchRefused(UtilityLoopDownloader *downloader, QObject *card, QLabel *label, int width,
+                                 int height, Fit fit);
 };

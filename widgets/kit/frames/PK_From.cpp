@@ -1,5 +1,6 @@
 #include "widgets/kit/frames/PK_From.h"
 
+#include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/kit/buttons/My_button.h"
@@ -11,7 +12,7 @@
 
 PK_From::PK_From(int width, int height, QWidget *parent, int type) : QWidget(parent), m_type(type)
 {
-    const QPixmap background(":/images/chitchat/sys_login_bg.png");
+    const QPixmap background = ThisImageCommon::PixmapOf(QStringLiteral(":/images/chitchat/sys_login_bg.png"));
     if (!background.isNull()) {
         setMask(background.mask());
         ThisWidgetCommon::SetBackgroundBrush(this, background);

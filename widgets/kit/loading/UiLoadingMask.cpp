@@ -1,5 +1,6 @@
 #include "widgets/kit/loading/UiLoadingMask.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/session/UiHub.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
@@ -20,7 +21,7 @@ UiLoadingMask::UiLoadingMask(QWidget *parent) : QWidget(parent), m_parent(parent
     ThisWidgetCommon::SetBackgroundColorAlpha(this, 50, 50, 50, 50, 0);
 
     m_animation = new QLabel(this);
-    m_movie = new QMovie(":/images/control_common/waiting_3.gif", QByteArray(), this);
+    m_movie = KeptPictures::Movie(QStringLiteral(":/images/control_common/waiting_3.gif"), this);
     m_animation->setMovie(m_movie);
 
     m_text = new QLabel(this);

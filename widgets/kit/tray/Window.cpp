@@ -1,5 +1,6 @@
 #include "widgets/kit/tray/Window.h"
 
+#include "app/helpers/KeptPictures.h"
 #include "platform/TrayIcon.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ Window::Window() : QWidget(nullptr)
     m_button = new QPushButton("Hello World", this);
     m_button->setGeometry(20, 20, 160, 40);
 
-    const QIcon icon(":/images/pavrik.ico");
+    const QIcon icon = KeptPictures::Icon(QStringLiteral(":/images/pavrik.ico"));
     setWindowIcon(icon);
     m_trayIcon = Tray::Create();
     m_trayIcon->setParent(this);
