@@ -15,6 +15,7 @@
 #include "support/PictureLoads.h"
 #include "support/WaitUntil.h"
 #include "widgets/kit/labels/Clickable_QLabel.h"
+#include "widgets/kit/labels/GN_QLabel.h"
 
 #include <QFileInfo>
 #include <QPixmap>
@@ -29,12 +30,6 @@ using transfertest::ReadAll;
 using transfertest::WriteAll;
 
 namespace {
-
-// What a label shows, in one format whatever its picture was decoded to.
-QImage Rgb(const QLabel *label)
-{
-    return label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 bool Shows(PageVRSceneLibListView_RowItem *card)
 {
@@ -110,13 +105,13 @@ TEST_F(SceneGridTest, ACachedPictureAndTagIconArriveAfterTheCardAnswered)
     PageVRSceneLibListView_RowItem *four = Card(4);  // tag 1, a picture
     ASSERT_TRUE(four);
     PageVRSceneLibListView_RowItem fresh(grid->View());
-    const QImage placeholder = Rgb(fresh.Picture());
+    const QImage placeholder = ShownRgb(fresh.Picture());
     ASSERT_TRUE(WaitUntil([&] {
-        return !four->HasPictureDownloader() && Rgb(four->Picture()) != placeholder && four->TagPicture()
+        return !four->HasPictureDownloader() && ShownRgb(four->Picture()) != placeholder && four->TagPicture()
                && four->TagPicture()->isVisibleTo(four);
     }));
-    const QImage picture = Rgb(four->Picture());
-    const QImage tag = Rgb(four->TagPicture());
+    const QImage picture = ShownRgb(four->Picture());
+    const QImage tag = ShownRgb(four->TagPicture());
     ASSERT_FALSE(tag.isNull());
 
     {
@@ -125,16 +120,16 @@ TEST_F(SceneGridTest, ACachedPictureAndTagIconArriveAfterTheCardAnswered)
         EXPECT_FALSE(fresh.HasPictureDownloader()) << "cached: nothing fetched";
         // The placeholder, or the picture its download decoded in memory
         // (a decode no card took yet): nothing read from the disk here.
-        const QImage now = Rgb(fresh.Picture());
+        const QImage now = ShownRgb(fresh.Picture());
         EXPECT_TRUE(now == placeholder || now == picture);
         ASSERT_NE(fresh.TagPicture(), nullptr);
         EXPECT_FALSE(fresh.TagPicture()->isVisibleTo(&fresh));
         EXPECT_TRUE(fresh.TagPicture()->pixmap(Qt::ReturnByValue).isNull());
     }
     ASSERT_TRUE(SettlePictureLoads());
-    EXPECT_EQ(Rgb(fresh.Picture()), picture);
+    EXPECT_EQ(ShownRgb(fresh.Picture()), picture);
     EXPECT_TRUE(fresh.TagPicture()->isVisibleTo(&fresh));
-    EXPECT_EQ(Rgb(fresh.TagPicture()), tag);
+    EXPECT_EQ(ShownRgb(fresh.TagPicture()), tag);
     EXPECT_EQ(fresh.TagPicture()->size(), tag.size());
     EXPECT_EQ(fresh.TagPicture()->pos(), four->TagPicture()->pos());
 }
@@ -200,7 +195,7 @@ TEST_F(SceneGridTest, APictureFetchedAfterItsCardAskedShowsAsSoonAsItIsDecoded)
     fresh.SetItemData(item);
     EXPECT_FALSE(fresh.HasPictureDownloader()) << "a worker looks for the file first";
     EXPECT_TRUE(WaitUntil([&] {
-        const QImage shown = Rgb(fresh.Picture());
+        const QImage shown = ShownRgb(fresh.Picture());
         return fresh.HasPictureDownloader() && !shown.isNull()
                && shown.pixel(shown.width() / 2, shown.height() / 2) == qRgb(0x33, 0x66, 0xcc);
     })) << "shown while the move into the cache waits";

@@ -28,11 +28,6 @@
 
 namespace {
 
-QImage Rgb(const QLabel *label)
-{
-    return label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 ListItemDataModel WithPicture(const ListItemDataModel &item, const QString &picture)
 {
     Json::Value scene;
@@ -54,10 +49,10 @@ TEST_F(SceneGridTest, ARefusedPictureShowsTheNoPicturePlaceholder)
 
     // What a card shows while its picture loads, and what it shows without one.
     PageVRSceneLibListView_RowItem loading(grid->View());
-    const QImage loadingPicture = Rgb(loading.Picture());
+    const QImage loadingPicture = ShownRgb(loading.Picture());
     PageVRSceneLibListView_RowItem bare(grid->View());
     bare.SetItemData(WithPicture(four->Item(), QString()));
-    const QImage noPicture = Rgb(bare.Picture());
+    const QImage noPicture = ShownRgb(bare.Picture());
     ASSERT_FALSE(noPicture.isNull());
     ASSERT_TRUE(noPicture != loadingPicture);
 
@@ -99,10 +94,10 @@ TEST_F(SceneGridTest, ARefusedPictureShowsTheNoPicturePlaceholder)
         ASSERT_NO_FATAL_FAILURE(c.prepare(c.served));
         PageVRSceneLibListView_RowItem card(grid->View());
         card.SetItemData(WithPicture(four->Item(), QString::fromStdString(origin + c.served)));
-        EXPECT_TRUE(WaitUntil([&] { return Rgb(card.Picture()) == noPicture; }))
-            << "the card still shows its loading placeholder: " << (Rgb(card.Picture()) == loadingPicture);
+        EXPECT_TRUE(WaitUntil([&] { return ShownRgb(card.Picture()) == noPicture; }))
+            << "the card still shows its loading placeholder: " << (ShownRgb(card.Picture()) == loadingPicture);
         ASSERT_TRUE(SettlePictureLoads());
-        EXPECT_TRUE(Rgb(card.Picture()) == noPicture) << "it stays";
+        EXPECT_TRUE(ShownRgb(card.Picture()) == noPicture) << "it stays";
         EXPECT_EQ(server->sim().hits(c.served) > 0, c.fetched);
         if (c.fetched) {
             EXPECT_FALSE(QFileInfo::exists(PictureCacheFile::LocalPath(QString::fromStdString(origin + c.served))))

@@ -14,11 +14,19 @@
 #include "widgets/lists/ListTableCore.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 
 #include <memory>
 
 void VoqInitResources();
+
+// What a card's label shows, in one format whatever its picture was decoded to.
+inline QImage ShownRgb(const QLabel *label)
+{
+    return label->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 class SceneGridTest : public SignedInHubTest
 {
