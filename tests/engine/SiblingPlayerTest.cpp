@@ -56,6 +56,7 @@ protected:
     {
         tool->DropOpening();
         tool->SetPauseFunction(nullptr);
+        tool->SetClock(nullptr);
         tool->DatagramTrust().SetClock(nullptr);
         BridgeTest::TearDown();
     }
@@ -478,6 +479,8 @@ TEST_F(SiblingPlayerTest, APlansMaterialsAreCountedInTheResourceFolders)
 TEST_F(SiblingPlayerTest, DeletesWaitInTheOutboxUnderTheirOwnCommand)
 {
     tool->Slot_RequestUE4ToDeleteProject(R"({"id":1})", "客厅方案");
+    // A worker looks at the player first.
+    ASSERT_TRUE(WaitUntil([&] { return tool->DeletesUndecided() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(fake.received.isEmpty());
     // Stored by the store's writer.
@@ -494,6 +497,7 @@ TEST_F(SiblingPlayerTest, DeletesWaitInTheOutboxUnderTheirOwnCommand)
     ASSERT_TRUE(WaitUntil([&] { return !tool->IsOutboxLoading(); }));
     tool->HandleOneQueuedMsg();
     ASSERT_TRUE(fake.WaitFor(1));
+    ASSERT_TRUE(WaitUntil([&] { return !tool->IsOutboxLooking(); }));
     const Json::Value sent = Parse(fake.received.at(0));
     EXPECT_EQ(sent["CMD"].asInt(), 109);
     EXPECT_EQ(sent["body"]["planName"].asString(), Utf8("客厅方案"));
