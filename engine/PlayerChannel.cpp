@@ -149,12 +149,21 @@ void PlayerChannel::StartPlayer(PlayerReadiness::ReadyCheck ready, std::function
 
 void PlayerChannel::ReadPending(const DatagramHandler &handle)
 {
-    while (m_listenSocket && m_listenSocket->hasPendingDatagrams() && Unjudged() < kMaxUnjudged) {
-        QByteArray bytes(int(qMax<qint64>(m_listenSocket->pendingDatagramSize(), 0)), '\0');
+    // Read until a read finds nothing: the socket counts a notice of a
+    // datagram as answered only by a read, and one that came for a datagram
+    // read already (the read after a judgment takes what waited meanwhile)
+    // would otherwise leave it waiting for that read, telling of no further
+    // datagram. A read of the largest size takes one that came meanwhile
+    // whole.
+    while (m_listenSocket && Unjudged() < kMaxUnjudged) {
+        const qint64 size = m_listenSocket->pendingDatagramSize();
+        QByteArray bytes(int(size >= 0 ? size : kLargestDatagram), '\0');
         QHostAddress sender;
         quint16 senderPort = 0;
         const qint64 read = m_listenSocket->readDatagram(bytes.data(), bytes.size(), &sender, &senderPort);
-        bytes.truncate(int(qMax<qint64>(read, 0)));
+        if (read < 0)
+            break;
+        bytes.truncate(int(read));
         const int end = bytes.indexOf('\0');
         if (end >= 0)
             bytes.truncate(end);

@@ -104,11 +104,12 @@ public:
                      PlayerReadiness::Clock clock = {});
 
     // Reads the pending datagrams of the receiving socket (GBK, up to its
-    // first zero byte) and hands each text with its sender's address and
-    // port on, while fewer than kMaxUnjudged wait for their judgment; the
-    // rest wait in the socket until those are judged.
+    // first zero byte) until a read finds none, and hands each text with its
+    // sender's address and port on, while fewer than kMaxUnjudged wait for
+    // their judgment; the rest wait in the socket until those are judged.
     using DatagramHandler = std::function<void(const QString &, const QHostAddress &, quint16)>;
     void ReadPending(const DatagramHandler &handle);
+    static constexpr int kLargestDatagram = 65507;
     // One received datagram: a worker judges whether it is the player's
     // (PlayerDatagramTrust), together with those that wait beside it;
     // handle(text) runs on this thread, in the order received, only for the

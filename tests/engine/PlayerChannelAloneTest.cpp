@@ -9,6 +9,7 @@
 
 #include "store/LocalStoreDataDriver.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QThread>
 
@@ -148,6 +149,54 @@ TEST_F(PlayerChannelAlone, NoDatagramIsJudgedOnTheChannelsThread)
     SocketOwnerTable::SetCurrent(&sockets);
     ASSERT_FALSE(owners.Threads().isEmpty());
     EXPECT_FALSE(owners.Threads().contains(QThread::currentThread()));
+}
+
+// What waits in the loopback socket at this port, as the system counts it
+// (the receive queue's bytes in /proc/net/udp).
+int QueuedBytes(int port)
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 4 && fields.at(1) == local)
+            return fields.at(4).split(':').value(1).toInt(nullptr, 16);
+    }
+    return -1;
+}
+
+// A datagram read before the socket's notice of it is handled (the read
+// after a judgment takes what waited meanwhile) leaves that notice to come
+// for nothing: the channel hears the next datagram all the same, and every
+// one after it.
+TEST_F(PlayerChannelAlone, ADatagramReadBeforeItsNoticeLeavesTheChannelHearingTheNext)
+{
+    PlayerProcessRuns();
+    PlayerHoldsPort(player.port());
+    QStringList handled;
+    const auto read = [&] {
+        channel->ReadPending([&](const QString &text, const QHostAddress &sender, quint16 port) {
+            channel->Deal(text, sender, port, [&](const QString &t) { handled << t; });
+        });
+    };
+    QObject context;
+    QObject::connect(channel.get(), &PlayerChannel::datagramsPending, &context, read);
+    // A read asked for from the event loop, and a datagram in the socket
+    // before the loop runs again: the loop's turn may run the read before
+    // it hands the socket's notice on.
+    for (const QByteArray &first : {QByteArray("one"), QByteArray("two"), QByteArray("three")}) {
+        QMetaObject::invokeMethod(&context, read, Qt::QueuedConnection);
+        player.SendTo(channel->ListenPort(), first);
+        ASSERT_TRUE(WaitWithoutEvents([&] { return QueuedBytes(channel->ListenPort()) > 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return handled.contains(first) && channel->Unjudged() == 0; }));
+    }
+    // The next datagrams are heard.
+    player.SendTo(channel->ListenPort(), "after");
+    player.SendTo(channel->ListenPort(), "and after");
+    EXPECT_TRUE(WaitUntil([&] { return handled.contains("and after"); })) << handled.join(',').toStdString();
+    EXPECT_EQ(handled, (QStringList{"one", "two", "three", "after", "and after"}));
 }
 
 TEST_F(PlayerChannelAlone, TheOutboxTicksUntilThePlayerCannotTakeAMessage)
