@@ -66,7 +66,8 @@ protected:
         WriteSwitches();
         qputenv(playersim::kSwitchesVariable, QFile::encodeName(switchesFile));
         // Only this test's players: they carry its port on their command line.
-        mine = std::make_unique<ArgumentProcessTable>("-voqport=" + QByteArray::number(caller->GetListenPort()));
+        mine = std::make_unique<ArgumentProcessTable>("-voqport=" + QByteArray::number(caller->GetListenPort()),
+                                                      home.path());
         ProcessTable::SetCurrent(mine.get());
         // Who holds a socket: as /proc tells it.
         SocketOwnerTable::SetCurrent(nullptr);
