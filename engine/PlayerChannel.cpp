@@ -6,6 +6,7 @@
 #include "data/session/SessionSecrets.h"
 #include "engine/PlayerEnvelope.h"
 #include "engine/PlayerReadiness.h"
+#include "store/LocalStoreDataDriver.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -31,10 +32,17 @@ PlayerChannel::PlayerChannel(const QString &owner, int outboxCmd, Encoding encod
 PlayerChannel::~PlayerChannel()
 {
     StopOutbox();
-    // Messages whose look has not answered wait for the next opening.
-    for (const QList<Kept> *waiting : {&m_deciding, &m_undecided}) {
-        for (const Kept &message : *waiting)
-            Keep(message);
+    // Messages whose look has not answered wait for the next opening, while
+    // the store is there to keep them (the program's end may have let it go).
+    if (MMSCMibSingleton<LocalStoreDataDriver>::existing()) {
+        for (const QList<Kept> *waiting : {&m_deciding, &m_undecided}) {
+            for (const Kept &message : *waiting)
+                Keep(message);
+        }
+    } else if (Undecided() > 0) {
+        LogWarn(QStringLiteral("%1: %2 message(s) for the player not kept, the store is gone")
+                    .arg(m_owner)
+                    .arg(Undecided()));
     }
     delete m_sendSocket;
 }

@@ -251,7 +251,10 @@ private:
 TEST_F(OutboxTest, ThePlayerIsLookedAtByAWorkerForADeleteAndForATick)
 {
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUE4UnhandledMsg(
-        {{"id", "stored"}, {"cmd", "6"}, {"userId", "demo"}, {"msg_json", R"({"CMD":6,"body":{"planName":"stored"}})"}});
+        {{"id", "stored"},
+         {"cmd", "6"},
+         {"userId", "demo"},
+         {"msg_json", R"({"CMD":6,"body":{"planName":"stored"}})"}});
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_EQ(caller->OutboxCount(), 1);
     ThreadRecordingLooks looks(processes, windows);

@@ -129,7 +129,8 @@ TEST_F(PlayerGuiThreadChild, Runs)
     QStringList calls;
     for (const SlowDiskControls::Call &call : disk.Calls(-1, 24))
         calls << QString("%1 %2 [%3]").arg(call.kind).arg(call.path, call.chain);
-    PrintSlowDiskResult("ended", QString("deletes %1, loaded %2, ticked %3").arg(deletesDecided).arg(loaded).arg(ticked));
+    PrintSlowDiskResult("ended",
+                        QString("deletes %1, loaded %2, ticked %3").arg(deletesDecided).arg(loaded).arg(ticked));
     PrintSlowDiskResult("gui_calls", QString::number(disk.delayed(kAllCalls, 1)));
     PrintSlowDiskResult("other_calls", QString::number(disk.delayed(kAllCalls, 0) - disk.delayed(kAllCalls, 1)));
     PrintSlowDiskResult("gui_call_chains", calls.join(" | "));
@@ -150,9 +151,9 @@ TEST(PlayerGuiThreadDisk, APlanDeleteAndAnOutboxTickReadNothingOfTheDiskOrProcOn
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString folder = QFileInfo(scratch.path()).canonicalFilePath();
-    const SlowDiskCopyRun run =
-        RunCopyOnSlowDisk(QStringLiteral(VOQ_SLOW_DISK_LIBRARY), folder, kChild, QStringLiteral("PlayerGuiThreadChild.Runs"),
-                          QStringLiteral("open,stat,access,mkdir,readlink,read"), 1, QStringLiteral("/proc"));
+    const SlowDiskCopyRun run = RunCopyOnSlowDisk(
+        QStringLiteral(VOQ_SLOW_DISK_LIBRARY), folder, kChild, QStringLiteral("PlayerGuiThreadChild.Runs"),
+        QStringLiteral("open,stat,access,mkdir,readlink,read"), 1, QStringLiteral("/proc"));
     ASSERT_TRUE(run.ended) << "the copy did not end";
     const QString output = run.output;
     const auto value = [&run](const QString &key) { return run.Value(key); };

@@ -89,8 +89,10 @@ TEST_F(ProjectCardsGuiThreadChild, Runs)
     disk.hold(1);
 
     QStringList states;
-    for (auto *card : cards())
-        states << QString("%1 %2").arg(card->GroupId()).arg(card->DownloadButton()->isVisibleTo(card) ? "offered" : "there");
+    for (auto *card : cards()) {
+        const bool offered = card->DownloadButton()->isVisibleTo(card);
+        states << QString("%1 %2").arg(card->GroupId()).arg(offered ? "offered" : "there");
+    }
     long onDownloads = 0;
     QStringList calls;
     for (const SlowDiskControls::Call &call : disk.Calls(-1, 24)) {
