@@ -6,6 +6,7 @@
 #include "data/session/SessionSecrets.h"
 #include "engine/PlayerEnvelope.h"
 #include "engine/PlayerReadiness.h"
+#include "store/LocalStoreDataDriver.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -31,6 +32,18 @@ PlayerChannel::PlayerChannel(const QString &owner, int outboxCmd, Encoding encod
 PlayerChannel::~PlayerChannel()
 {
     StopOutbox();
+    // Messages whose look has not answered wait for the next opening, while
+    // the store is there to keep them (the program's end may have let it go).
+    if (MMSCMibSingleton<LocalStoreDataDriver>::existing()) {
+        for (const QList<Kept> *waiting : {&m_deciding, &m_undecided}) {
+            for (const Kept &message : *waiting)
+                Keep(message);
+        }
+    } else if (Undecided() > 0) {
+        LogWarn(QStringLiteral("%1: %2 message(s) for the player not kept, the store is gone")
+                    .arg(m_owner)
+                    .arg(Undecided()));
+    }
     delete m_sendSocket;
 }
 
@@ -56,8 +69,18 @@ bool PlayerChannel::Send(const QByteArray &datagram)
         LogWarn(QStringLiteral("%1::SendMsgToUE4Client: no player port known, message not sent").arg(m_owner));
         return false;
     }
-    if (!m_sendSocket)
-        m_sendSocket = new QUdpSocket();
+    if (!m_sendSocket) {
+        // On loopback alone: the player is there, and no other interface
+        // needs a port of this program open.
+        auto *socket = new QUdpSocket();
+        if (!socket->bind(QHostAddress(QHostAddress::LocalHost), 0)) {
+            LogWarn(QStringLiteral("%1::SendMsgToUE4Client: no loopback socket to send from (%2), message not sent")
+                        .arg(m_owner, socket->errorString()));
+            delete socket;
+            return false;
+        }
+        m_sendSocket = socket;
+    }
     m_sendSocket->writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), quint16(m_playerPort));
     qDebug().noquote() << m_owner + QLatin1String("::SendMsgToUE4Client,port=") << m_playerPort;
     // The log shows the message as text; the player gets the bytes above.
@@ -82,19 +105,42 @@ QString PlayerChannel::Decode(const QByteArray &datagram) const
 }
 
 void PlayerChannel::SendOrKeep(const QByteArray &datagram, const QString &planId, const QString &account,
-                               const std::function<bool()> &playerTakesIt)
+                               PlayerReadiness::ReadyCheck playerTakesIt)
 {
-    if (playerTakesIt() && Send(datagram))
+    m_takesCheck = std::move(playerTakesIt);
+    m_undecided.append({datagram, planId, account});
+    DecideWaiting();
+}
+
+void PlayerChannel::DecideWaiting()
+{
+    if (!m_deciding.isEmpty() || m_undecided.isEmpty() || !m_takesCheck)
         return;
+    m_deciding.swap(m_undecided);
+    m_takesCheck([this](bool takes) {
+        QList<Kept> decided;
+        decided.swap(m_deciding);
+        for (const Kept &message : qAsConst(decided)) {
+            if (!takes || !Send(message.datagram))
+                Keep(message);
+        }
+        DecideWaiting();
+    });
+}
+
+void PlayerChannel::Keep(const Kept &message)
+{
     // The store keeps texts: the message read back as text.
-    m_outbox.Store(planId, account, Decode(datagram));
+    m_outbox.Store(message.planId, message.account, Decode(message.datagram));
 }
 
 void PlayerChannel::StartPlayer(PlayerReadiness::ReadyCheck ready, std::function<void()> start,
                                 PlayerReadiness::Pause pause, std::function<void()> whenUp,
-                                std::function<void(bool up)> done)
+                                std::function<void(bool up)> done, PlayerReadiness::Clock clock)
 {
-    ready([this, ready, start, pause, whenUp, done](bool up) {
+    // The bound counts from the first look: the start waits on its answer.
+    const qint64 asked = PlayerReadiness::Now(clock);
+    ready([this, ready, start, pause, whenUp, done, clock, asked](bool up) {
         if (up) {
             if (whenUp)
                 whenUp();
@@ -105,18 +151,27 @@ void PlayerChannel::StartPlayer(PlayerReadiness::ReadyCheck ready, std::function
             start();
             ResetState();
         }
-        PlayerReadiness::PollUntilUp(ready, pause, done);
+        PlayerReadiness::PollUntilUp(asked, ready, pause, done, clock);
     });
 }
 
 void PlayerChannel::ReadPending(const DatagramHandler &handle)
 {
-    while (m_listenSocket && m_listenSocket->hasPendingDatagrams() && Unjudged() < kMaxUnjudged) {
-        QByteArray bytes(int(qMax<qint64>(m_listenSocket->pendingDatagramSize(), 0)), '\0');
+    // Read until a read finds nothing: the socket counts a notice of a
+    // datagram as answered only by a read, and one that came for a datagram
+    // read already (the read after a judgment takes what waited meanwhile)
+    // would otherwise leave it waiting for that read, telling of no further
+    // datagram. A read of the largest size takes one that came meanwhile
+    // whole.
+    while (m_listenSocket && Unjudged() < kMaxUnjudged) {
+        const qint64 size = m_listenSocket->pendingDatagramSize();
+        QByteArray bytes(int(size >= 0 ? size : kLargestDatagram), '\0');
         QHostAddress sender;
         quint16 senderPort = 0;
         const qint64 read = m_listenSocket->readDatagram(bytes.data(), bytes.size(), &sender, &senderPort);
-        bytes.truncate(int(qMax<qint64>(read, 0)));
+        if (read < 0)
+            break;
+        bytes.truncate(int(read));
         const int end = bytes.indexOf('\0');
         if (end >= 0)
             bytes.truncate(end);
@@ -193,6 +248,9 @@ bool PlayerChannel::StartOutbox(const QString &account, int tickMs)
 
 void PlayerChannel::StopOutbox()
 {
+    // A load's or a tick's look still under way belongs to the outbox
+    // stopped now.
+    ++m_outboxStarts;
     m_outboxLoading = false;
     if (m_outboxTimerId != 0)
         killTimer(m_outboxTimerId);
@@ -210,11 +268,25 @@ bool PlayerChannel::TakeQueued(const std::function<bool()> &playerTakesIt, QStri
     return true;
 }
 
-void PlayerChannel::SendQueued(const std::function<bool()> &playerTakesIt)
+void PlayerChannel::SendQueued(PlayerReadiness::ReadyCheck playerTakesIt)
 {
-    QString text;
-    if (TakeQueued(playerTakesIt, text))
-        Send(Encode(text));
+    if (m_outboxLoading || m_outboxLooking)
+        return;
+    if (m_outbox.IsEmpty() || m_playerPort == 0) {
+        StopOutbox();
+        return;
+    }
+    m_outboxLooking = true;
+    const quint64 start = m_outboxStarts;
+    playerTakesIt([this, start](bool takes) {
+        m_outboxLooking = false;
+        // Stopped (or started again) while the worker looked.
+        if (start != m_outboxStarts || m_outboxLoading)
+            return;
+        QString text;
+        if (TakeQueued([takes] { return takes; }, text))
+            Send(Encode(text));
+    });
 }
 
 void PlayerChannel::timerEvent(QTimerEvent *event)

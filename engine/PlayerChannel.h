@@ -59,11 +59,14 @@ public:
     // Where Send goes; 0 before the bridge knows it.
     int PlayerPort() const { return m_playerPort; }
     void SetPlayerPort(int port) { m_playerPort = port; }
-    // Writes one datagram, as it stands, to 127.0.0.1 at the player's port;
-    // traces the port on the debug output and the text through traceSent.
-    // Without a player's port (0) nothing is sent: the refusal is logged.
-    // False then.
+    // Writes one datagram, as it stands, to 127.0.0.1 at the player's port,
+    // from a socket bound to 127.0.0.1 (never to every interface); traces
+    // the port on the debug output and the text through traceSent. Without
+    // a player's port (0, or none a port can be) nothing is sent: the
+    // refusal is logged. False then, and when the socket cannot be bound.
     bool Send(const QByteArray &datagram);
+    // The sending socket, once a Send made it (tests look at its address).
+    const QUdpSocket *SendingSocket() const { return m_sendSocket; }
 
     // ----- Messages -----
 
@@ -75,10 +78,16 @@ public:
     QByteArray Encode(const QString &text) const;
     QString Decode(const QByteArray &datagram) const;
     // A message that waits for the player when it cannot take it now: sent
-    // at once when playerTakesIt() and the player's port is known, else kept
-    // in the outbox (and the store) under planId for the account.
+    // when playerTakesIt answers yes and the player's port is known, else
+    // kept in the outbox (and the store) under planId for the account, the
+    // one it was asked for (a log-out meanwhile changes nothing). The
+    // answer is a worker's look (the process list, the X server), so this
+    // returns at once; messages asked while a look runs wait for the next
+    // one, together, in the order asked.
     void SendOrKeep(const QByteArray &datagram, const QString &planId, const QString &account,
-                    const std::function<bool()> &playerTakesIt);
+                    PlayerReadiness::ReadyCheck playerTakesIt);
+    // Messages asked for whose look has not answered yet.
+    int Undecided() const { return m_undecided.size() + m_deciding.size(); }
 
     // ----- The player program -----
 
@@ -87,17 +96,20 @@ public:
     // listening once its port is known; else the state is reset after the
     // start, and it listens once its hello told its port), then polls
     // ready with pause() between the checks until it is up
-    // (PlayerReadiness::PollUntilUp); done(up) ends it. Returns at once: the
-    // answers go on with it.
+    // (PlayerReadiness::PollUntilUp, its bound on clock counted from the
+    // first check); done(up) ends it.
+    // Returns at once: the answers go on with it.
     void StartPlayer(PlayerReadiness::ReadyCheck ready, std::function<void()> start, PlayerReadiness::Pause pause,
-                     std::function<void()> whenUp, std::function<void(bool up)> done);
+                     std::function<void()> whenUp, std::function<void(bool up)> done,
+                     PlayerReadiness::Clock clock = {});
 
     // Reads the pending datagrams of the receiving socket (GBK, up to its
-    // first zero byte) and hands each text with its sender's address and
-    // port on, while fewer than kMaxUnjudged wait for their judgment; the
-    // rest wait in the socket until those are judged.
+    // first zero byte) until a read finds none, and hands each text with its
+    // sender's address and port on, while fewer than kMaxUnjudged wait for
+    // their judgment; the rest wait in the socket until those are judged.
     using DatagramHandler = std::function<void(const QString &, const QHostAddress &, quint16)>;
     void ReadPending(const DatagramHandler &handle);
+    static constexpr int kLargestDatagram = 65507;
     // One received datagram: a worker judges whether it is the player's
     // (PlayerDatagramTrust), together with those that wait beside it;
     // handle(text) runs on this thread, in the order received, only for the
@@ -138,8 +150,14 @@ public:
     // the ticking stops and the result is false (while the messages are
     // still being read, nothing is taken and it goes on).
     bool TakeQueued(const std::function<bool()> &playerTakesIt, QString &text);
-    // One tick: the message TakeQueued gives, sent.
-    void SendQueued(const std::function<bool()> &playerTakesIt);
+    // One tick: when a message waits and the player's port is known, a
+    // worker looks whether the player can take it (playerTakesIt), and the
+    // message TakeQueued gives with that answer is sent, unless the outbox
+    // was stopped meanwhile; else the ticking stops. Returns at once; a tick
+    // while a look runs does nothing.
+    void SendQueued(PlayerReadiness::ReadyCheck playerTakesIt);
+    // A tick's look has not answered yet.
+    bool IsOutboxLooking() const { return m_outboxLooking; }
 
 signals:
     // Datagrams wait on the receiving socket.
@@ -159,6 +177,16 @@ private:
     };
     // Hands the datagrams that wait to a worker's judgment, unless one runs.
     void JudgeWaiting();
+    // A message asked for by SendOrKeep, with what it is filed under.
+    struct Kept
+    {
+        QByteArray datagram;
+        QString planId;
+        QString account;
+    };
+    // Asks playerTakesIt for the messages that wait, unless a look runs.
+    void DecideWaiting();
+    void Keep(const Kept &message);
     void ActOnJudgment(const QStringList &refusals);
 
     QString m_owner;
@@ -172,8 +200,12 @@ private:
     PlayerOutbox m_outbox;
     int m_outboxTimerId = 0;
     bool m_outboxLoading = false;
-    quint64 m_outboxStarts = 0;  // the start a load's answer belongs to
+    quint64 m_outboxStarts = 0;  // the start (or stop) a load's or a tick's answer belongs to
     PlayerDatagramTrust m_trust;
     QList<Arrived> m_unjudged;  // received, waiting for the next judgment
     QList<Arrived> m_judging;   // with a worker now
+    PlayerReadiness::ReadyCheck m_takesCheck;  // the last SendOrKeep's
+    QList<Kept> m_undecided;  // asked, waiting for the next look
+    QList<Kept> m_deciding;   // their look runs
+    bool m_outboxLooking = false;
 };

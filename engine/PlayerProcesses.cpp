@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 PlayerProcesses::PlayerProcesses(const QString &exeName, const QStringList &folders, const QString &home)
     : m_exeName(exeName.simplified()), m_home(QDir::cleanPath(home))
@@ -12,6 +14,33 @@ PlayerProcesses::PlayerProcesses(const QString &exeName, const QStringList &fold
             m_folders << QDir::cleanPath(folder);
     }
 }
+
+namespace {
+
+// The folders' real paths (every link resolved), one readlink chain each:
+// resolved by the first look that needs one (a worker's) and kept, so a
+// scan of the process list does not resolve them again for each process.
+// A folder not there yet is resolved again next time.
+QString ResolvedFolder(const QString &folder)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> resolved;
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = resolved.constFind(folder);
+        if (found != resolved.constEnd())
+            return found.value();
+    }
+    // Never under the lock: the disk may take its time.
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (!real.isEmpty()) {
+        QMutexLocker lock(&mutex);
+        resolved.insert(folder, real);
+    }
+    return real;
+}
+
+} // namespace
 
 QString PlayerProcesses::HomeOfThisProgram()
 {
@@ -29,7 +58,7 @@ bool PlayerProcesses::RunsFromAFolder(const QByteArray &exePath) const
     for (const QString &folder : m_folders) {
         // The system names the executable with every link resolved; the
         // folder may be named through one (a download folder on another drive).
-        if (inside(folder) || inside(QFileInfo(folder).canonicalFilePath()))
+        if (inside(folder) || inside(ResolvedFolder(folder)))
             return true;
     }
     return false;

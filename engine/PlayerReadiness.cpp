@@ -7,6 +7,7 @@
 #include "data/session/UiHub.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QRunnable>
 
 namespace {
@@ -113,19 +114,42 @@ void PlayerReadiness::RunTraced(const QString &program, const QStringList &argum
     qDebug() << "Call ue4 done";
 }
 
+qint64 PlayerReadiness::Now(const Clock &clock)
+{
+    if (clock)
+        return clock();
+    static QElapsedTimer steady = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return steady.elapsed();
+}
+
+PlayerReadiness::ReadyCheck PlayerReadiness::TakesMessagesOffThread(QObject *context, const PlayerProcesses &player,
+                                                                    const char *title, const char *otherTitle,
+                                                                    std::function<bool()> listening)
+{
+    return [=](std::function<void(bool)> answer) {
+        LookOffThread(
+            context, player, [title, otherTitle] { return FindWindow(title, otherTitle); },
+            [listening, answer](const Look &look) { answer(look.running && look.window != 0 && listening()); });
+    };
+}
+
 namespace {
 
-void Poll(int poll, const PlayerReadiness::ReadyCheck &check, const PlayerReadiness::Pause &pause,
-          const std::function<void(bool)> &done)
+void Poll(qint64 start, const PlayerReadiness::ReadyCheck &check, const PlayerReadiness::Pause &pause,
+          const std::function<void(bool)> &done, const PlayerReadiness::Clock &clock)
 {
-    check([poll, check, pause, done](bool up) {
+    check([start, check, pause, done, clock](bool up) {
         if (up) {
             done(true);
             return;
         }
-        pause(PlayerReadiness::kPollWaitMs, [poll, check, pause, done] {
-            if (poll + 1 < PlayerReadiness::kStartPolls) {
-                Poll(poll + 1, check, pause, done);
+        pause(PlayerReadiness::kPollWaitMs, [start, check, pause, done, clock] {
+            if (PlayerReadiness::Now(clock) - start < PlayerReadiness::kStartWaitMs) {
+                Poll(start, check, pause, done, clock);
                 return;
             }
             UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败::Error 10000"), true);
@@ -137,7 +161,13 @@ void Poll(int poll, const PlayerReadiness::ReadyCheck &check, const PlayerReadin
 
 } // namespace
 
-void PlayerReadiness::PollUntilUp(ReadyCheck check, Pause pause, std::function<void(bool up)> done)
+void PlayerReadiness::PollUntilUp(ReadyCheck check, Pause pause, std::function<void(bool up)> done, Clock clock)
 {
-    Poll(0, check, pause, done);
+    Poll(Now(clock), check, pause, done, clock);
+}
+
+void PlayerReadiness::PollUntilUp(qint64 since, ReadyCheck check, Pause pause, std::function<void(bool up)> done,
+                                  Clock clock)
+{
+    Poll(since, check, pause, done, clock);
 }

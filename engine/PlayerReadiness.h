@@ -62,11 +62,30 @@ public:
     static ReadyCheck CheckOffThread(QObject *context, const PlayerProcesses &player, const char *title,
                                      const char *otherTitle, bool toFront, std::function<bool()> wanted,
                                      std::function<void(const Look &)> seen, std::function<void()> up);
-    // Up to kStartPolls checks, a kPollWaitMs pause apart: done(true) at the
-    // first that finds the player up; after the last that does not, the
-    // silent tray text and the warning "启动场景失败:Error 10000", and
-    // done(false). Each answer goes on with the polls; no call waits.
-    static void PollUntilUp(ReadyCheck check, Pause pause, std::function<void(bool up)> done);
-    static constexpr int kStartPolls = 201;
+    // Milliseconds of a monotonic clock; tests set their own. Empty: the
+    // system's steady clock.
+    using Clock = std::function<qint64()>;
+    static qint64 Now(const Clock &clock);
+    // Checks a kPollWaitMs pause apart: done(true) at the first that finds
+    // the player up; once kStartWaitMs have passed on clock since `since`
+    // (the first check's start when not given) and the pause after a check
+    // that did not find it has ended, the silent tray text and the warning
+    // "启动场景失败:Error 10000", and done(false). A bound in time, not in
+    // polls: on a busy machine each look takes longer, and fewer are made.
+    // Each answer goes on with the polls; no call waits.
+    static void PollUntilUp(ReadyCheck check, Pause pause, std::function<void(bool up)> done, Clock clock = {});
+    static void PollUntilUp(qint64 since, ReadyCheck check, Pause pause, std::function<void(bool up)> done,
+                            Clock clock);
+    static constexpr int kStartWaitMs = 60000;
     static constexpr int kPollWaitMs = 300;
+    // How long an opening waits for a player that runs to be ready (its
+    // hello), on the same clock, checked kPollWaitMs apart.
+    static constexpr int kReadyWaitMs = 30000;
+
+    // Whether the player can take a message now: a worker's look at its
+    // process and window (as CheckOffThread's, without texts or front); the
+    // answer comes to context's thread, queued, true when both are there
+    // and listening() (asked then) holds. None once context is gone.
+    static ReadyCheck TakesMessagesOffThread(QObject *context, const PlayerProcesses &player, const char *title,
+                                             const char *otherTitle, std::function<bool()> listening);
 };

@@ -44,7 +44,6 @@
 namespace {
 
 const char kPakSuffix[] = ".pak";
-const char kSuccessText[] = "Everything is Ok";
 // A package being removed is first set aside in a folder of the program's
 // own beside it: "<folder>/.voqvr-removing-XXXXXXXXXXXX", holding the mark
 // ".voq-removing" (its first line kSetAsideHead, then the token the store
@@ -390,19 +389,20 @@ void UE4FileHandler::ExtractScenePackage(const QString &filePath, const QString 
 
 void UE4FileHandler::slot_CalledProcessLog(QString _outLog)
 {
+    // A piece of the output says nothing of the run's end: the verdict is
+    // traced once it ended (slot_ExtractFinished).
     qDebug().noquote() << _outLog;
-    if (_outLog.contains(QLatin1String(kSuccessText)))
-        qDebug() << "Succ:解密解压已完成";
-    else
-        qDebug() << "Fail:解密解压失败";
 }
 
 void UE4FileHandler::slot_ExtractFinished(bool success, QString output)
 {
+    // Judged on the whole run: its exit code and its complete output.
     if (success) {
+        qDebug() << "Succ:解密解压已完成";
         Report(true);
         return;
     }
+    qDebug() << "Fail:解密解压失败";
     const InstallFailure failure = InstallFailure::OfUnpack(output);
     LogWarn(QStringLiteral("UE4FileHandler::ExtractScenePackage failed for scene %1: %2")
                 .arg(m_sceneId)

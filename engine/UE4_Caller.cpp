@@ -457,7 +457,8 @@ void UE4_Caller::StartUE4Client(const QString &program, bool toFront, std::funct
         [this, opening] { return opening == m_openings; }, {}, [this] { channel->isUE4ClientRunningNow = true; });
     channel->StartPlayer(
         ready, [this, program] { RunUE4ClientByShell(program); },
-        [this](int ms, std::function<void()> then) { Pause(ms, std::move(then)); }, restorePort, std::move(answer));
+        [this](int ms, std::function<void()> then) { Pause(ms, std::move(then)); }, restorePort, std::move(answer),
+        m_clock);
 }
 
 int UE4_Caller::KillUE4Client()

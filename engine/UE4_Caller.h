@@ -64,8 +64,6 @@ public:
     static const char *const kWindowClass;
     static const char *const kWindowTitleSM5;
     static const char *const kWindowTitleSM4;
-    // An opening pauses this many times 300 ms for the hello after the start.
-    static constexpr int kReadyWaits = 101;
     // The outbox sends one message per tick of this many milliseconds.
     static constexpr int kOutboxTickMs = 1000;
     // The blackboard group of the scene material lists (the VR data driver's).
@@ -111,9 +109,10 @@ public:
 
     // ----- The player program -----
 
-    // Starts the player unless it runs already and polls up to 201 times, a
-    // 300 ms pause apart, until its process and window are there; each poll's
-    // look is a worker's. Returns at once; answer(true) once they are there,
+    // Starts the player unless it runs already and polls, a 300 ms pause
+    // apart, until its process and window are there, for 60 s on the
+    // bridge's clock (PlayerReadiness::PollUntilUp); each poll's look is a
+    // worker's. Returns at once; answer(true) once they are there,
     // answer(false) (after the warning "启动场景失败:Error 10000") when they
     // never are. No answer when an opening or a log-out came meanwhile. A
     // player found running counts as listening only with the port it told
@@ -122,7 +121,9 @@ public:
     // One readiness check: the player's process runs and its window exists;
     // then it is brought to the front when asked and IsUE4ClientRunningNow() holds.
     bool CheckUE4ClientReady(bool toFront);
-    // Process and window are there; no flag changes.
+    // Process and window are there; no flag changes. These two read /proc
+    // and ask the X server where they are called: the program's own looks
+    // are a worker's (StartUE4Client, the deletes and the outbox).
     bool IsUE4ClientRunning();
     // Starts the program detached with "-voqport=<listen port>".
     void RunUE4ClientByShell(const QString &program);
@@ -169,9 +170,18 @@ public:
     // tick; nothing while it runs already.
     void StartLoopHandleMsg();
     void StopLoopHandleMsg();
-    // One tick: stops when nothing is left or the player is gone or not
-    // ready; else sends the oldest message and deletes its row.
+    // A plan delete (CMD 6) filed under account, the one signed in when it
+    // was asked for: sent when a worker's look finds the player running and
+    // ready, else stored in the outbox under that account. Returns at once.
+    void RequestDeleteProject(const QString &sceneInfo, const QString &planName, const QString &account);
+    // Deletes asked for whose look has not answered yet.
+    int DeletesUndecided() const { return channel->Undecided(); }
+    // One tick: stops when nothing is left or the player's port is not
+    // known; else a worker looks at the player, and the oldest message is
+    // sent (its row deleted) when it runs and is ready, or the ticks stop.
     void HandleOneQueuedMsg();
+    // A tick's look has not answered yet.
+    bool IsOutboxLooking() const { return channel->IsOutboxLooking(); }
     bool IsOutboxRunning() const { return channel->IsOutboxRunning(); }
     // The outbox's stored messages are still being read.
     bool IsOutboxLoading() const { return channel->IsOutboxLoading(); }
@@ -277,6 +287,9 @@ public:
     // opening) goes through this; it must run then() later, from the event
     // loop. Empty: a timer of the bridge's.
     void SetPauseFunction(PlayerReadiness::Pause pause) { m_pause = std::move(pause); }
+    // The clock of the bounds of the player's start and of its hello (see
+    // PlayerReadiness::Clock). Empty: the system's steady clock.
+    void SetClock(PlayerReadiness::Clock clock) { m_clock = std::move(clock); }
 
 signals:
     // Declared; nothing emits it.
@@ -296,8 +309,8 @@ public slots:
     void Slot_RequestUE4ToLoadSceneOfFR(QString scene_info, QString pak_local_path);
     void Slot_RequestUE4ToLoadSceneOfNBProject(QString scene_info, QString pak_local_path);
     void Slot_RequestUE4ToLoadFRProject(Json::Value plan_info);
-    // The delete command (CMD 6): sent when the player runs and is ready,
-    // else stored in the outbox.
+    // The delete command (CMD 6) for the signed-in account, as
+    // RequestDeleteProject.
     void Slot_RequestUE4ToDeleteProject(QString scene_info, QString user_project_name);
     void Slot_RequestUE4ToUnLoadScene();
     void Slot_RequestUE4ToReLoadUserMat(int group_id);
@@ -326,8 +339,8 @@ private:
     void OnHello(const Json::Value &body);
     void OnPlanSaved(Json::Value body);
     void Send(int cmd, const Json::Value &body);
-    // The player runs and said it listens.
-    bool PlayerTakesMessages();
+    // Whether the player runs and said it listens: a worker's look.
+    PlayerReadiness::ReadyCheck PlayerTakesMessages();
     // then() after ms, unless another opening, a log-out or the program's
     // end came meanwhile.
     void Pause(int ms, std::function<void()> then);
@@ -403,13 +416,14 @@ private:
     void OpenAfterFilesLooked(const SceneOpenRequest &request);
     // The steps of an opening once its checks passed: the player started
     // when needed, the hello, the login when needed, load() 300 ms later,
-    // the 3000 ms after it, then the outbox; the Error 10001 texts (the tray
-    // silent or not) when the hello never came, the notice "启动场景失败:Error
-    // 10000" when the player never came up. The opening ends after.
-    void RunOpening(const QString &program, bool silentTray, std::function<void()> load, const char *trace);
-    // then() once the player said hello and was seen; after kReadyWaits
-    // pauses without, the Error 10001 texts and the opening's end.
-    void WaitUntilReady(bool silentTray, int pauses, std::function<void()> then);
+    // the 3000 ms after it, then the outbox; the notice "启动场景失败:Error
+    // 10001" when the hello never came, "启动场景失败:Error 10000" when the
+    // player never came up. The opening ends after.
+    void RunOpening(const QString &program, std::function<void()> load, const char *trace);
+    // then() once the player said hello and was seen; checked a 300 ms pause
+    // apart until PlayerReadiness::kReadyWaitMs have passed on the bridge's
+    // clock since `since`, then the Error 10001 notice and the opening's end.
+    void WaitUntilReady(qint64 since, std::function<void()> then);
     // The end of an opening, whatever way: the bridge is free.
     void EndOpening();
     // The package and the engine of a sibling-tool project, then the player
@@ -465,4 +479,5 @@ private:
     UtilityLoopDownloader *nbConfigDownloader = nullptr;
     int outboxTickMs = kOutboxTickMs;
     PlayerReadiness::Pause m_pause;
+    PlayerReadiness::Clock m_clock;
 };

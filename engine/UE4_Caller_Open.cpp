@@ -222,17 +222,17 @@ void UE4_Caller::EndOpening()
     m_openingRuns = false;
 }
 
-void UE4_Caller::RunOpening(const QString &program, bool silentTray, std::function<void()> load, const char *trace)
+void UE4_Caller::RunOpening(const QString &program, std::function<void()> load, const char *trace)
 {
     m_openingRuns = true;
-    StartUE4Client(program, true, [this, silentTray, load, trace](bool up) {
+    StartUE4Client(program, true, [this, load, trace](bool up) {
         // The start logged it and told the tray silently; the person who
         // asked for the opening is told on screen that it gave up.
         if (!up) {
             RefuseWithNotice(QStringLiteral("启动场景失败:Error 10000"), false);
             return;
         }
-        WaitUntilReady(silentTray, 0, [this, load, trace] {
+        WaitUntilReady(PlayerReadiness::Now(m_clock), [this, load, trace] {
             if (channel->isLoginNeeded) {
                 Slot_RequestUE4ToLogin();
                 channel->isLoginNeeded = false;
@@ -249,22 +249,23 @@ void UE4_Caller::RunOpening(const QString &program, bool silentTray, std::functi
     });
 }
 
-void UE4_Caller::WaitUntilReady(bool silentTray, int pauses, std::function<void()> then)
+void UE4_Caller::WaitUntilReady(qint64 since, std::function<void()> then)
 {
     if (channel->isUE4ReadyToCommunicate && channel->isUE4ClientRunningNow) {
         then();
         return;
     }
-    Pause(kOpenStepWaitMs, [this, silentTray, pauses, then] {
-        if (pauses + 1 < kReadyWaits) {
-            WaitUntilReady(silentTray, pauses + 1, then);
+    Pause(kOpenStepWaitMs, [this, since, then] {
+        if (PlayerReadiness::Now(m_clock) - since < PlayerReadiness::kReadyWaitMs) {
+            WaitUntilReady(since, then);
             return;
         }
-        UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败:Error 10001"), silentTray);
         LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
                     .arg(channel->isUE4ReadyToCommunicate ? 1 : 0)
                     .arg(channel->isUE4ClientRunningNow ? 1 : 0));
-        EndOpening();
+        // On screen, as the start's failure is: a tray may not be there.
+        UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败:Error 10001"), true);
+        RefuseWithNotice(QStringLiteral("启动场景失败:Error 10001"), false);
     });
 }
 
@@ -326,7 +327,7 @@ bool UE4_Caller::OpenCheckedScene(const SceneOpenRequest &request, const Opening
 
     const bool toolPlanThere = look->toolPlanThere;
     RunOpening(
-        program, false,
+        program,
         [this, request, package, openType, toolPlanThere] {
             switch (openType) {
             case 1: LoadScene(request.scene, package); break;
@@ -432,6 +433,6 @@ bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const Q
         RefuseWithTray(kToolEngineMissing, true);
         return false;
     }
-    RunOpening(program, true, [this, project] { Slot_RequestUE4ToLoadFRProject(project); }, trace);
+    RunOpening(program, [this, project] { Slot_RequestUE4ToLoadFRProject(project); }, trace);
     return true;
 }

@@ -6,16 +6,25 @@
 
 void UE4_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QString user_project_name)
 {
-    Json::Value body(Json::objectValue);
-    body["planName"] = Local(user_project_name);
-    body["attrbuteList"] = ParseLocal(scene_info);
-    channel->SendOrKeep(PlayerChannel::BuildMessage(6, body), PlayerOutbox::PlanId(scene_info, user_project_name),
-                        Login2_DataDriver::instance()->GetAccount(), [this] { return PlayerTakesMessages(); });
+    RequestDeleteProject(scene_info, user_project_name, Login2_DataDriver::instance()->GetAccount());
 }
 
-bool UE4_Caller::PlayerTakesMessages()
+void UE4_Caller::RequestDeleteProject(const QString &sceneInfo, const QString &planName, const QString &account)
 {
-    return IsUE4ClientRunning() && channel->isUE4ReadyToCommunicate;
+    Json::Value body(Json::objectValue);
+    body["planName"] = Local(planName);
+    body["attrbuteList"] = ParseLocal(sceneInfo);
+    channel->SendOrKeep(PlayerChannel::BuildMessage(6, body), PlayerOutbox::PlanId(sceneInfo, planName), account,
+                        PlayerTakesMessages());
+}
+
+PlayerReadiness::ReadyCheck UE4_Caller::PlayerTakesMessages()
+{
+    // The process list and the X server are a worker's to look at; whether
+    // the player said it listens is read when its answer comes.
+    return PlayerReadiness::TakesMessagesOffThread(channel.get(), OwnPlayerProcesses(), kWindowTitleSM5,
+                                                   kWindowTitleSM4,
+                                                   [this] { return channel->isUE4ReadyToCommunicate; });
 }
 
 void UE4_Caller::StartLoopHandleMsg()
@@ -30,5 +39,5 @@ void UE4_Caller::StopLoopHandleMsg()
 
 void UE4_Caller::HandleOneQueuedMsg()
 {
-    channel->SendQueued([this] { return PlayerTakesMessages(); });
+    channel->SendQueued(PlayerTakesMessages());
 }

@@ -72,7 +72,6 @@ public:
     static const char *const kPlayerProcess;     // "Frandle.exe"
     static const char *const kWindowTitleSM5;
     static const char *const kWindowTitleSM4;
-    static constexpr int kReadyWaits = 101;
     static constexpr int kOutboxTickMs = 1000;
 
     VRFrandle_Caller();
@@ -117,6 +116,9 @@ public:
     // through this; it must run then() later, from the event loop. Empty: a
     // timer of the bridge's.
     void SetPauseFunction(PlayerReadiness::Pause pause) { m_pause = std::move(pause); }
+    // The clock of the bounds of the player's start and of its window (see
+    // PlayerReadiness::Clock). Empty: the system's steady clock.
+    void SetClock(PlayerReadiness::Clock clock) { m_clock = std::move(clock); }
 
     // ----- The tool's player (VRFrandle_Caller_Player.cpp) -----
 
@@ -175,14 +177,27 @@ public:
     void StopLoopHandleMsg();
     void HandleOneQueuedMsg();
     bool IsOutboxRunning() const { return channel->IsOutboxRunning(); }
+    bool IsOutboxLooking() const { return channel->IsOutboxLooking(); }
+    // A plan delete (CMD 109) filed under account, the one signed in when
+    // it was asked for: sent when a worker's look finds the player running
+    // and ready, else stored in the outbox under that account. Returns at
+    // once.
+    void RequestDeleteProject(const QString &scene_info, const QString &user_project_name, const QString &account);
+    // Deletes asked for whose look has not answered yet.
+    int DeletesUndecided() const { return channel->Undecided(); }
     // The outbox's stored messages are still being read.
     bool IsOutboxLoading() const { return channel->IsOutboxLoading(); }
 
     // ----- Project files (VRFrandle_Caller_Projects.cpp) -----
 
     // Whether the project's package, or a plan's file, is a file; false also
-    // when the project is not known.
+    // when the project is not known. They look at the disk where they are
+    // called.
     bool GetProjectPakPath(int projectId);
+    // The same look at the project's package for the signed-in account, made
+    // by a worker: answer(there) comes on context's thread, queued, and not
+    // at all once context is gone. Returns at once.
+    void LookForProjectPak(QObject *context, int projectId, std::function<void(bool there)> answer);
     bool GetProjectJsonPath(int projectId, QString planName);
     // The project's (or plan's) folder, made first; "" (nothing made) when
     // the names would lead out of the cache folder.
@@ -218,7 +233,7 @@ public slots:
     void Slot_RequestUE4ToLogout();
     void Slot_RequestUE4ToReLoadUserMat(int group_id);
     void Slot_RequestUE4ToLoadProject(QString scene_info, QString user_project_name);
-    // Sent when the player runs and is ready, else stored in the outbox.
+    // For the signed-in account, as RequestDeleteProject.
     void Slot_RequestUE4ToDeleteProject(QString scene_info, QString user_project_name);
     // Twins of the scene player bridge's; nothing connects them.
     void Slot_SceneFinishedDownloadToInstall(int _id, bool _is_result_ok);
@@ -227,15 +242,16 @@ public slots:
 private:
     void RunSetup(const QString &setupPath);
     void Send(int cmd, const Json::Value &body);
-    // The player runs and said it listens.
-    bool PlayerTakesMessages();
+    // Whether the player runs and said it listens: a worker's look.
+    PlayerReadiness::ReadyCheck PlayerTakesMessages();
     void HandlePlayerMessage(const QString &text);
     void OnHello(const Json::Value &body);
     // Opening: clears the busy flag and says why, silently.
     bool Refuse(const QString &text, bool result);
-    // The opening's steps once the player was seen: the login when needed,
-    // the test 800 ms later, the load 800 ms after it.
-    void LoadWhenSeen(const Json::Value &sceneInfo, int pauses);
+    // The opening's steps once the player was seen (checked a 300 ms pause
+    // apart for PlayerReadiness::kReadyWaitMs on the clock since `since`):
+    // the login when needed, the test 800 ms later, the load 800 ms after it.
+    void LoadWhenSeen(const Json::Value &sceneInfo, qint64 since);
     // then() after ms (through the pause function when set).
     void Later(int ms, std::function<void()> then);
     // The same, unless another opening, a log-out or the program's end came
@@ -251,6 +267,7 @@ private:
     QProgressBar *setupProgressBar = nullptr;
     WaitFunction m_wait;
     PlayerReadiness::Pause m_pause;
+    PlayerReadiness::Clock m_clock;
     // Counts the openings, the log-outs and the program's end (see Pause);
     // the log-outs and the program's end alone (the hello's login).
     quint64 m_openings = 0;

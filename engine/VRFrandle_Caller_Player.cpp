@@ -38,7 +38,7 @@ const char *const VRFrandle_Caller::kWindowTitleSM4 = "Frandle (32-bit, PCD3D_SM
 
 namespace {
 
-const int kPollWaitMs = 300;
+const int kPollWaitMs = PlayerReadiness::kPollWaitMs;
 const int kHelloWaitMs = 500;
 const int kPlayerStepWaitMs = 800;
 
@@ -182,18 +182,28 @@ void VRFrandle_Caller::Slot_RequestUE4ToLoadProject(QString scene_info, QString 
 
 void VRFrandle_Caller::Slot_RequestUE4ToDeleteProject(QString scene_info, QString user_project_name)
 {
+    RequestDeleteProject(scene_info, user_project_name, Login2_DataDriver::instance()->GetAccount());
+}
+
+void VRFrandle_Caller::RequestDeleteProject(const QString &scene_info, const QString &user_project_name,
+                                            const QString &account)
+{
     Json::Value body(Json::objectValue);
     body["planName"] = user_project_name.toStdString();
     Json::Value attributes;
     ThisJsonCommon::Parse(scene_info, &attributes);
     body["attrbuteList"] = attributes;
     channel->SendOrKeep(PlayerChannel::BuildMessage(109, body), PlayerOutbox::PlanId(scene_info, user_project_name),
-                        Login2_DataDriver::instance()->GetAccount(), [this] { return PlayerTakesMessages(); });
+                        account, PlayerTakesMessages());
 }
 
-bool VRFrandle_Caller::PlayerTakesMessages()
+PlayerReadiness::ReadyCheck VRFrandle_Caller::PlayerTakesMessages()
 {
-    return IsUE4ClientRunning() && channel->isUE4ReadyToCommunicate;
+    // The process list and the X server are a worker's to look at; whether
+    // the player said it listens is read when its answer comes.
+    return PlayerReadiness::TakesMessagesOffThread(channel.get(), OwnPlayerProcesses(), kWindowTitleSM5,
+                                                   kWindowTitleSM4,
+                                                   [this] { return channel->isUE4ReadyToCommunicate; });
 }
 
 // ----- The player program ------------------------------------------------------
@@ -268,7 +278,7 @@ void VRFrandle_Caller::StartUE4Client(const QString &program, bool toFront, std:
         [this] { channel->isUE4ClientRunningNow = true; });
     channel->StartPlayer(
         ready, [this, program] { RunUE4ClientByShell(program); },
-        [this](int ms, std::function<void()> then) { Pause(ms, std::move(then)); }, {}, std::move(answer));
+        [this](int ms, std::function<void()> then) { Pause(ms, std::move(then)); }, {}, std::move(answer), m_clock);
 }
 
 void VRFrandle_Caller::Later(int ms, std::function<void()> then)
@@ -340,17 +350,17 @@ bool VRFrandle_Caller::OpenScene(int id, Json::Value sceneInfo)
             Refuse(QString(), true);
             return;
         }
-        LoadWhenSeen(sceneInfo, 0);
+        LoadWhenSeen(sceneInfo, PlayerReadiness::Now(m_clock));
     });
     return true;
 }
 
-void VRFrandle_Caller::LoadWhenSeen(const Json::Value &sceneInfo, int pauses)
+void VRFrandle_Caller::LoadWhenSeen(const Json::Value &sceneInfo, qint64 since)
 {
     if (!channel->isUE4ClientRunningNow) {
-        Pause(kPollWaitMs, [this, sceneInfo, pauses] {
-            if (pauses + 1 < kReadyWaits) {
-                LoadWhenSeen(sceneInfo, pauses + 1);
+        Pause(kPollWaitMs, [this, sceneInfo, since] {
+            if (PlayerReadiness::Now(m_clock) - since < PlayerReadiness::kReadyWaitMs) {
+                LoadWhenSeen(sceneInfo, since);
                 return;
             }
             LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
@@ -388,7 +398,7 @@ void VRFrandle_Caller::StopLoopHandleMsg()
 
 void VRFrandle_Caller::HandleOneQueuedMsg()
 {
-    channel->SendQueued([this] { return PlayerTakesMessages(); });
+    channel->SendQueued(PlayerTakesMessages());
 }
 
 // ----- Package installation ------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "data/net/ThisJsonCommon.h"
 #include "data/session/Login2_DataDriver.h"
 #include "data/transfers/paths/TransferPaths.h"
+#include "app/OffThreadJob.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
 
 #include <QDir>
@@ -32,6 +33,15 @@ bool ProjectName(int projectId, QString &name)
         return false;
     name = GetString(record, "proName");
     return true;
+}
+
+// Whether the project's package is a file below the cache folder; looks at
+// the disk.
+bool PackageIsFile(const QString &cache, const QString &projectPart, qint64 projectId)
+{
+    const QString path =
+        TransferPaths::JoinInside(cache, projectPart + "/" + QString::number(projectId) + ".pak");
+    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 // The folder made, with a final "/"; "" when it lies outside the cache folder.
@@ -61,8 +71,20 @@ bool VRFrandle_Caller::GetProjectPakPath(int projectId)
     QString name;
     if (!ProjectName(projectId, name))
         return false;
-    const QString path = ProjectPackagePath(projectId, name);
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return PackageIsFile(GetCachePath(), ProjectPart(projectId, name), projectId);
+}
+
+void VRFrandle_Caller::LookForProjectPak(QObject *context, int projectId, std::function<void(bool there)> answer)
+{
+    // Named here from what memory holds (the project's record, the session,
+    // the tool's settings); the disk is the worker's to look at.
+    QString name;
+    const bool known = ProjectName(projectId, name);
+    const QString cache = known ? GetCachePath() : QString();
+    const QString part = known ? ProjectPart(projectId, name) : QString();
+    OffThreadJob::Run(
+        context, [known, cache, part, projectId] { return known && PackageIsFile(cache, part, projectId); },
+        std::move(answer));
 }
 
 bool VRFrandle_Caller::GetProjectJsonPath(int projectId, QString planName)

@@ -6,6 +6,7 @@
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
 #include "data/session/Cache_DataDriver.h"
+#include "data/session/Login2_DataDriver.h"
 #include "data/transfers/files/AloneDownloaderManager.h"
 #include "engine/SceneOpenRequest.h"
 #include "engine/UE4_Caller.h"
@@ -37,17 +38,18 @@ struct RemovedPlans
 
 // Tells the player of the first plan now and of the next ones one at a
 // time, each kPlayerDeleteSpacingMs after the one before, from the event
-// loop: the GUI thread does not wait in between.
-void TellPlayerOfRemovedPlans(QObject *context, QList<RemovedPlan> plans)
+// loop: the GUI thread does not wait in between. Each is filed under the
+// account that asked for the delete, whoever is signed in by then.
+void TellPlayerOfRemovedPlans(QObject *context, QList<RemovedPlan> plans, const QString &account)
 {
     if (plans.isEmpty())
         return;
     const RemovedPlan plan = plans.takeFirst();
-    MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToDeleteProject(plan.sceneInfo, plan.name);
+    MMSCMibSingleton<UE4_Caller>::instance()->RequestDeleteProject(plan.sceneInfo, plan.name, account);
     if (plans.isEmpty())
         return;
     QTimer::singleShot(UiDriverManager::kPlayerDeleteSpacingMs, context,
-                       [context, plans] { TellPlayerOfRemovedPlans(context, plans); });
+                       [context, plans, account] { TellPlayerOfRemovedPlans(context, plans, account); });
 }
 
 } // namespace
@@ -66,12 +68,14 @@ void UiDriverManager::SaveProjectSceneFromPlayer(const Json::Value &plan)
 void UiDriverManager::DeleteProjectScene(QString rowId, QString unused, QString scene_info, QString user_project_name)
 {
     Q_UNUSED(unused);
+    // The player's delete is the account's that asks now.
+    const QString account = Login2_DataDriver::instance()->GetAccount();
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
         this, [rowId](LocalStoreDataDriver *store) { return store->RemoveMyProjectScene(rowId); },
-        [this, scene_info, user_project_name](bool removed) {
+        [this, scene_info, user_project_name, account](bool removed) {
             if (!removed)
                 return;
-            MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToDeleteProject(scene_info, user_project_name);
+            MMSCMibSingleton<UE4_Caller>::instance()->RequestDeleteProject(scene_info, user_project_name, account);
             Slot_GenericReloadUIByKeyName(QStringLiteral("MyProjectPageStandard"), QStringLiteral("1"));
             Slot_show_msg_notice_for_mat(QStringLiteral("删除方案成功"));
         });
@@ -79,6 +83,8 @@ void UiDriverManager::DeleteProjectScene(QString rowId, QString unused, QString 
 
 void UiDriverManager::DeleteProjectScenesByRowIds(const QList<int> &rowids, std::function<void(bool all)> done)
 {
+    // The player's deletes are the account's that asks now.
+    const QString account = Login2_DataDriver::instance()->GetAccount();
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
         this,
         [rowids](LocalStoreDataDriver *store) {
@@ -97,8 +103,8 @@ void UiDriverManager::DeleteProjectScenesByRowIds(const QList<int> &rowids, std:
             }
             return result;
         },
-        [this, done](const RemovedPlans &result) {
-            TellPlayerOfRemovedPlans(this, result.removed);
+        [this, done, account](const RemovedPlans &result) {
+            TellPlayerOfRemovedPlans(this, result.removed, account);
             if (done)
                 done(result.all);
         });

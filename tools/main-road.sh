@@ -182,7 +182,7 @@ others_left_alone
 
 # ----- 5. an opening that gives up -----
 # This program's player, started afresh, never shows its window: after the
-# start's 201 polls of 300 ms (about 60 s) the opening says so on screen.
+# start's 60 s of polls, 300 ms apart, the opening says so on screen.
 # (The opening of scene 21 ends 3 s after its load: until then another is refused.)
 sleep 4
 for p in $(xs_our_players); do kill "$p" 2>/dev/null || true; done

@@ -107,6 +107,7 @@ protected:
         caller->SetOutboxTickMs(UE4_Caller::kOutboxTickMs);
         caller->DropOpening();
         caller->SetPauseFunction(nullptr);
+        caller->SetClock(nullptr);
         caller->ResetState();
         caller->SetUePort(0);
         MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
@@ -143,6 +144,15 @@ protected:
     // Every datagram handed to the bridge has been judged and handled or
     // dropped (within the bound).
     bool DatagramsJudged() { return WaitUntil([this] { return caller->DatagramsUnjudged() == 0; }); }
+    // Every plan delete asked of the bridge has been sent or stored: the
+    // worker's look at the player has answered (within the bound).
+    bool DeletesDecided() { return WaitUntil([this] { return caller->DeletesUndecided() == 0; }); }
+    // One tick of the outbox, to the answer of its look at the player.
+    bool OutboxTicks()
+    {
+        caller->HandleOneQueuedMsg();
+        return WaitUntil([this] { return !caller->IsOutboxLooking(); });
+    }
 
     // An opening goes on (or is refused) with a worker's look at the
     // package, the player and a standard scene's files: every job started so

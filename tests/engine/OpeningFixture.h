@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 
 class OpeningTest : public BridgeTest
@@ -33,9 +34,13 @@ protected:
         hub->RegisterUi(&notice, UiDriverManager::UiActionNotice);
         QObject::connect(hub, &UiDriverManager::signal_ShowMessageToTrayIconBubble, &context,
                          [this](int, QString, QString message, QString) { bubbles << message; });
-        // Each pause recorded, and gone on from at once (from the event loop).
+        // Each pause recorded, and gone on from at once (from the event
+        // loop), the bridge's clock moved on by its length: the bounds of the
+        // player's start and of its hello count the pauses' time.
+        caller->SetClock([this] { return clockMs.load(); });
         caller->SetPauseFunction([this](int ms, std::function<void()> then) {
             Record(QStringLiteral("wait %1").arg(ms));
+            clockMs += ms;
             if (onWait)
                 onWait(ms);
             QTimer::singleShot(0, &context, std::move(then));
@@ -175,6 +180,8 @@ protected:
     FakePlayer player;
     std::function<void(int)> onWait;
     bool processListed = false;
+    // The bridge's clock, in milliseconds.
+    std::atomic<qint64> clockMs{0};
 
 private:
     static OpeningTest *&Current()

@@ -367,7 +367,11 @@ TEST_F(SceneOpeningTest, ABusyBridgeRefusesAtOnceAndSendsNothing)
     EXPECT_TRUE(notice.texts.isEmpty());
 }
 
-TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
+// A player that runs and never says hello: each opening gives up 30 s after
+// the player came up (on the bridge's clock, checked 300 ms apart) with the
+// notice "启动场景失败:Error 10001" on screen, as the start's Error 10000
+// is, whether or not there is a tray to show a bubble.
+TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001OnScreen)
 {
     ASSERT_NO_FATAL_FAILURE(PrepareOpenings());
     const struct
@@ -375,13 +379,10 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
         const char *label;
         std::function<bool()> open;  // goes on (true) at once, or
         bool looked;                 // goes on once a worker has looked at the package and the player
-        bool shown;                  // the tray text is shown
     } rows[] = {
-        {"scene", [&] { return OpenTheScene(); }, true, true},
-        {"project",
-         [&] { return OpenTheProject(); },
-         false, false},
-        {"saved plan", [&] { return OpenTheSavedPlan(); }, false, false},
+        {"scene", [&] { return OpenTheScene(); }, true},
+        {"project", [&] { return OpenTheProject(); }, false},
+        {"saved plan", [&] { return OpenTheSavedPlan(); }, false},
     };
     int warnings = 0;
     for (const auto &row : rows) {
@@ -402,15 +403,22 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
         caller->ResetState();
         ClearEvents();
         bubbles.clear();
+        notice.texts.clear();
+        notice.icons.clear();
+        const qint64 pressed = clockMs;
         EXPECT_NE(row.open(), row.looked);
         if (row.looked) {
             ASSERT_TRUE(LookAnswered());
         }
         EXPECT_TRUE(OpeningEnds());
-        // One poll of the start, then the 101 waits for the hello (about 30.3 s).
-        EXPECT_EQ(Events().count("wait 300"), 1 + 101);
+        // One poll of the start, then the waits for the hello, 300 ms apart,
+        // until 30 s have passed.
+        EXPECT_EQ(Events().count("wait 300"), 1 + 100);
+        EXPECT_EQ(clockMs - pressed, 300 + 30000);
         EXPECT_FALSE(Events().join(",").contains("send"));
-        EXPECT_EQ(bubbles, row.shown ? QStringList{"启动场景失败:Error 10001"} : QStringList());
+        EXPECT_EQ(notice.texts, QStringList{"启动场景失败:Error 10001"});
+        EXPECT_EQ(notice.icons, QStringList{kErrorIcon});
+        EXPECT_TRUE(bubbles.isEmpty());
         EXPECT_EQ(LogText().count("启动场景失败:Error 10001,isUE4ReadyToCommunicate=0,isUE4ClientRunningNow_=1"),
                   ++warnings);
         EXPECT_FALSE(caller->IsCallingUE4Now());
@@ -420,8 +428,8 @@ TEST_F(SceneOpeningTest, APlayerThatNeverSaysHelloEndsEachOpeningWithError10001)
     onWait = nullptr;
 }
 
-// A player that never comes up (the start's 201 polls of 300 ms, about
-// 60.3 s) ends each opening with the notice "启动场景失败:Error 10000": the
+// A player that never comes up (the start's polls, 300 ms apart for 60 s)
+// ends each opening with the notice "启动场景失败:Error 10000": the
 // person who asked is told. Another copy's players (another home) with their
 // window on the same display are not this program's player: they do not make
 // it count as up, nothing is sent to a port nobody told, and none of them is
@@ -464,7 +472,7 @@ TEST_F(SceneOpeningTest, APlayerThatNeverComesUpEndsEachOpeningWithTheNoticeErro
             ASSERT_TRUE(LookAnswered());
         }
         EXPECT_TRUE(OpeningEnds());
-        EXPECT_EQ(Events().count("wait 300"), 201);
+        EXPECT_EQ(Events().count("wait 300"), 200);
         EXPECT_FALSE(Events().join(",").contains("send"));
         EXPECT_EQ(notice.texts, QStringList{"启动场景失败:Error 10000"});
         EXPECT_EQ(notice.icons, QStringList{kErrorIcon});
@@ -498,6 +506,7 @@ TEST_F(SceneOpeningTest, ARunningPlayerWithoutAKnownPortGetsNothingUntilItsHello
         caller->SetUePort(0);
         ClearEvents();
         bubbles.clear();
+        notice.texts.clear();
         player.received.clear();
         int waits = 0;
         onWait = [&](int) {
@@ -512,9 +521,9 @@ TEST_F(SceneOpeningTest, ARunningPlayerWithoutAKnownPortGetsNothingUntilItsHello
         EXPECT_TRUE(OpeningEnds());
         onWait = nullptr;
         if (!saysHello) {
-            EXPECT_EQ(Events().count("wait 300"), 101);
+            EXPECT_EQ(Events().count("wait 300"), 100);
             EXPECT_FALSE(Events().join(",").contains("send"));
-            EXPECT_EQ(bubbles, QStringList{"启动场景失败:Error 10001"});
+            EXPECT_EQ(notice.texts, QStringList{"启动场景失败:Error 10001"});
             QCoreApplication::processEvents();
             EXPECT_TRUE(player.received.isEmpty());
             continue;

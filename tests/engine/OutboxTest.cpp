@@ -4,10 +4,17 @@
 #include "engine/OpeningFixture.h"
 
 #include "data/records/ListItemDataModel.h"
+#include "data/session/StoreWriterHold.h"
 #include "data/transfers/paths/ScenePlayerPaths.h"
 #include "store/LocalStoreDataDriver.h"
 
 #include <QRegularExpression>
+#include <QMutex>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -60,6 +67,7 @@ TEST_F(OutboxTest, DeletesWithoutAPlayerWaitAndGoOutOneATickAfterTheNextOpening)
 {
     caller->Slot_RequestUE4ToDeleteProject(R"({"id":1,"name":"scene"})", "plan A");
     caller->Slot_RequestUE4ToDeleteProject(R"({"id":1})", "plan B");
+    ASSERT_TRUE(DeletesDecided());
     QCoreApplication::processEvents();
     EXPECT_TRUE(player.received.isEmpty());
     const QList<Row> rows = OutboxRows();
@@ -76,14 +84,14 @@ TEST_F(OutboxTest, DeletesWithoutAPlayerWaitAndGoOutOneATickAfterTheNextOpening)
     EXPECT_EQ(Events().last(), "outbox");
     EXPECT_TRUE(caller->IsOutboxRunning());
     EXPECT_EQ(caller->OutboxCount(), 2);
-    caller->HandleOneQueuedMsg();
+    ASSERT_TRUE(OutboxTicks());
     EXPECT_EQ(Deletes(3), QStringList{"plan A"});  // after the login and the load
     EXPECT_EQ(OutboxRows().size(), 1);
-    caller->HandleOneQueuedMsg();
+    ASSERT_TRUE(OutboxTicks());
     EXPECT_EQ(Deletes(4), (QStringList{"plan A", "plan B"}));
     EXPECT_TRUE(OutboxRows().isEmpty());
     EXPECT_TRUE(caller->IsOutboxRunning());
-    caller->HandleOneQueuedMsg();  // the third tick stops
+    ASSERT_TRUE(OutboxTicks());  // the third tick stops
     EXPECT_FALSE(caller->IsOutboxRunning());
     const Json::Value sent = Received(4).at(2)["body"];
     EXPECT_EQ(sent["attrbuteList"]["name"].asString(), "scene");
@@ -95,11 +103,12 @@ TEST_F(OutboxTest, SameNamedPlanDeletesOfTwoScenesBothReachThePlayer)
     caller->Slot_RequestUE4ToDeleteProject(R"({"id":2,"name":"卧室"})", "方案1");
     // The same delete again replaces its row: one message per plan.
     caller->Slot_RequestUE4ToDeleteProject(R"({"id":2,"name":"卧室"})", "方案1");
+    ASSERT_TRUE(DeletesDecided());
     ASSERT_EQ(OutboxRows().size(), 2);
 
     ASSERT_NO_FATAL_FAILURE(Open());
-    caller->HandleOneQueuedMsg();
-    caller->HandleOneQueuedMsg();
+    ASSERT_TRUE(OutboxTicks());
+    ASSERT_TRUE(OutboxTicks());
     const QList<Json::Value> sent = Received(4);
     QStringList scenes;
     for (const Json::Value &m : sent) {
@@ -115,6 +124,7 @@ TEST_F(OutboxTest, TheTimerDrivesTheTicks)
 {
     caller->Slot_RequestUE4ToDeleteProject("{}", "one");
     caller->Slot_RequestUE4ToDeleteProject("{}", "two");
+    ASSERT_TRUE(DeletesDecided());
     caller->SetOutboxTickMs(10);
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_TRUE(WaitUntil([&] { return !caller->IsOutboxRunning(); }));
@@ -134,6 +144,7 @@ TEST_F(OutboxTest, ADeleteWhileThePlayerIsReadyGoesAtOnce)
     // Ready but gone: stored.
     windows.Clear();
     caller->Slot_RequestUE4ToDeleteProject("{}", "later");
+    ASSERT_TRUE(DeletesDecided());
     EXPECT_EQ(OutboxRows().size(), 1);
 }
 
@@ -141,11 +152,13 @@ TEST_F(OutboxTest, APlayerThatEndsStopsTheOutboxAndTheRestWaitsForTheNextOpening
 {
     for (const char *plan : {"a", "b", "c"})
         caller->Slot_RequestUE4ToDeleteProject("{}", plan);
+    ASSERT_TRUE(DeletesDecided());
     ASSERT_NO_FATAL_FAILURE(Open());
-    caller->HandleOneQueuedMsg();
+    ASSERT_TRUE(OutboxTicks());
     EXPECT_EQ(Deletes(3), QStringList{"a"});
     // An opening while it drains neither restarts it nor reloads it.
-    caller->Slot_RequestUE4ToDeleteProject("{}", "d");  // the player is ready: sent at once
+    caller->Slot_RequestUE4ToDeleteProject("{}", "d");  // the player is ready: sent
+    ASSERT_TRUE(DeletesDecided());
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUE4UnhandledMsg(
         {{"id", "e"}, {"cmd", "6"}, {"userId", "demo"}, {"msg_json", "{}"}});
     ClearEvents();
@@ -154,7 +167,7 @@ TEST_F(OutboxTest, APlayerThatEndsStopsTheOutboxAndTheRestWaitsForTheNextOpening
     EXPECT_EQ(caller->OutboxCount(), 2);
 
     windows.Clear();  // the player has ended
-    caller->HandleOneQueuedMsg();
+    ASSERT_TRUE(OutboxTicks());
     EXPECT_FALSE(caller->IsOutboxRunning());
     QStringList left;
     for (const Row &row : OutboxRows())
@@ -169,13 +182,14 @@ TEST_F(OutboxTest, OnlyTheAccountsOwnScenePlayerRowsAreLoaded)
 {
     LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
     caller->Slot_RequestUE4ToDeleteProject("{}", "mine");
+    ASSERT_TRUE(DeletesDecided());
     // The sibling tool's delete of the same account, and another account's.
     ASSERT_TRUE(store->SaveUE4UnhandledMsg({{"id", "tool plan"}, {"cmd", "109"}, {"userId", "demo"}, {"msg_json", "{}"}}));
     ASSERT_TRUE(store->SaveUE4UnhandledMsg({{"id", "theirs"}, {"cmd", "6"}, {"userId", "brand"}, {"msg_json", "{}"}}));
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(caller->OutboxCount(), 1);
-    caller->HandleOneQueuedMsg();
-    caller->HandleOneQueuedMsg();
+    ASSERT_TRUE(OutboxTicks());
+    ASSERT_TRUE(OutboxTicks());
     EXPECT_EQ(Deletes(3), QStringList{"mine"});
     EXPECT_EQ(OutboxRows().size(), 2);
 
@@ -185,11 +199,141 @@ TEST_F(OutboxTest, OnlyTheAccountsOwnScenePlayerRowsAreLoaded)
     caller->ResetState();
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(caller->OutboxCount(), 1);
-    caller->HandleOneQueuedMsg();
+    ASSERT_TRUE(OutboxTicks());
     QStringList left;
     for (const Row &row : OutboxRows())
         left << row.id + "/" + row.userId;
     EXPECT_EQ(left, QStringList{"tool plan/demo"});
+}
+
+// Who looked at the process list and the window, by thread.
+class ThreadRecordingLooks : public ProcessTable, public WindowFinder
+{
+public:
+    ThreadRecordingLooks(const ProcessTable &table, WindowFinder &finder) : m_table(table), m_finder(finder) {}
+    bool Snapshot(QList<ProcessEntry> &out) const override
+    {
+        Record();
+        return m_table.Snapshot(out);
+    }
+    bool Terminate(qint64) override { return false; }
+    qint64 CurrentPid() const override { return m_table.CurrentPid(); }
+    QString HomeFolder(qint64 pid) const override { return m_table.HomeFolder(pid); }
+    qint64 StartTicks(qint64 pid) const override { return m_table.StartTicks(pid); }
+    Handle Find(const QString &windowClass, const QString &title) override
+    {
+        Record();
+        return m_finder.Find(windowClass, title);
+    }
+    bool Restore(Handle window) override { return m_finder.Restore(window); }
+    bool Raise(Handle window) override { return m_finder.Raise(window); }
+    QList<QThread *> Threads() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_threads;
+    }
+
+private:
+    void Record() const
+    {
+        QMutexLocker lock(&m_mutex);
+        m_threads << QThread::currentThread();
+    }
+    const ProcessTable &m_table;
+    WindowFinder &m_finder;
+    mutable QMutex m_mutex;
+    mutable QList<QThread *> m_threads;
+};
+
+// Whether the player can take a delete now (its process in /proc, its
+// window on the X server) is a worker's look, for a delete asked and for a
+// tick of the outbox alike: the bridge's thread makes none.
+TEST_F(OutboxTest, ThePlayerIsLookedAtByAWorkerForADeleteAndForATick)
+{
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->SaveUE4UnhandledMsg(
+        {{"id", "stored"},
+         {"cmd", "6"},
+         {"userId", "demo"},
+         {"msg_json", R"({"CMD":6,"body":{"planName":"stored"}})"}});
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_EQ(caller->OutboxCount(), 1);
+    ThreadRecordingLooks looks(processes, windows);
+    ProcessTable::SetCurrent(&looks);
+    WindowFinder::SetCurrent(&looks);
+    caller->Slot_RequestUE4ToDeleteProject("{}", "now");
+    ASSERT_TRUE(DeletesDecided());
+    ASSERT_TRUE(OutboxTicks());
+    WindowFinder::SetCurrent(&windows);
+    ProcessTable::SetCurrent(&processes);
+    EXPECT_EQ(Deletes(4), (QStringList{"now", "stored"}));
+    ASSERT_FALSE(looks.Threads().isEmpty());
+    EXPECT_FALSE(looks.Threads().contains(QThread::currentThread()));
+}
+
+// A delete is filed under the account that asked for it: a log-out before
+// the store has removed the plan, or before a worker's look has found that
+// the player is not there, leaves it under that account (for its next
+// opening), never under the empty account of nobody signed in.
+TEST_F(OutboxTest, ADeleteIsFiledUnderTheAccountThatAskedForItWhenALogOutComesFirst)
+{
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    const struct
+    {
+        const char *label;
+        bool holdsTheStore;  // else the player pool's workers (the look)
+    } rows[] = {
+        {"a log-out before the store's answer", true},
+        {"a log-out before the look's answer", false},
+    };
+    int asked = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        ASSERT_NO_FATAL_FAILURE(SignInBoth());
+        const std::string time = "2024-02-0" + std::to_string(++asked) + " 10:00:00";
+        const QString name = QString("plan %1").arg(asked);
+        Json::Value plan;
+        plan["createTime"] = time;
+        plan["planName"] = name.toStdString();
+        plan["account"] = "demo";
+        ASSERT_TRUE(store->SaveLoadedScene(plan));
+        const int before = OutboxRows().size();
+
+        std::unique_ptr<StoreWriterHold> storeHeld;
+        const auto holding = std::make_shared<QSemaphore>();
+        const auto hold = std::make_shared<QSemaphore>();
+        const int workers = PlayerReadiness::Pool()->maxThreadCount();
+        if (row.holdsTheStore) {
+            storeHeld = std::make_unique<StoreWriterHold>(store);
+            ASSERT_TRUE(storeHeld->Held());
+        } else {
+            for (int i = 0; i < workers; ++i)
+                PlayerReadiness::Pool()->start(QRunnable::create([holding, hold] {
+                    holding->release();
+                    AcquireWithin(*hold);
+                }));
+            for (int i = 0; i < workers; ++i)
+                ASSERT_TRUE(AcquireWithin(*holding));
+        }
+        // As a card deletes it; then the session ends before anything answered.
+        hub->DeleteProjectScene(QString::fromStdString(time), QString(), "{}", name);
+        if (!row.holdsTheStore) {
+            // The store has answered and the look at the player waits.
+            ASSERT_TRUE(WaitUntil([&] { return caller->DeletesUndecided() == 1; }));
+        }
+        MMSCMibSingleton<Login_DataDriver>::instance()->ClearSession();
+        MMSCMibSingleton<Login2_DataDriver>::instance()->ClearSession();
+        if (storeHeld)
+            storeHeld->Release();
+        hold->release(workers);
+
+        QList<Row> stored;
+        ASSERT_TRUE(WaitUntil([&] {
+            stored = OutboxRows();
+            return stored.size() == before + 1;
+        }));
+        EXPECT_EQ(PlanOf(stored.last()), name);
+        EXPECT_EQ(stored.last().userId, "demo");
+    }
 }
 
 TEST_F(OutboxTest, DeletingASavedPlanTellsThePlayerOrItsOutbox)
@@ -217,8 +361,8 @@ TEST_F(OutboxTest, DeletingASavedPlanTellsThePlayerOrItsOutbox)
     ASSERT_TRUE(store->QueryMyProjectScenes("demo", StringMap(), page, pages, 1, 10));
     ASSERT_EQ(page.size(), 2);
     // By row id, the two left and one that is not there, in one job: the
-    // player hears of the two removed, the first at the answer and the
-    // second after a pause, never of the missing one.
+    // player is asked about the two removed, the first at the answer and
+    // the second after a pause, never about the missing one.
     QMap<QString, int> rowidOf;
     for (const ListItemDataModel &row : page)
         rowidOf.insert(row.Get_Name(), row.Get_Id());
@@ -231,7 +375,7 @@ TEST_F(OutboxTest, DeletingASavedPlanTellsThePlayerOrItsOutbox)
     int toldAtTheAnswer = -1;
     hub->DeleteProjectScenesByRowIds(rowids, [&, answers](bool all) {
         *answers << all;
-        toldAtTheAnswer = OutboxRows().size();
+        toldAtTheAnswer = OutboxRows().size() + caller->DeletesUndecided();
     });
     ASSERT_TRUE(WaitUntil([&] { return !answers->isEmpty() && OutboxRows().size() == 3; }));
     EXPECT_EQ(*answers, QList<bool>{false}) << "a row was not there";

@@ -14,8 +14,8 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
-#include <numeric>
 
 
 namespace {
@@ -266,19 +266,82 @@ TEST_F(ReadinessTest, ReadyNeedsProcessAndWindowAndBringsTheWindowToTheFront)
     EXPECT_TRUE(caller->IsUE4ClientRunningNow());
 }
 
-TEST_F(ReadinessTest, APlayerThatNeverShowsUpIsGivenUpAfter201Polls)
+// A look of the player that takes its time: the bridge's clock moves on by
+// lookMs at each look for the window with the first title, as a busy
+// machine's looks take longer.
+class SlowLookWindowFinder : public WindowFinder
 {
-    processes.AddProgram(100, PlayerExecutableBelow(root));  // a process, but never a window
-    caller->SetUePort(0);
-    EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", true), "not up");
-    // 201 polls, each followed by its 300 ms pause: about 60.3 s.
-    EXPECT_EQ(waits.size(), 201);
-    EXPECT_EQ(waits.count(300), waits.size());
-    EXPECT_EQ(std::accumulate(waits.cbegin(), waits.cend(), 0), 60300);
-    EXPECT_TRUE(LogText().contains("[Warn]启动场景失败:Error 10000"));
-    EXPECT_TRUE(bubbles.isEmpty());
-    EXPECT_TRUE(caller->IsLoginNeeded());
-    EXPECT_FALSE(caller->IsUE4ReadyToCommunicate());
+public:
+    SlowLookWindowFinder(WindowFinder &inner, std::atomic<qint64> &clock, qint64 lookMs)
+        : m_inner(inner), m_clock(clock), m_lookMs(lookMs)
+    {
+    }
+    Handle Find(const QString &windowClass, const QString &title) override
+    {
+        if (title == QLatin1String(UE4_Caller::kWindowTitleSM5))
+            m_clock += m_lookMs;
+        return m_inner.Find(windowClass, title);
+    }
+    bool Restore(Handle window) override { return m_inner.Restore(window); }
+    bool Raise(Handle window) override { return m_inner.Raise(window); }
+
+private:
+    WindowFinder &m_inner;
+    std::atomic<qint64> &m_clock;
+    qint64 m_lookMs;
+};
+
+// The start gives up on a player that never shows up once 60 s have passed
+// on a monotonic clock since it was asked for (its first look), its polls
+// 300 ms apart: on a busy machine, where each look takes longer, fewer polls
+// are made and the give-up comes when it does on a quiet one (within one
+// poll), not after a number of polls.
+TEST_F(ReadinessTest, APlayerThatNeverShowsUpIsGivenUpAfterSixtySeconds)
+{
+    const struct
+    {
+        const char *label;
+        qint64 lookMs;
+        int polls;
+        qint64 givenUpAtMs;
+    } rows[] = {
+        // The look before the start, then each poll and its pause.
+        {"looks that take no time", 0, 200, 60000},
+        {"looks of 250 ms each", 250, 109, 250 + 109 * 550},
+        {"looks of 2 s each", 2000, 26, 2000 + 26 * 2300},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        processes = FakeProcessTable();
+        processes.AddProgram(100, PlayerExecutableBelow(root));  // a process, but never a window
+        std::atomic<qint64> clock{1000000};
+        SlowLookWindowFinder slow(windows, clock, row.lookMs);
+        WindowFinder::SetCurrent(&slow);
+        caller->SetClock([&clock] { return clock.load(); });
+        caller->SetPauseFunction([&](int ms, std::function<void()> then) {
+            waits << ms;
+            clock += ms;
+            QTimer::singleShot(0, &context, std::move(then));
+        });
+        caller->SetUePort(0);
+        caller->ResetState();
+        waits.clear();
+        bubbles.clear();
+        const qint64 pressed = clock;
+        EXPECT_EQ(StartAnswer(caller, home.path() + "/missing/Nimbrel.exe", true), "not up");
+        WindowFinder::SetCurrent(&windows);
+        caller->SetClock(nullptr);
+        // Each poll followed by its 300 ms pause, until 60 s have passed.
+        EXPECT_EQ(waits.size(), row.polls);
+        EXPECT_EQ(waits.count(300), waits.size());
+        EXPECT_EQ(clock - pressed, row.givenUpAtMs);
+        EXPECT_GE(clock - pressed, PlayerReadiness::kStartWaitMs);
+        EXPECT_LT(clock - pressed, PlayerReadiness::kStartWaitMs + PlayerReadiness::kPollWaitMs + row.lookMs);
+        EXPECT_TRUE(bubbles.isEmpty());
+        EXPECT_TRUE(caller->IsLoginNeeded());
+        EXPECT_FALSE(caller->IsUE4ReadyToCommunicate());
+    }
+    EXPECT_EQ(LogText().count("[Warn]启动场景失败:Error 10000"), 3);
 }
 
 // A player found running said its hello to an earlier run: it listens at the

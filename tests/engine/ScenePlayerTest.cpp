@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -65,7 +66,8 @@ protected:
         WriteSwitches();
         qputenv(playersim::kSwitchesVariable, QFile::encodeName(switchesFile));
         // Only this test's players: they carry its port on their command line.
-        mine = std::make_unique<ArgumentProcessTable>("-voqport=" + QByteArray::number(caller->GetListenPort()));
+        mine = std::make_unique<ArgumentProcessTable>("-voqport=" + QByteArray::number(caller->GetListenPort()),
+                                                      home.path());
         ProcessTable::SetCurrent(mine.get());
         // Who holds a socket: as /proc tells it.
         SocketOwnerTable::SetCurrent(nullptr);
@@ -274,14 +276,21 @@ TEST_F(ScenePlayerTest, APlayerWithTheSm4TitleCountsAndOneWithoutAWindowIsGivenU
     switches.sm4Title = false;
     switches.window = false;
     WriteSwitches();
+    // The bound is 60 s of the bridge's clock, which each pause moves on by
+    // its length here: 200 polls.
     int polls = 0;
-    caller->SetPauseFunction([&](int, std::function<void()> then) {
+    std::atomic<qint64> clock{0};
+    caller->SetClock([&clock] { return clock.load(); });
+    caller->SetPauseFunction([&](int ms, std::function<void()> then) {
         ++polls;
+        clock += ms;
         QTimer::singleShot(5, &context, std::move(then));
     });
     caller->ResetState();
     EXPECT_EQ(StartAnswer(caller, program, true), "not up");
-    EXPECT_EQ(polls, 201);
+    caller->SetClock(nullptr);
+    EXPECT_EQ(polls, 200);
+    EXPECT_EQ(clock, 60000);
     EXPECT_EQ(mine->PidsNamed("Nimbrel-Win32-Shipping").size(), 1);
     EXPECT_TRUE(LogText().contains("启动场景失败:Error 10000"));
 }

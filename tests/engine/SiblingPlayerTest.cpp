@@ -7,7 +7,6 @@
 
 #include "app/FileLogger.h"
 #include "app/ServerConfig.h"
-#include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/records/ListItemDataModel.h"
 #include "drivers/scenes/Voq_VR_DataDriver.h"
@@ -56,6 +55,7 @@ protected:
     {
         tool->DropOpening();
         tool->SetPauseFunction(nullptr);
+        tool->SetClock(nullptr);
         tool->DatagramTrust().SetClock(nullptr);
         BridgeTest::TearDown();
     }
@@ -478,6 +478,8 @@ TEST_F(SiblingPlayerTest, APlansMaterialsAreCountedInTheResourceFolders)
 TEST_F(SiblingPlayerTest, DeletesWaitInTheOutboxUnderTheirOwnCommand)
 {
     tool->Slot_RequestUE4ToDeleteProject(R"({"id":1})", "客厅方案");
+    // A worker looks at the player first.
+    ASSERT_TRUE(WaitUntil([&] { return tool->DeletesUndecided() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(fake.received.isEmpty());
     // Stored by the store's writer.
@@ -494,6 +496,7 @@ TEST_F(SiblingPlayerTest, DeletesWaitInTheOutboxUnderTheirOwnCommand)
     ASSERT_TRUE(WaitUntil([&] { return !tool->IsOutboxLoading(); }));
     tool->HandleOneQueuedMsg();
     ASSERT_TRUE(fake.WaitFor(1));
+    ASSERT_TRUE(WaitUntil([&] { return !tool->IsOutboxLooking(); }));
     const Json::Value sent = Parse(fake.received.at(0));
     EXPECT_EQ(sent["CMD"].asInt(), 109);
     EXPECT_EQ(sent["body"]["planName"].asString(), Utf8("客厅方案"));
@@ -559,7 +562,8 @@ protected:
     {
         if (mine)
             mine->TerminateAll();
-        mine = std::make_unique<ArgumentProcessTable>("-VRClient=" + QByteArray::number(tool->GetListenPort()));
+        mine = std::make_unique<ArgumentProcessTable>("-VRClient=" + QByteArray::number(tool->GetListenPort()),
+                                                      home.path());
         ProcessTable::SetCurrent(mine.get());
     }
 
@@ -653,17 +657,23 @@ TEST_F(SiblingPlayerRunTest, AForgedHelloAndAForgedPlanFromAnotherSocketChangeNo
 {
     ASSERT_TRUE(OpenProject());
     ASSERT_TRUE(WaitUntil([&] { return tool->IsUE4ReadyToCommunicate(); }));
-    // What the player got so far; nothing more may follow.
+    // Everything of the opening has come and gone: the player got the
+    // opening's login and load and the hello's own login (which may come
+    // last), and the bridge handled the player's hello and its answer to the
+    // test (either may make it ready). Nothing more may follow.
     QList<QByteArray> before;
     ASSERT_TRUE(WaitUntil([&] {
         before = playersim::ReadDatagrams(log);
+        int logins = 0;
+        bool loaded = false;
         for (const QByteArray &d : before) {
-            if (Parse(d)["CMD"].asInt() == 104)
-                return true;
+            const int cmd = Parse(d)["CMD"].asInt();
+            logins += cmd == 103 ? 1 : 0;
+            loaded = loaded || cmd == 104;
         }
-        return false;
+        return loaded && logins == 2;
     }));
-    ThisWidgetCommon::WaitMs(200);  // the hello's own login, when it comes late
+    ASSERT_TRUE(WaitUntil([&] { return LogText().count("$$$recv=") >= 2 && tool->DatagramsUnjudged() == 0; }));
     before = playersim::ReadDatagrams(log);
     tool->ResetState();
 

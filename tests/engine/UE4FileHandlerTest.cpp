@@ -1244,6 +1244,51 @@ private:
     static inline QtMessageHandler s_old = nullptr;
 };
 
+// The unpacking's verdict is traced once, from the whole run (its exit code
+// and its complete output): a piece of its output says nothing of its end,
+// so a successful install prints no failure, and a failed one prints one.
+TEST_F(InstallTest, AnUnpacksVerdictIsTracedOnceFromTheWholeRun)
+{
+    DebugTraces traces;
+    const auto since = [](int from, const char *text) { return DebugTraces::Taken().mid(from).count(text); };
+    const char kFail[] = "Fail:解密解压失败";
+    const char kSucc[] = "Succ:解密解压已完成";
+
+    // The output as it arrives, in pieces without the success text.
+    int from = DebugTraces::Taken().size();
+    {
+        InstallOwner owner;
+        auto *handler = new UE4FileHandler(&owner, 20);
+        for (const char *piece : {"\n7-Zip (z) 22.01 (x64)\n", "Extracting archive: scene_20_v1.voqvr\n--\n",
+                                  "Path = scene_20_v1.voqvr\nType = 7z\n", "Everything is Ok\n"})
+            handler->slot_CalledProcessLog(QString::fromLatin1(piece));
+    }
+    EXPECT_EQ(since(from, kFail), 0);
+    EXPECT_EQ(since(from, kSucc), 0);
+
+    const struct
+    {
+        const char *label;
+        int sceneId;
+        bool damaged;
+    } rows[] = {{"a whole package", 22, false}, {"a damaged package", 23, true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        const QString name = QString("scene_%1_v1.voqvr").arg(row.sceneId);
+        const QString package = root + name;
+        ASSERT_TRUE(ScenePackageBuilder::Scene(name.toStdString(), Phrase()).Build(package.toStdString()));
+        if (row.damaged)
+            Damage(package);
+        RecordOwnScenePackage(row.sceneId, name);
+        from = DebugTraces::Taken().size();
+        bool atOnce = true;
+        EXPECT_EQ(Install(row.sceneId, "http://127.0.0.1/" + name, &atOnce),
+                  (QList<QPair<int, bool>>{qMakePair(row.sceneId, !row.damaged)}));
+        EXPECT_EQ(since(from, kFail), row.damaged ? 1 : 0);
+        EXPECT_EQ(since(from, kSucc), row.damaged ? 0 : 1);
+    }
+}
+
 // The window waits not even for the installers' start: a pool thread,
 // held here, starts them once it is free.
 TEST_F(EngineFolderTest, FirstRunReturnsBeforeTheInstallersStart)

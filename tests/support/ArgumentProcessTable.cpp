@@ -1,15 +1,28 @@
 #include "support/ArgumentProcessTable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-ArgumentProcessTable::ArgumentProcessTable(const QByteArray &argument) : m_argument(argument)
+ArgumentProcessTable::ArgumentProcessTable(const QByteArray &argument, const QString &executablesBelow)
+    : m_argument(argument)
 {
+    // The system names an executable with every link resolved.
+    if (!executablesBelow.isEmpty()) {
+        const QString resolved = QFileInfo(executablesBelow).canonicalFilePath();
+        m_below = (resolved.isEmpty() ? QDir::cleanPath(executablesBelow) : resolved) + QLatin1Char('/');
+    }
     QList<ProcessEntry> all;
     m_proc.Snapshot(all);
     for (const ProcessEntry &p : all) {
-        if (Carries(p.pid))
+        if (Candidate(p) && Carries(p.pid))
             m_before << Identity(p.pid);
     }
+}
+
+bool ArgumentProcessTable::Candidate(const ProcessEntry &process) const
+{
+    return m_below.isEmpty() || QFile::decodeName(process.exePath).startsWith(m_below);
 }
 
 QByteArray ArgumentProcessTable::Identity(qint64 pid)
@@ -40,7 +53,7 @@ bool ArgumentProcessTable::Snapshot(QList<ProcessEntry> &out) const
     if (!m_proc.Snapshot(all))
         return false;
     for (const ProcessEntry &p : all) {
-        if (Carries(p.pid))
+        if (Candidate(p) && Carries(p.pid))
             out.append(p);
     }
     return true;

@@ -39,8 +39,9 @@ inline QString SlowDiskPreload(const QString &library)
 // disk whose every call of the kinds named (VOQ_SLOW_DISK_CALLS; the
 // metadata calls stat, access, mkdir and readlink unless said) below folder
 // waits delayMs milliseconds once the copy lets the slow disk start
-// (VOQ_SLOW_DISK_HELD). The copy's temporary files lie below folder too. It
-// prints its findings as "result <key>=<value>" lines, read back by Value.
+// (VOQ_SLOW_DISK_HELD), and below alsoUnder (colon separated; "/proc", say)
+// when given. The copy's temporary files lie below folder too. It prints its
+// findings as "result <key>=<value>" lines, read back by Value.
 struct SlowDiskCopyRun
 {
     bool ended = false;
@@ -58,7 +59,7 @@ struct SlowDiskCopyRun
 inline SlowDiskCopyRun RunCopyOnSlowDisk(const QString &library, const QString &folder, const char *childSwitch,
                                          const QString &childFilter,
                                          const QString &calls = QStringLiteral("stat,access,mkdir,readlink"),
-                                         int delayMs = 3)
+                                         int delayMs = 3, const QString &alsoUnder = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(childSwitch, "1");
@@ -67,7 +68,7 @@ inline SlowDiskCopyRun RunCopyOnSlowDisk(const QString &library, const QString &
     env.insert("VOQ_SLOW_DISK_HELD", "1");
     env.insert("VOQ_SLOW_DISK_CALLS", calls);
     env.insert("VOQ_SLOW_DISK_MS", QString::number(delayMs));
-    env.insert("VOQ_SLOW_DISK_UNDER", folder);
+    env.insert("VOQ_SLOW_DISK_UNDER", alsoUnder.isEmpty() ? folder : folder + QLatin1Char(':') + alsoUnder);
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

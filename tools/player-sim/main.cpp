@@ -176,6 +176,11 @@ int RunPlayer(int argc, char **argv, const playersim::Switches &switches, bool s
     if (switches.window) {
         // The window must be on the X display, whatever the caller's own Qt uses.
         qputenv("QT_QPA_PLATFORM", "xcb");
+        // The player talks to no session bus. Without one named, the bus
+        // library forks a copy of this process to start one (dbus-launch),
+        // and for that moment a look at the processes finds two players.
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
         app = std::make_unique<QApplication>(argc, argv);
         // The class part of the window's WM_CLASS.
         QCoreApplication::setApplicationName(QStringLiteral("UnrealWindow"));

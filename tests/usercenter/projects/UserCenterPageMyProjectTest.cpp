@@ -324,6 +324,8 @@ TEST_F(ProjectPageTest, ProjectCardsPagesCoversAndPackageState)
         SCOPED_TRACE(c.id);
         auto *card = ProjectCard(c.id);
         ASSERT_NE(card, nullptr);
+        // A worker looks for the package; the card shows its state then.
+        ASSERT_TRUE(WaitUntil([&] { return card->DownloadStateKnown(); }));
         EXPECT_EQ(card->DownloadButton()->isVisibleTo(card), c.downloadShown);
         EXPECT_EQ(card->ProgressBar()->isVisibleTo(card), c.downloadShown);
         EXPECT_EQ(card->DefaultCover()->isVisibleTo(card), c.defaultCover);

@@ -75,21 +75,33 @@ void MyProjectPageCustomGroups_RowItem::SetItemData(int position, const ListItem
     // The project cards show the large cover area only.
     CreatePicture()->hide();
     CoverArea()->show();
-    RefreshDownloadState();
     task_key = QString("FR_%1").arg(ThisJsonCommon::GetInt(project_record, "id"));
+    RefreshDownloadState();
     if (Downloads()->Contains(task_key))
         DownloadProject();
-    else
-        RefreshDownloadState();
 }
 
-bool MyProjectPageCustomGroups_RowItem::RefreshDownloadState()
+void MyProjectPageCustomGroups_RowItem::RefreshDownloadState()
 {
+    // Neither is offered until the answer says whether the package is there.
+    RenameButton()->hide();
+    progress_bar->hide();
+    const quint64 look = ++m_pakLooks;
     const int id = ThisJsonCommon::GetInt(project_record, "id");
-    const bool downloaded = id > 0 && MMSCMibSingleton<VRFrandle_Caller>::instance()->GetProjectPakPath(id);
-    RenameButton()->setVisible(!downloaded);
-    progress_bar->setVisible(!downloaded);
-    return downloaded;
+    if (id <= 0) {
+        m_pakLooksAnswered = look;
+        RenameButton()->show();
+        progress_bar->show();
+        return;
+    }
+    // The tool's cache folder may lie on a slow disk: a worker looks.
+    MMSCMibSingleton<VRFrandle_Caller>::instance()->LookForProjectPak(this, id, [this, look](bool downloaded) {
+        if (look != m_pakLooks)
+            return;
+        m_pakLooksAnswered = look;
+        RenameButton()->setVisible(!downloaded);
+        progress_bar->setVisible(!downloaded);
+    });
 }
 
 void MyProjectPageCustomGroups_RowItem::SetProgressPaused(bool paused)

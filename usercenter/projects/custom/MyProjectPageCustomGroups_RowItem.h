@@ -25,9 +25,12 @@ public:
     ~MyProjectPageCustomGroups_RowItem() override;
 
     void SetItemData(int position, const ListItemDataModel &item);
-    // Whether the package is in the tool's cache; the download button and the
-    // bar show only while it is not.
-    bool RefreshDownloadState();
+    // Asks a worker whether the package is in the tool's cache; once the
+    // answer of the newest ask comes, the download button and the bar show
+    // only while it is not (both hidden until then, unless a download runs).
+    void RefreshDownloadState();
+    // The newest ask has been answered.
+    bool DownloadStateKnown() const { return m_pakLooks == m_pakLooksAnswered; }
     void SetProgressPaused(bool paused);
     // The package of the project: started, or the bar attached to the running download.
     void DownloadProject();
@@ -55,4 +58,6 @@ private:
     AloneDownloaderWithProgress *downloader = nullptr;
     QProgressBar *progress_bar = nullptr;
     QString task_key;
+    quint64 m_pakLooks = 0;          // asked
+    quint64 m_pakLooksAnswered = 0;  // the newest whose answer came
 };
