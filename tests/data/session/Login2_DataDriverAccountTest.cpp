@@ -519,8 +519,9 @@ TEST_F(AccountTest, AvatarUploadReloadsBothAvatars)
     ASSERT_EQ(page.size(), 1);
     EXPECT_TRUE(page[0].startsWith(QString::fromStdString(server->origin()) + "/static/avatar/1001_"));
     EXPECT_EQ(ReloadsOf("TopBar/Avatar"), page);
-    // The session's own address is not changed by the upload.
-    EXPECT_EQ(l2->GetAvatar(), QString::fromStdString(server->origin()) + "/static/avatar/1001.png");
+    // The session keeps the new address: the account's own avatar is the one
+    // shown again after a page is made anew.
+    EXPECT_EQ(l2->GetAvatar(), page[0]);
 
     // A missing file sends nothing and does not wait for an end.
     server->sim().clearRequests();
