@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramEndBudget.h"
+#include "app/SessionCopy.h"
 #include "app/helpers/ThisSystemCommon.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,9 @@ public:
     {
         using Result = std::decay_t<decltype(job())>;
         auto *answer = new Answer<Result, Done>(context, std::move(done));
-        post([gate = answer->Gate(), job]() mutable {
+        // The job reads the session it was posted in (SessionCopy).
+        post([gate = answer->Gate(), job, session = SessionCopy::Take()]() mutable {
+            const SessionCopy::Scope sessionScope(session);
             // A job that throws hands back an empty result instead of ending the program.
             Result result{};
             ThisSystemCommon::RunCaught("OffThreadJob", [&] { result = job(); });

@@ -1,6 +1,7 @@
 #include "app/SerialExecutor.h"
 
 #include "app/FileLogger.h"
+#include "app/SessionCopy.h"
 #include "app/helpers/ThisSystemCommon.h"
 
 #include <QString>
@@ -56,12 +57,17 @@ SerialExecutor::~SerialExecutor()
 bool SerialExecutor::Post(std::function<void()> job)
 {
     int dropped = 0;
+    // The job reads the session it was posted in (SessionCopy).
+    SessionCopy::Values session = SessionCopy::Take();
     {
         const std::lock_guard<std::mutex> lock(d->mutex);
         if (d->ended) {
             dropped = ++d->droppedAfterEnd;
         } else {
-            d->jobs.push_back(std::move(job));
+            d->jobs.push_back([job = std::move(job), session = std::move(session)] {
+                const SessionCopy::Scope sessionScope(session);
+                job();
+            });
             ++d->posted;
         }
     }

@@ -50,7 +50,10 @@
 //      its longest stall, where the GUI thread was in it (its stack every
 //      10 ms) and the GUI thread's file calls the slow disk delayed (there
 //      should be none), each named by the chain of functions that made it
-//      (bench/support/CallChains.h);
+//      (bench/support/CallChains.h). The sign-in's moment also times the
+//      library's first page from the stand-in's answer to its list to its
+//      cards on the screen (a target: within 3 s) and says when its first
+//      picture was asked for;
 //   5. a package of many small files unpacked through the 7-Zip wrapper
 //      (the listing is read and every entry checked before unpacking);
 //   6. the grid's page 2 pressed on its page bar with a cold picture cache:
@@ -347,6 +350,38 @@ std::vector<bench::DiskCall> g_measuredCalls;
 std::vector<bench::DiskCall> g_callsBetween;
 // Measure takes the GUI thread's stacks in its stalls (the whole use does).
 bool g_withStacks = false;
+
+// The library's first page after the sign-in, as the stand-in saw it: when it
+// answered the page's list (the first list of page 1 once watched) and when
+// the first scene picture was asked for after it (bench::Now(), -1: not yet).
+// Set by the stand-in's threads as each answer is written.
+std::atomic<bool> g_watchLibraryList{false};
+std::atomic<double> g_libraryListAnsweredAt{-1};
+std::atomic<double> g_firstPictureAskedAt{-1};
+
+void WatchLibraryList(sim::PlatformSim &server)
+{
+    sim::PlatformSim *sim = &server;
+    server.server().set_logger([sim](const httplib::Request &request, const httplib::Response &) {
+        if (!g_watchLibraryList.load())
+            return;
+        const auto endsWith = [&request](const std::string &tail) {
+            return request.path.size() > tail.size()
+                   && request.path.compare(request.path.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (g_libraryListAnsweredAt.load() < 0) {
+            // The form as the stand-in recorded it (the logger sees no body).
+            if (!endsWith("/sceneList"))
+                return;
+            const std::vector<sim::RecordedRequest> lists = sim->requestsTo(request.path);
+            if (!lists.empty() && lists.back().param("currentPage") == "1" && lists.back().param("loginId") != "0")
+                g_libraryListAnsweredAt = bench::Now();
+            return;
+        }
+        if (g_firstPictureAskedAt.load() < 0 && (endsWith(".jpg") || endsWith(".png")))
+            g_firstPictureAskedAt = bench::Now();
+    });
+}
 
 bench::Stalls Measure(const std::function<bool()> &start, const std::function<bool()> &done, bool *started,
                       qint64 limitMs = 20 * 60 * 1000, const std::function<double()> &countFrom = {})
@@ -800,16 +835,29 @@ private:
             return false;
 
         const auto signedIn = Settled();
+        double pressedAt = -1;
+        double cardsAt = -1;
         if (!Step(
                 "the sign-in: the account and the password typed, 登录 pressed, to the library's first page",
                 [&] {
-                    return m_program.windows.Type(login->accountEdit(), QString::fromLatin1(bench::SignedInProgram::Account()))
-                           && m_program.windows.Type(login->passwordEdit(),
-                                                     QString::fromLatin1(bench::SignedInProgram::Password()))
-                           && m_program.Click(login->loginButton());
+                    const bool typed =
+                        m_program.windows.Type(login->accountEdit(), QString::fromLatin1(bench::SignedInProgram::Account()))
+                        && m_program.windows.Type(login->passwordEdit(),
+                                                  QString::fromLatin1(bench::SignedInProgram::Password()));
+                    pressedAt = bench::Now();
+                    g_watchLibraryList = true;
+                    return typed && m_program.Click(login->loginButton());
                 },
-                [&] { return m_program.windows.LibraryShown() && signedIn(); }, 180000)
+                [&] {
+                    if (cardsAt < 0 && g_libraryListAnsweredAt.load() >= 0 && CardsShown())
+                        cardsAt = bench::Now();
+                    return m_program.windows.LibraryShown() && signedIn();
+                },
+                180000)
             || !SlowFoldersHoldTheProgramsFiles())
+            return false;
+        g_watchLibraryList = false;
+        if (!CardsAfterTheListsAnswer(pressedAt, cardsAt))
             return false;
 
         PageVRSceneLibListView *grid = m_program.Grid();
@@ -873,6 +921,38 @@ private:
         return Step(
             "back to the scene library from the title bar", [&] { return m_program.Click(bar->tab(319)); },
             [&] { return m_program.windows.LibraryShown() && libraryShown(); }, 60000);
+    }
+
+    // The library's page of cards on the screen (the spares made ahead are
+    // hidden and in no page).
+    bool CardsShown() const
+    {
+        const QList<PageVRSceneLibListView_RowItem *> cards = m_program.windows.Cards();
+        return !cards.isEmpty() && std::all_of(cards.begin(), cards.end(), [](PageVRSceneLibListView_RowItem *card) {
+                   return card->isVisible();
+               });
+    }
+
+    // How long the library's first page of cards took after the stand-in
+    // answered its list (a target: within 3 s, beside the first sign-in's
+    // copy of the player), and when its first picture was asked for.
+    bool CardsAfterTheListsAnswer(double pressedAt, double cardsAt)
+    {
+        const double answeredAt = g_libraryListAnsweredAt.load();
+        const double pictureAt = g_firstPictureAskedAt.load();
+        if (answeredAt < 0 || cardsAt < 0) {
+            std::fprintf(stderr, "the library's list was not seen answered, or its cards not shown\n");
+            return false;
+        }
+        std::printf("    (the library's first page: its list answered %.2f s after 登录; its cards shown %.2f s after "
+                    "that answer; its first picture asked for %s)\n",
+                    answeredAt - pressedAt, cardsAt - answeredAt,
+                    pictureAt < 0 ? "never"
+                                  : (QString::number(pictureAt - answeredAt, 'f', 2) + " s after it").toUtf8().constData());
+        std::fflush(stdout);
+        m_targets.AtMost("a slow disk, the library's first cards after its list's answer", cardsAt - answeredAt, 3,
+                         "s");
+        return true;
     }
 
     // The user data folder and the download folder lie in the slow folder.
@@ -1503,6 +1583,7 @@ int main(int argc, char **argv)
         }
     }
     PutLargeCovers(server, onSale);
+    WatchLibraryList(server);
     if (!server.start(0))
         return 1;
     // Ten cards' pictures at once: see ListenBacklog.h.

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The thread run: installs what is missing, builds the data, store and app
-# test programs (test_data, test_store, test_app) and what they link with
-# ThreadSanitizer into ./build-threads (or $VOQ_THREADS_BUILD_DIR), and runs
+# The thread run: installs what is missing, builds the data, store, app,
+# user centre and widget test programs (test_data, test_store, test_app,
+# test_usercenter, test_widgets: the transport, the store's workers, the
+# start-up, the user centre's pages and the list framework's loads) and what
+# they link with ThreadSanitizer into ./build-threads (or
+# $VOQ_THREADS_BUILD_DIR), and runs
 # each once whole, in shuffled order, beside the run's own check
 # (thread_run_sees_races: races it must report, orders it must see). Exits
 # non-zero when a test fails or ThreadSanitizer reports anything in any
@@ -12,12 +15,12 @@
 #   test-threads.sh [FOLDER ...]
 #
 # With test folders named (store data ...), only their programs are built
-# and run; without, the three above.
+# and run; without, the five above.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VOQ_THREADS_BUILD_DIR:-$root/build-threads}"
 folders=("$@")
-[ ${#folders[@]} -gt 0 ] || folders=(data store app)
+[ ${#folders[@]} -gt 0 ] || folders=(data store app usercenter widgets)
 programs=()
 for folder in "${folders[@]}"; do programs+=("test_$folder"); done
 pattern="$(IFS='|'; echo "${programs[*]}")"

@@ -286,10 +286,13 @@ void Cache_DataDriver::ApplyLocalScenes(const QMap<int, ItemDataModel> &local, c
         QMutexLocker guard(&m_loadedScenesMutex);
         m_loadedScenes = local;
     }
-    // The stored scenes go over the server's records the request cached.
-    QMutexLocker guard(&m_itemsMutex);
-    for (auto it = cached.constBegin(); it != cached.constEnd(); ++it)
-        m_items.insert(it.key(), it.value());
+    {
+        // The stored scenes go over the server's records the request cached.
+        QMutexLocker guard(&m_itemsMutex);
+        for (auto it = cached.constBegin(); it != cached.constEnd(); ++it)
+            m_items.insert(it.key(), it.value());
+    }
+    emit signal_LoadedScenesApplied();
 }
 
 bool Cache_DataDriver::IsCurrentLoad(quint64 load, int userId) const

@@ -163,6 +163,9 @@ public:
     int GetIntValue(int key);
 
 signals:
+    // The user's downloaded scenes were set from the store (a sign-in's
+    // load): cards made before take their downloaded state from them.
+    void signal_LoadedScenesApplied();
     void signal_DeleteDownloadingProjectId(int _pid);
     void signal_DeleteUploadingComponentId(int _cid);
 

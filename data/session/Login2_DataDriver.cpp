@@ -2,6 +2,7 @@
 #include "data/session/SessionSecrets.h"
 
 #include "app/AppPaths.h"
+#include "app/SessionCopy.h"
 #include "app/FileLogger.h"
 #include "app/ApiPaths.h"
 #include "app/helpers/Md5Digest.h"
@@ -20,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 
 #include <cstring>
@@ -107,6 +109,7 @@ bool Login2_DataDriver::DoLogin(const QString &account, const QString &password)
 {
     m_account = account;
     m_password = password;
+    PublishSession();
     const QString form = "username=" + ThisStringCommon::PercentEncode(account) + "&password="
                          + ThisStringCommon::PercentEncode(password) + "&from=10" + "&token=" + MakeLoginToken(account);
     m_loginCookies.clear();
@@ -145,6 +148,7 @@ bool Login2_DataDriver::DoLogin(const QString &account, const QString &password)
     m_cloudIdentityTag = cloudIdentityTag;
     m_loginLogId = loginLogId;
     m_token = MakeLoginToken(name);
+    PublishSession();
     // Half of a sign-in: the platform may still refuse it (a seat another
     // computer holds), so this says only what the account service did.
     LogInfo(QStringLiteral("Login2_DataDriver::DoLogin:%1 accepted by the account service (user %2)")
@@ -170,6 +174,50 @@ void Login2_DataDriver::ClearSession()
     m_lastLoginSourceType = 0;
     m_bonusPoints.clear();
     m_secretsBeingSent.clear();
+    PublishSession();
+}
+
+void Login2_DataDriver::PublishSession() const
+{
+    SessionCopy::Publish([this](SessionValues &values) {
+        values.userId = m_id;
+        values.account = m_account;
+        values.token = m_token;
+        values.password = m_password;
+    });
+}
+
+bool Login2_DataDriver::OnOwnThread() const
+{
+    return QThread::currentThread() == thread();
+}
+
+QString Login2_DataDriver::GetAccount() const
+{
+    if (const SessionValues *job = SessionCopy::OfRunningJob())
+        return job->account;
+    return OnOwnThread() ? m_account : SessionCopy::Published()->account;
+}
+
+QString Login2_DataDriver::GetPassword() const
+{
+    if (const SessionValues *job = SessionCopy::OfRunningJob())
+        return job->password;
+    return OnOwnThread() ? m_password : SessionCopy::Published()->password;
+}
+
+QString Login2_DataDriver::GetToken() const
+{
+    if (const SessionValues *job = SessionCopy::OfRunningJob())
+        return job->token;
+    return OnOwnThread() ? m_token : SessionCopy::Published()->token;
+}
+
+int Login2_DataDriver::GetUserId() const
+{
+    if (const SessionValues *job = SessionCopy::OfRunningJob())
+        return job->userId;
+    return OnOwnThread() ? m_id : SessionCopy::Published()->userId;
 }
 
 QString Login2_DataDriver::MakeWebLoginUrl(const QString &redirectUrl) const
@@ -385,6 +433,7 @@ bool Login2_DataDriver::APIChangePassword(const QString &oldPassword, const QStr
         return false;
     }
     m_password = newPassword;
+    PublishSession();
     RememberChangedPassword(m_account, m_password);
     Hub()->Slot_show_msg_notice(QStringLiteral("密码修改成功"), true);
     return true;

@@ -20,8 +20,9 @@ class QTimerEvent;
 // scene). One instance, reached through MMSCMibSingleton<Login2_DataDriver>.
 //
 // DoLogin runs on the login window's worker thread; everything else on the
-// GUI thread. The session fields carry no lock: nobody reads them while a
-// login is under way.
+// GUI thread. The session fields carry no lock: nobody on those threads reads
+// them while a login is under way. Jobs on other threads read the copy they
+// were posted with (see the getters).
 class Login2_DataDriver : public QObject, public DataDriver, public MMSCMibSingleton<Login2_DataDriver>
 {
     Q_OBJECT
@@ -80,15 +81,19 @@ public:
     bool APIPayForScene(int sceneId, const QString &sceneName, bool &success, bool &needPay, QString &message);
 
     // ---- getters ----
-    QString GetAccount() const { return m_account; }
-    QString GetPassword() const { return m_password; }
+    // The user's id, account, password and token: on a job's thread the
+    // job's copy, taken when it was posted (SessionCopy); on the driver's
+    // own thread the session itself; on any other thread the session as
+    // last published, never the fields being changed.
+    QString GetAccount() const;
+    QString GetPassword() const;
     bool IsLoggedIn() const { return m_loggedIn; }
-    QString GetToken() const { return m_token; }
+    QString GetToken() const;
     // The last error; a leading "<number other than 0>:" is dropped.
     QString GetLastError() const;
     Json::Value GetBindReply() const { return m_bindReply; }
     QString GetUserName() const { return m_userName; }
-    int GetUserId() const { return m_id; }
+    int GetUserId() const;
     QString GetAvatar() const { return m_avatar; }
     QString GetName() const { return m_name; }
     QString GetMobile() const { return m_mobile; }
@@ -121,6 +126,10 @@ private:
     // may echo them under any name, its plain status "code" among them.
     void KnowSecretsBeingSent(const QStringList &secrets);
     void LogBadReply(const QString &label, const QString &reply) const;
+    // After each change of the id, account, password or token: what jobs
+    // posted from then on take.
+    void PublishSession() const;
+    bool OnOwnThread() const;
 
     QString m_account;
     QString m_password;

@@ -3,6 +3,7 @@
 
 #include "app/ApiPaths.h"
 #include "app/AppPaths.h"
+#include "app/SessionCopy.h"
 #include "app/FileLogger.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/ThisJsonCommon.h"
@@ -12,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QThread>
 #include <QTimerEvent>
 
 namespace {
@@ -43,12 +45,41 @@ Login_DataDriver::Login_DataDriver()
 {
     connect(this, &Login_DataDriver::signal_relogin_start, this, &Login_DataDriver::slot_relogin_execute,
             Qt::QueuedConnection);
+    PublishSession();
+}
+
+void Login_DataDriver::PublishSession() const
+{
+    SessionCopy::Publish([this](SessionValues &values) {
+        values.restToken = m_token;
+        values.restPassword = m_password;
+    });
+}
+
+bool Login_DataDriver::OnOwnThread() const
+{
+    return QThread::currentThread() == thread();
+}
+
+QString Login_DataDriver::GetToken() const
+{
+    if (const SessionValues *job = SessionCopy::OfRunningJob())
+        return job->restToken;
+    return OnOwnThread() ? m_token : SessionCopy::Published()->restToken;
+}
+
+QString Login_DataDriver::GetPassword() const
+{
+    if (const SessionValues *job = SessionCopy::OfRunningJob())
+        return job->restPassword;
+    return OnOwnThread() ? m_password : SessionCopy::Published()->restPassword;
 }
 
 bool Login_DataDriver::DoLogin(const QString &name, const QString &password)
 {
     m_name = name;
     m_password = password;
+    PublishSession();
     m_machineCode = PK_IPANDMAC().GetMachineCode();
     const QString form = "name=" + ThisStringCommon::PercentEncode(name)
                          + "&password=" + ThisStringCommon::PercentEncode(password) + "&login_code=" + m_machineCode;
@@ -78,6 +109,7 @@ bool Login_DataDriver::DoLogin(const QString &name, const QString &password)
         m_loggedIn = true;
         m_onlineLogin = true;
         m_token = token;
+        PublishSession();
         m_nickname = nickname;
         m_bid = bid;
         LogInfo(QStringLiteral("Login_DataDriver::DoLogin:%1 signed in to the platform").arg(name));
@@ -93,6 +125,7 @@ bool Login_DataDriver::DoLogin(const QString &name, const QString &password)
         m_infoText = ThisJsonCommon::ToText(ThisJsonCommon::Member(root, "info"));
     m_loggedIn = false;
     m_token.clear();
+    PublishSession();
     LogWarn("@Login_DataDriver::DoLogin error:" + MaskForLog(m_infoText));
     return false;
 }
@@ -113,6 +146,7 @@ void Login_DataDriver::ClearSession()
     m_bid = 0;
     m_uploadAllowed = false;
     m_reloginTimer = 0;  // the timer itself keeps running, as before
+    PublishSession();
 }
 
 bool Login_DataDriver::APIGetOnlineUsers()

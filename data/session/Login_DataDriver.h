@@ -56,10 +56,13 @@ public:
     bool IsLoggingIn() const { return m_loggingIn; }
     bool IsLoggedIn() const { return m_loggedIn; }
     bool IsOnlineLogin() const { return m_onlineLogin; }
-    QString GetToken() const { return m_token; }
+    // The token and password: on a job's thread the job's copy, taken when
+    // it was posted (SessionCopy); on the driver's own thread the session
+    // itself; on any other thread the session as last published.
+    QString GetToken() const;
     QString GetInfoText() const { return m_infoText; }
     QString GetUserName() const { return m_nickname; }
-    QString GetPassword() const { return m_password; }
+    QString GetPassword() const;
     int GetOnlineUserCount() const { return m_usersOnline; }
     bool IsKickedOut() const { return m_kickedOut; }
     int GetBid() const { return m_bid; }
@@ -86,6 +89,10 @@ protected:
 
 private:
     QString MaskForLog(const QString &text) const;
+    // After each change of the token or the password: what jobs posted from
+    // then on take.
+    void PublishSession() const;
+    bool OnOwnThread() const;
 
     QString m_name;
     QString m_password;

@@ -2,6 +2,7 @@
 
 #include "app/MMSCMibSingleton.h"
 #include "app/ServerConfig.h"
+#include "app/SessionCopy.h"
 #include "app/helpers/ThisLogCommon.h"
 #include "data/net/DataDriver.h"
 #include "data/session/Login2_DataDriver.h"
@@ -18,6 +19,13 @@ QStringList Known()
         known << login->GetPassword() << login->GetToken();
     if (const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::existing())
         known << account->GetPassword() << account->GetToken();
+    // A job's line may carry the secrets of the session it was posted for
+    // or of the one signed in now: both are masked.
+    const SessionCopy::Values published = SessionCopy::Published();
+    for (const SessionValues *values : {SessionCopy::OfRunningJob(), published.get()}) {
+        if (values)
+            known << values->password << values->token << values->restPassword << values->restToken;
+    }
     for (const std::string &setting :
          {ServerConfig::ModelArchivePassword(), ServerConfig::ScenePackagePassphrase(), ServerConfig::FrandleSignTag(),
           ServerConfig::LoginClientTag(), ServerConfig::ModelDownloadTag()})

@@ -69,15 +69,35 @@ void VRSceneListViewBase_ViewTable::build_rows()
     BuildRows();
 }
 
+namespace {
+
+// Whether the load of this thread has handed its rows over (HandRowsOver).
+thread_local bool t_rowsHandedOver = false;
+
+} // namespace
+
 void VRSceneListViewBase_ViewTable::LoadPageInThread(int)
 {
     // Held by the load from here; LoadPageData may release it for its request.
     const std::shared_ptr<ListLoadGate> gate = load_gate();
+    t_rowsHandedOver = false;
     UiDriverManager::ApiStartLoading();
     LoadPageData();
+    if (t_rowsHandedOver)
+        return;
     // Every start is matched by a close, also when the view went meanwhile.
     UiDriverManager::ApiCloseLoading();
     if (gate->IsOpen())
+        request_reload();
+}
+
+void VRSceneListViewBase_ViewTable::HandRowsOver()
+{
+    if (t_rowsHandedOver)
+        return;
+    t_rowsHandedOver = true;
+    UiDriverManager::ApiCloseLoading();
+    if (load_gate()->IsOpen())
         request_reload();
 }
 

@@ -74,8 +74,14 @@ public slots:
     void Slot_SelectPageChanged(int type, int page);
 
 protected:
-    // Worker thread: the mask, LoadPageData, the mask again, the build request.
+    // Worker thread: the mask, LoadPageData, the mask again, the build request
+    // (unless LoadPageData handed its rows over already).
     void LoadPageInThread(int arg);
+    // Worker thread, for LoadPageData, while it holds the load's gate: the
+    // rows of the server's answer go to the GUI thread now (the mask goes and
+    // the build is asked for, once a load), while the load goes on for what
+    // the store and the disk add to the cards (a second answer of its own).
+    void HandRowsOver();
     // GUI thread. The base's own builds the album cards: the new-album card
     // (key 0, "新建相册") on page 1, then one card per album; their clicks
     // and deletes go by name to the owner's slot_my_item_clicked(int,QString)

@@ -277,6 +277,31 @@ bool PageVRSceneLibListView_RowItem::FinishInstallIfId(int id, bool ok)
     return false;
 }
 
+bool PageVRSceneLibListView_RowItem::ShowTransferIfId(const TransferDataModel &transfer)
+{
+    if (transfer.Get_Id() != m_sceneId)
+        return false;
+    // A ring that follows the scene's download has a newer figure already.
+    if (!(m_ring && m_ring->IsBound()))
+        ShowDownloadProgress(transfer);
+    return true;
+}
+
+void PageVRSceneLibListView_RowItem::RefreshDownloadedState()
+{
+    if (m_sceneId <= 0 || m_ring || (m_installingMask && m_installingMask->isVisible()))
+        return;
+    const bool downloaded = MMSCMibSingleton<Cache_DataDriver>::instance()->IsSceneLoaded(m_sceneId);
+    if (downloaded == m_downloaded)
+        return;
+    m_downloaded = downloaded;
+    if (downloaded)
+        SetOperationState(StateOpen);
+    else
+        ShowNotDownloadedState();
+    m_materials->Attach(m_downloaded);
+}
+
 void PageVRSceneLibListView_RowItem::LeavePage()
 {
     if (m_ring)

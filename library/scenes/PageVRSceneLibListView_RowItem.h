@@ -45,6 +45,14 @@ public:
     // else back to "下载".
     bool FinishInstallIfId(int id, bool ok = true);
     bool OnConfigInstalled(QString path);
+    // The stored transfer of the card's scene, read after the card was made:
+    // its ring, unless a ring already follows the scene's download. True
+    // when this card took it.
+    bool ShowTransferIfId(const TransferDataModel &transfer);
+    // The downloaded state as the user's downloaded scenes say now (they may
+    // come in after the card was made); a card with a ring or installing
+    // keeps what it shows.
+    void RefreshDownloadedState();
     // The card leaves its page (it is deleted later): its ring follows the
     // scene's transfer no more.
     void LeavePage();

@@ -30,6 +30,10 @@ PageVRSceneLibListView_ViewTable::PageVRSceneLibListView_ViewTable(QWidget *owne
     // sign-in comes after the cards were built from the stored records).
     connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::Signal_SceneDownloadRuns, this,
             &PageVRSceneLibListView_ViewTable::Slot_change_ItemDownloadStart);
+    // The user's downloaded scenes come from the store after a sign-in, maybe
+    // after the cards: they take "打开" then.
+    connect(MMSCMibSingleton<Cache_DataDriver>::instance(), &Cache_DataDriver::signal_LoadedScenesApplied, this,
+            &PageVRSceneLibListView_ViewTable::RefreshDownloadedStates);
     // The "no result" label goes once the whole page is built.
     m_cardPage.inSlices = true;
     m_cardPage.noResultAfterCards = true;
@@ -71,38 +75,86 @@ void PageVRSceneLibListView_ViewTable::Slot_SelectPageChanged(int type, int page
 
 void PageVRSceneLibListView_ViewTable::LoadPageData()
 {
-    QMap<int, TransferDataModel> transfers;
     QMap<int, QString> pictures;
+    QStringList firstPictures;
     QString pictureFolder;
     {
         QMutexLocker lock(&m_pageMutex);
         pictureFolder = m_pictureFolder;
     }
-    LoadPageOffTable(
-        [&transfers, &pictures, pictureFolder](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
+    // The server's answer first, and nothing of the store or the disk before
+    // it goes to the GUI thread: on a slow disk the store's read waits for
+    // the writes queued before it (a sign-in queues many).
+    const bool fetched = LoadPageOffTable(
+        [&pictures, &firstPictures](QMap<int, ListItemDataModel> &rows, int *pageCount, int page) {
             const bool ok = MMSCMibSingleton<Voq_VR_DataDriver>::instance()->ApiGetSceneAllList(rows, pageCount, page,
                                                                                                 PageSize);
-            // The cards' pictures are read from the rows here, and looked for
-            // in the cache: the missing ones are fetched as soon as their
-            // cards ask.
+            // The cards' pictures are read from the rows here: the build asks
+            // for every one before the cards are filled in.
             if (ok) {
-                QStringList first;
                 for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
                     const QString list = VRSceneRowItemBase::PicturesOf(it.value());
                     pictures.insert(it.key(), list);
-                    first.append(list.split(',').value(0));
+                    firstPictures.append(list.split(',').value(0));
                 }
-                PictureCacheFile::LookAhead(pictureFolder, first);
             }
-            // The user's current scene transfers: rings for the cards at the build.
-            int transferPages = 0;
-            MMSCMibSingleton<Cache_DataDriver>::instance()->QueryDownloadingScenes(&transfers, &transferPages, 1, 8);
             return ok;
         },
         [&] {
-            m_transfers = transfers;
             m_pictures = pictures;
+            // The transfers of an earlier load may have ended since: the
+            // page's come with this load's second answer.
+            m_transfers.clear();
         });
+    if (!fetched)
+        return;
+    HandRowsOver();
+
+    // The second answer: the user's current scene transfers (rings for the
+    // cards), read after the store's writes queued before, and the cache's
+    // look at the page's pictures (the missing ones are fetched without a
+    // look of their own when their cards ask after it).
+    const quint64 generation = load_generation();
+    QMap<int, TransferDataModel> transfers;
+    const std::shared_ptr<ListLoadGate> gate = load_gate();
+    if (!gate->RunReleased([&] {
+            PictureCacheFile::LookAhead(pictureFolder, firstPictures);
+            int transferPages = 0;
+            MMSCMibSingleton<Cache_DataDriver>::instance()->QueryDownloadingScenes(&transfers, &transferPages, 1, 8);
+        }))
+        return;
+    apply_if_newest([&] {
+        {
+            QMutexLocker lock(&m_pageMutex);
+            m_transfers = transfers;
+        }
+        gate->PostToTable([generation, transfers](QWidget *table) {
+            if (auto *view = qobject_cast<PageVRSceneLibListView_ViewTable *>(table))
+                view->ApplyAdditions(generation, transfers);
+        });
+    });
+}
+
+void PageVRSceneLibListView_ViewTable::ApplyAdditions(quint64 generation, const QMap<int, TransferDataModel> &transfers)
+{
+    if (generation != newest_generation())
+        return;
+    // A transfer that failed or was cut off is not running: its card offers
+    // "下载" again, which resumes it.
+    for (const TransferDataModel &transfer : transfers) {
+        if (transfer.Get_ResultType() == kTransferFailed)
+            continue;
+        ApplyToCards([transfer](PageVRSceneLibListView_RowItem *card) { return card->ShowTransferIfId(transfer); });
+    }
+    RefreshDownloadedStates();
+}
+
+void PageVRSceneLibListView_ViewTable::RefreshDownloadedStates()
+{
+    ApplyToCards([](PageVRSceneLibListView_RowItem *card) {
+        card->RefreshDownloadedState();
+        return false;
+    });
 }
 
 void PageVRSceneLibListView_ViewTable::BuildRows()

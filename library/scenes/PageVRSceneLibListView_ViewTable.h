@@ -16,9 +16,16 @@ class SpareRows;
 
 // The view of the VR scene grid: one page of the scene library (ten scenes)
 // as PageVRSceneLibListView_RowItem cards, and the user's scene transfers of
-// the moment, so a card whose scene is downloading shows its ring at once.
+// the moment, so a card whose scene is downloading shows its ring.
 // The state slots hand download starts and ends, installation ends and
 // installed material lists to the cards of the scene.
+//
+// A load hands the server's page over as soon as it has it: the cards are
+// built from it at once. What the store and the disk add follows in a second
+// answer of the same load (the stored transfers, after the writes queued
+// before them, and the cache's look at the page's pictures): the cards of the
+// page then gain their rings; the downloaded state follows the user's
+// downloaded scenes whenever they come in (Cache_DataDriver).
 class PageVRSceneLibListView_ViewTable : public VRSceneListViewBase_ViewTable
 {
     Q_OBJECT
@@ -55,6 +62,13 @@ protected:
     void FirstItemShown(const ListItemDataModel &item) override;
     // Makes the next page's cards ahead once the window is idle again.
     void CardsBuilt() override;
+    // GUI thread, the load's second answer: the stored transfers go to the
+    // cards of the page (built or still to come in its build) and the cards
+    // take the downloaded state as it is known now. Dropped when a newer
+    // load has started since the answer's own.
+    void ApplyAdditions(quint64 generation, const QMap<int, TransferDataModel> &transfers);
+    // Every card of the page takes the downloaded state known now.
+    void RefreshDownloadedStates();
 
 private:
     // The page's cards made ahead, from shortly after the view is made.

@@ -27,7 +27,12 @@
 //   before anyone can post it. A block that never becomes a delivered event is
 //   never acquired, and its key goes with it when it is freed (ThreadSanitizer
 //   forgets what it knew of a freed block). So a queued call is ordered after
-//   what its sender did before it, and nothing that sender did later is.
+//   what its sender did before it, and nothing that sender did later is. A
+//   queued signal's arguments are copied after its event is made, each into a
+//   block of its own that the core library allocates (QMetaType::create),
+//   before the post: the call's delivery acquires each copy's key too, so the
+//   slot reads what the emitting thread (a thread of Qt's or a plain one) put
+//   there, and nothing later.
 // - A function object handed to Qt (a connection's, a queued invokeMethod's,
 //   a single-shot timer's) is made in one thread, called in others and freed
 //   by whichever thread lets go of it last, counted inside Qt (a queued call
@@ -47,7 +52,9 @@
 // here when a run meets it): an event Qt merges into one already posted (Qt's
 // own kinds: a widget's update, a layout request) is ordered after the first
 // post only; what the poster of a core-made event did between allocating and
-// posting it (the copies of a queued signal's arguments of our own types);
+// posting it beyond allocating the argument copies (a type of our own that a
+// queued signal carries, whose copy constructor writes into its block after
+// the allocation);
 // the deletion of an event of our own kind that was never delivered (its
 // receiver's end, the application's); what a function run by a blocking
 // queued call did, for its caller; a wake-up of a wait condition by a thread
@@ -69,11 +76,15 @@
 #include <QTimer>
 #include <QWaitCondition>
 
+// QMetaCallEvent: where a queued call keeps its arguments' copies.
+#include <QtCore/private/qobject_p.h>
+
 #include <dlfcn.h>
 #include <link.h>
 #include <sanitizer/tsan_interface.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -309,7 +320,22 @@ namespace {
 // false lets Qt deliver it as always.
 bool BeforeDelivery(void **data)
 {
-    __tsan_acquire(EventKey(data[1]));
+    auto *event = static_cast<QEvent *>(data[1]);
+    if (!event)
+        return false;
+    __tsan_acquire(EventKey(event));
+    if (event->type() != QEvent::MetaCall)
+        return false;
+    // A queued call's argument copies (none in a blocking call's event, whose
+    // arguments are its caller's): their count is where the types follow them.
+    if (auto *call = dynamic_cast<QMetaCallEvent *>(event)) {
+        void **args = call->args();
+        const std::ptrdiff_t count = args ? reinterpret_cast<void **>(call->types()) - args : 0;
+        for (std::ptrdiff_t i = 1; i < count; ++i) {
+            if (args[i])
+                __tsan_acquire(EventKey(args[i]));
+        }
+    }
     return false;
 }
 

@@ -14,7 +14,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNNER = os.path.join(HERE, "run-threads.py")
-RACES = ["signal", "event", "queued", "readers"]
+RACES = ["signal", "event", "queued", "argument", "readers"]
 
 PROBE = None
 SOURCE = None

@@ -1,6 +1,7 @@
 #include "usercenter/projects/UserCenterPlanCardsPage.h"
 
 #include "app/FileLogger.h"
+#include "app/SessionCopy.h"
 #include "app/helpers/ThisSystemCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/ThisJsonCommon.h"
@@ -136,7 +137,9 @@ void UserCenterPlanCardsPage::LoadProject(int projectId)
         return;
     }
     QPointer<UserCenterPlanCardsPage> self(this);
-    QThread *worker = QThread::create([self, mine, projectId] {
+    // The worker asks for the user's projects as the session is now.
+    QThread *worker = QThread::create([self, mine, projectId, session = SessionCopy::Take()] {
+        const SessionCopy::Scope sessionScope(session);
         QString name;
         QMap<int, ListItemDataModel> rows;
         ThisSystemCommon::RunCaught("UserCenterPlanCardsPage::LoadProject", [&] { rows = ReadProject(projectId, &name); });

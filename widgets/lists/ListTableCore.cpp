@@ -1,6 +1,7 @@
 #include "widgets/lists/ListTableCore.h"
 
 #include "app/FileLogger.h"
+#include "app/SessionCopy.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/ListLoadGate.h"
@@ -97,10 +98,14 @@ void ListTableCore::start_load(int arg)
     std::shared_ptr<ListLoadGate> gate = m_gate;
     ListTableCore *table = this;
     const quint64 generation = ++gate->newest;
+    // The load reads the session as it is now, whatever a log-out or a new
+    // sign-in does while it runs.
+    const SessionCopy::Values session = SessionCopy::Take();
     g_runningLoads.fetch_add(1);
     try {
-        boost::thread worker([gate, table, arg, generation] {
+        boost::thread worker([gate, table, arg, generation, session] {
             t_loadGeneration = generation;
+            const SessionCopy::Scope sessionScope(session);
             if (gate->Enter()) {
                 try {
                     table->load_data(arg);

@@ -317,8 +317,10 @@ TEST_F(DataDriverTest, TimedOutRequestIsEndedAndNoLateReplyArrives)
 {
     server.useShortTimeouts(300);
     sim::Fault slow;
-    slow.kind = sim::Fault::Kind::Slow;  // answers, but only after the client gave up
-    slow.delayMs = 600;
+    // Answers only when the server stops: after the client gave up, however
+    // slow the run.
+    slow.kind = sim::Fault::Kind::Slow;
+    slow.delayMs = 10 * 60 * 1000;
     server->addFault("/room/api/echo/slow", slow);
     int status = -1;
     const QString late = driver.Request(0, url("/room/api/echo/slow"), "n=1", "", &status);
@@ -326,9 +328,13 @@ TEST_F(DataDriverTest, TimedOutRequestIsEndedAndNoLateReplyArrives)
     EXPECT_EQ(0, status);
 
     // The next request gets its own reply while the first one's answer is
-    // still pending on the server, and nothing of the first reaches it.
+    // still pending on the server (within a time-out no honest reply reaches
+    // by slowness alone), and nothing of the first reaches it.
+    server.useShortTimeouts(60000);
     const QString next = driver.Request(0, url("/room/api/echo/next"), "n=2", "", &status);
     EXPECT_EQ("/room/api/echo/next", parsed(next)["result"]["path"].asString());
+    // The first one's answer is sent as the server stops.
+    server->stop();
     QCoreApplication::processEvents();
     ASSERT_EQ(2, driver.replies.size());
     EXPECT_TRUE(driver.replies[0].isEmpty());

@@ -53,13 +53,16 @@ protected:
         SignedInHubTest::TearDown();
     }
 
-    // One load through to its build.
+    // One load through to its build, and its second answer (what the store
+    // and the disk add to the cards), posted before the load ended.
     bool Load(const std::function<void()> &start)
     {
         const int before = builds->count();
         start();
-        return WaitUntil(
-            [&] { return builds->count() > before && ListTableCore::running_loads() == 0; });
+        if (!WaitUntil([&] { return builds->count() > before && ListTableCore::running_loads() == 0; }))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        return true;
     }
 
     QList<int> CardIds() const

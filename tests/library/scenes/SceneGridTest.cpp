@@ -24,6 +24,7 @@
 #include "support/SimFaults.h"
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
+#include "data/session/StoreWriterHold.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/controls/Button_PriceOrFree.h"
@@ -283,6 +284,90 @@ TEST_F(SceneGridTest, CardStatesFollowTheSceneDownload)
     ASSERT_TRUE(Load([&] { emit grid->PageBar()->currentPageChanged(300, 1); }));
     ASSERT_TRUE(Card(2)->Ring());
     EXPECT_TRUE(Card(2)->Ring()->IsBound());
+}
+
+// On a slow disk the store answers after the writes queued before (a
+// sign-in queues many): a page's cards come from the server's answer without
+// waiting for it, and gain what the store adds once it answers: the ring of a
+// stored download, and "打开" on a scene the user downloaded before.
+TEST_F(SceneGridTest, CardsComeFromTheServersAnswerAndGainTheStoresStateLater)
+{
+    // The first load caches the scenes the transfer list joins.
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    ASSERT_EQ(CardIds(), kPage1);
+    Cache_DataDriver *cache = MMSCMibSingleton<Cache_DataDriver>::instance();
+    LocalStoreDataDriver *store = MMSCMibSingleton<LocalStoreDataDriver>::instance();
+    // Scene 3 downloading, a quarter in; scene 2 downloaded by this user in
+    // an earlier run (stored, not yet in memory).
+    history->AddSceneDownloadRecord(3);
+    TransferDataModel three = RecordOf(3);
+    three.Set_LoadedSize(250);
+    three.Set_TotalSize(1000);
+    history->SetDownloadRecordAndSave(three.Get_RecordId(), three);
+    const ItemDataModel two = cache->GetItem(2);
+    ASSERT_EQ(two.Get_Id(), 2);
+    const int userId = l2->GetUserId();
+    store->PostJob([two, userId](LocalStoreDataDriver *s) { s->AddLoadedScene(two, userId); });
+    ASSERT_FALSE(cache->IsSceneLoaded(2));
+
+    StoreWriterHold hold(store);
+    ASSERT_TRUE(hold.Held());
+    // A sign-in's read of the downloaded scenes waits behind the hold too.
+    QObject context;
+    bool scenesIn = false;
+    cache->LoadLocalScenes(userId, &context, [&scenesIn](const QList<int> &) { scenesIn = true; });
+    const int before = builds->count();
+    grid->Reload();
+    EXPECT_TRUE(WaitUntil([&] { return builds->count() > before; }))
+        << "the page's cards waited for the store";
+    EXPECT_TRUE(hold.StillHeld()) << "the hold let go by its bound before the cards came";
+    EXPECT_EQ(CardIds(), kPage1);
+    ASSERT_TRUE(Card(2) && Card(3));
+    EXPECT_FALSE(scenesIn);
+    EXPECT_FALSE(Card(2)->IsDownloaded());
+    EXPECT_EQ(Card(2)->OperationButton()->toolTip(), QStringLiteral("下载"));
+    EXPECT_FALSE(Card(3)->Ring()) << "the stored download is read behind the hold";
+
+    hold.Release();
+    ASSERT_TRUE(WaitUntil([&] {
+        return scenesIn && ListTableCore::running_loads() == 0 && Card(3) && Card(3)->Ring() && Card(2)->IsDownloaded();
+    }));
+    EXPECT_EQ(CardIds(), kPage1) << "the page was not built again";
+    EXPECT_EQ(Card(3)->Ring()->valueText(), "25");
+    EXPECT_TRUE(Card(3)->Ring()->IsBound());
+    EXPECT_EQ(Card(2)->OperationButton()->toolTip(), QStringLiteral("打开"));
+    EXPECT_FALSE(Card(1)->IsDownloaded());
+    EXPECT_EQ(Card(1)->OperationButton()->toolTip(), QStringLiteral("下载"));
+}
+
+// A second answer comes only for the newest request: an older load whose
+// read the store held while a page was pressed drops what it found.
+TEST_F(SceneGridTest, AnOlderLoadsSecondAnswerIsDropped)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    history->AddSceneDownloadRecord(3);
+    StoreWriterHold hold(MMSCMibSingleton<LocalStoreDataDriver>::instance());
+    ASSERT_TRUE(hold.Held());
+    const int before = builds->count();
+    grid->Reload();
+    ASSERT_TRUE(WaitUntil([&] { return builds->count() > before; }));
+    ASSERT_TRUE(Card(3));
+    EXPECT_FALSE(Card(3)->Ring());
+    // The newer request's page shows scene 3 again: its ring comes from the
+    // newer load's own read.
+    server->sim().addFault(kGridSceneList, BodyFault(PageOf({3, 5, 6}, 2)));
+    emit grid->PageBar()->currentPageChanged(300, 2);
+    ASSERT_TRUE(WaitUntil([&] { return builds->count() > before + 1; }));
+    EXPECT_EQ(CardIds(), (QList<int>{3, 5, 6}));
+    EXPECT_TRUE(hold.StillHeld()) << "the hold let go by its bound before the cards came";
+    const int dropped = ListTableCore::dropped_answers();
+    hold.Release();
+    ASSERT_TRUE(WaitUntil([&] { return ListTableCore::running_loads() == 0; }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ListTableCore::dropped_answers(), dropped + 1) << "the older load's second answer";
+    ASSERT_TRUE(Card(3));
+    ASSERT_TRUE(Card(3)->Ring());
+    EXPECT_TRUE(Card(3)->Ring()->IsBound());
 }
 
 // A page is built a few cards a turn. A download that starts and reports

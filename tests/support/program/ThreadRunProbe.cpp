@@ -17,6 +17,8 @@
 //   queued   a worker reads in the queued call of a signal the GUI thread
 //            emitted before writing, delivered after the same signal's next
 //            emission
+//   argument the same with a signal that carries an argument (Qt copies it
+//            after it made the call's event): the copy orders nothing more
 //   readers  two threads each under a read lock of the same read-write lock,
 //            one writing, then the other reading
 //
@@ -128,6 +130,7 @@ class Receiver : public QObject
     Q_OBJECT
 public:
     std::function<void()> onPing;
+    std::function<void(int)> onTake;
 
     bool event(QEvent *e) override
     {
@@ -143,6 +146,11 @@ public slots:
         if (onPing)
             onPing();
     }
+    void Take(int value)
+    {
+        if (onTake)
+            onTake(value);
+    }
 };
 
 class Emitter : public QObject
@@ -150,6 +158,7 @@ class Emitter : public QObject
     Q_OBJECT
 signals:
     void Pinged();
+    void Sent(int value);
 };
 
 void Post(QObject *receiver, std::function<void()> call)
@@ -250,6 +259,34 @@ int QueuedRace(Shared &shared)
     blocking.Wait();
     Write(shared);
     emit emitter.Pinged();
+    go.Raise();
+    worker.thread.wait();
+    return 0;
+}
+
+int ArgumentRace(Shared &shared)
+{
+    Emitter emitter;
+    Worker worker;
+    Flag blocking;
+    Flag go;
+    int calls = 0;
+    worker.receiver->onTake = [&](int) {
+        if (++calls == 1)
+            std::printf("read %d\n", Read(shared));
+        else
+            worker.Quit();
+    };
+    QObject::connect(&emitter, &Emitter::Sent, worker.receiver, &Receiver::Take, Qt::QueuedConnection);
+    Post(worker.receiver, [&] {
+        blocking.Raise();
+        go.Wait();
+    });
+    emit emitter.Sent(1);
+    worker.thread.start();
+    blocking.Wait();
+    Write(shared);
+    emit emitter.Sent(2);
     go.Raise();
     worker.thread.wait();
     return 0;
@@ -360,6 +397,58 @@ int OrderedHandOvers()
             QObject::connect(&there, &Emitter::Pinged, &here, &Receiver::Ping, Qt::QueuedConnection);
             c.plain = 1;
             emit there.Pinged();
+        });
+        c.done.WaitDelivering();
+    }
+    {
+        // A signal of an object here emitted in a thread Qt did not start (a
+        // list's load runs on a thread of its own), to a slot here: what the
+        // thread wrote before, and the copy Qt made of the argument.
+        Case &c = NewCase();
+        Emitter table;
+        here.onTake = [&c](int value) {
+            Check("queued signal from a plain thread", c.plain);
+            Check("queued signal's argument from a plain thread", value);
+            c.done.Raise();
+        };
+        QObject::connect(&table, &Emitter::Sent, &here, &Receiver::Take);
+        std::thread load([&c, &table] {
+            c.plain = 1;
+            emit table.Sent(1);
+        });
+        c.done.WaitDelivering();
+        load.join();
+    }
+    {
+        // The same by the signal's and the slot's names.
+        Case &c = NewCase();
+        Emitter table;
+        here.onTake = [&c](int value) {
+            Check("queued signal by name from a plain thread", c.plain);
+            Check("queued signal's argument by name from a plain thread", value);
+            c.done.Raise();
+        };
+        QObject::connect(&table, SIGNAL(Sent(int)), &here, SLOT(Take(int)));
+        std::thread load([&c, &table] {
+            c.plain = 1;
+            emit table.Sent(1);
+        });
+        c.done.WaitDelivering();
+        load.join();
+    }
+    {
+        // A worker's signal with an argument, queued to a slot here.
+        Case &c = NewCase();
+        here.onTake = [&c](int value) {
+            Check("queued signal's argument back", value);
+            Check("queued signal with an argument back", c.plain);
+            c.done.Raise();
+        };
+        Post(worker.receiver, [&c, &here] {
+            Emitter there;
+            QObject::connect(&there, &Emitter::Sent, &here, &Receiver::Take, Qt::QueuedConnection);
+            c.plain = 1;
+            emit there.Sent(1);
         });
         c.done.WaitDelivering();
     }
@@ -493,7 +582,7 @@ int OrderedHandOvers()
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: thread-run-probe signal|event|queued|readers plain|atomic | ordered\n");
+    std::fprintf(stderr, "usage: thread-run-probe signal|event|queued|argument|readers plain|atomic | ordered\n");
     return 2;
 }
 
@@ -536,6 +625,8 @@ int main(int argc, char **argv)
         return EventRace(shared);
     if (race == "queued")
         return QueuedRace(shared);
+    if (race == "argument")
+        return ArgumentRace(shared);
     if (race == "readers")
         return ReadersRace(shared);
     return Usage();

@@ -24,6 +24,16 @@ namespace {
 
 using Step = HostileServer::Step;
 
+// The time-out of a case whose reply never ends by itself (a server silent or
+// endless): only it ends the call, which fails either way.
+constexpr int kEndlessReplyMs = 500;
+// The time-out of every other case: one that no reply reaches by slowness
+// alone (a sanitizer's build, a loaded machine), so a case passes or fails on
+// what its reply is; it only keeps a broken run from hanging. The tests wait
+// a while longer than it.
+constexpr int kSlowRunBoundMs = 60000;
+constexpr int kWaitPastBoundMs = kSlowRunBoundMs + 30000;
+
 // A reply as one raw script, played by a server of its own.
 struct Raw
 {
@@ -125,18 +135,18 @@ TEST(HostileReplies, TheTransportTakesOnlyWholeBoundedReplies)
         int timeoutMs;
     };
     const std::vector<Case> cases = {
-        {"cut body", CutBody(mib), 0, "", false, 10000},
-        {"  twin: whole body", Whole(mib), 200, mib, false, 10000},
-        {"cut chunked body", Chunked(mib, false), 0, "", false, 10000},
-        {"  twin: whole chunked body", Chunked(mib, true), 200, mib, false, 10000},
-        {"200,000 header lines", Headers(200000, "{}"), 0, "", false, 10000},
-        {"  twin: 40 header lines", Headers(40, "{}"), 200, "{}", false, 10000},
-        {"header lines without end", EndlessHeaders(), 0, "", true, 500},
-        {"no answer at all", Silent(), 0, "", false, 500},
-        {"body without end", EndlessBody(), 0, "", true, 500},
-        {"600 MB announced", Huge(600, true), 0, "", true, 10000},
-        {"600 MB unannounced", Huge(600, false), 0, "", true, 10000},
-        {"  twin: 60 MB", Whole(JsonOfSize(60 << 20)), 200, JsonOfSize(60 << 20), false, 10000},
+        {"cut body", CutBody(mib), 0, "", false, kSlowRunBoundMs},
+        {"  twin: whole body", Whole(mib), 200, mib, false, kSlowRunBoundMs},
+        {"cut chunked body", Chunked(mib, false), 0, "", false, kSlowRunBoundMs},
+        {"  twin: whole chunked body", Chunked(mib, true), 200, mib, false, kSlowRunBoundMs},
+        {"200,000 header lines", Headers(200000, "{}"), 0, "", false, kSlowRunBoundMs},
+        {"  twin: 40 header lines", Headers(40, "{}"), 200, "{}", false, kSlowRunBoundMs},
+        {"header lines without end", EndlessHeaders(), 0, "", true, kEndlessReplyMs},
+        {"no answer at all", Silent(), 0, "", false, kEndlessReplyMs},
+        {"body without end", EndlessBody(), 0, "", true, kEndlessReplyMs},
+        {"600 MB announced", Huge(600, true), 0, "", true, kSlowRunBoundMs},
+        {"600 MB unannounced", Huge(600, false), 0, "", true, kSlowRunBoundMs},
+        {"  twin: 60 MB", Whole(JsonOfSize(60 << 20)), 200, JsonOfSize(60 << 20), false, kSlowRunBoundMs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +196,8 @@ struct Download
     QString error;
 };
 
-Download RunWorker(const QString &url, const QString &target, qint64 from = -1, qint64 to = -1, int timeoutMs = 3000)
+Download RunWorker(const QString &url, const QString &target, qint64 from = -1, qint64 to = -1,
+                   int timeoutMs = kSlowRunBoundMs)
 {
     Download out;
     MyHttpDownloader w;
@@ -201,7 +212,7 @@ Download RunWorker(const QString &url, const QString &target, qint64 from = -1, 
         w.StartSliceDownload(QUrl(url), target, from, to);
     else
         w.StartDownload(QUrl(url), target);
-    EXPECT_TRUE(WaitUntil([&] { return out.ended; }));
+    EXPECT_TRUE(WaitUntil([&] { return out.ended; }, kWaitPastBoundMs));
     return out;
 }
 
@@ -216,6 +227,7 @@ TEST_F(HostileDownloads, TheDownloadBaseCommitsOnlyCompleteFiles)
         qint64 from, to;
         QByteArray expected;  // the target afterwards; the old content for a failure
         bool ok;
+        int timeoutMs = kSlowRunBoundMs;
     };
     auto raw = [](Raw r) {
         return [r](std::vector<std::unique_ptr<Served>> &keep) {
@@ -236,7 +248,7 @@ TEST_F(HostileDownloads, TheDownloadBaseCommitsOnlyCompleteFiles)
         {"cut chunked body", raw(Chunked(body, false)), -1, -1, old, false},
         {"  twin: whole chunked body", raw(Chunked(body, true)), -1, -1, QByteArray::fromStdString(body), true},
         {"200,000 header lines", raw(Headers(200000, body)), -1, -1, old, false},
-        {"header lines without end", raw(EndlessHeaders()), -1, -1, old, false},
+        {"header lines without end", raw(EndlessHeaders()), -1, -1, old, false, kEndlessReplyMs},
         {"  twin: 40 header lines", raw(Headers(40, body)), -1, -1, QByteArray::fromStdString(body), true},
         {"Location on a 200", sim("/static/located/1000/own.bin"), -1, -1, Generated("own.bin", 0, 1000), true},
         {"  twin: Location on a 302", sim("/static/redirect/1/gen/777/elsewhere.bin"), -1, -1,
@@ -248,7 +260,7 @@ TEST_F(HostileDownloads, TheDownloadBaseCommitsOnlyCompleteFiles)
         const QString target = File("t.bin");
         ASSERT_TRUE(WriteAll(target, old));
         std::vector<std::unique_ptr<Served>> servers;
-        const Download d = RunWorker(c.url(servers), target, c.from, c.to, 1000);
+        const Download d = RunWorker(c.url(servers), target, c.from, c.to, c.timeoutMs);
         EXPECT_EQ(d.failed, !c.ok) << d.error.toStdString();
         EXPECT_EQ(ReadAll(target), c.expected);
         EXPECT_EQ(FilesBelow(dir.path()), QStringList{"t.bin"});
@@ -274,11 +286,11 @@ TEST_F(HostileDownloads, TheSegmentedDownloadCommitsOnlyAFileOfTheAnnouncedSize)
         const QString target = File("s.bin");
         ASSERT_TRUE(WriteAll(target, "good old file"));
         MultiDownloadsMaster master(4);
-        master.SetTimeoutMilliseconds(3000);
+        master.SetTimeoutMilliseconds(kSlowRunBoundMs);
         int parts = 0;
         QObject::connect(&master, &MultiDownloadsMaster::DownloadEnded, [&](int r) { parts = r; });
         ASSERT_TRUE(master.DownloadFile(Url(c.path), target));
-        ASSERT_TRUE(WaitUntil([&] { return parts != 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return parts != 0; }, kWaitPastBoundMs));
         EXPECT_EQ(parts, c.parts);
         EXPECT_EQ(ReadAll(target), c.parts > 0 ? Generated("s.bin", 0, 100) : QByteArray("good old file"));
         EXPECT_EQ(FilesBelow(dir.path()), QStringList{"s.bin"});
@@ -363,13 +375,13 @@ TEST_F(HostileLoopDownloads, AFailedPictureIsReportedAndNotSaved)
         }
         UtilityLoopDownloader d(tmp, final, false);
         d.StopLoop();
-        d.SetWorkerTimeoutMilliseconds(1000);
+        d.SetWorkerTimeoutMilliseconds(kSlowRunBoundMs);
         QList<QPair<int, bool>> answers;
         QObject::connect(&d, &ModelPicLoopDownloader::Signal_one_thing_download_finished, &d,
                          [&](int got, bool ok) { answers.append({got, ok}); });
         ASSERT_TRUE(d.AddUrl(id, url, false));
         d.RunStep();
-        ASSERT_TRUE(WaitUntil([&] { return !answers.isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !answers.isEmpty(); }, kWaitPastBoundMs));
         EXPECT_EQ(answers, (QList<QPair<int, bool>>{{id, c.ok}}));
         EXPECT_EQ(FilesBelow(final), c.ok ? QStringList{"a.png"} : QStringList{});
         if (c.ok) {
