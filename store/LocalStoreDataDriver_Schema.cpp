@@ -25,6 +25,10 @@ void LocalStoreDataDriver::Init()
     store.reset();
     userSettingModel.reset(new UserSettingStoreModel());
     store.reset(new LocalStore());
+    // The store's own later statements (a first start's end) run among the
+    // writer's jobs, on the thread that holds the store's lock for them.
+    SerialExecutor *writer = writeQueue.get();
+    store->SetWriter([writer](std::function<void()> work) { writer->Post(std::move(work)); });
     CreateTables();
     FillTopCategoryNames();
 }
