@@ -342,6 +342,12 @@ public:
     bool SaveLoadedScene(const Json::Value &plan);
     bool RemoveMyProjectScene(const QString &planId);
     bool GetMyProjectSceneByRow(int row, StringMap &plan);
+    // Removes the plans of these row ids together, in one transaction: a
+    // reader sees all of them or none. Every plan that is there goes, or
+    // (the store refused a statement) none does and false is returned.
+    // removed gets each plan that went (as GetMyProjectSceneByRow reads it),
+    // in the order given; allThere is false when a row id named no plan.
+    bool RemoveMyProjectScenesByRows(const QList<int> &rows, QList<StringMap> &removed, bool &allThere);
     // GetMyProjectSceneByRow as a job of the store's writer: done gets the
     // plan (empty when there is none) on context's thread, unless context
     // is gone by then.
