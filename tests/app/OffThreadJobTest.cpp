@@ -233,7 +233,7 @@ TEST(OffThreadJobOrder, TheUsersWorkGoesAheadOfTheBackgroundsQueuedJobs)
             }));
         }
         // The user's in the order asked, then the background's in theirs.
-        EXPECT_EQ(order, c.ran);
+        EXPECT_EQ(order.join(", "), c.ran.join(", "));
         OffThreadJob::WaitForAll();
     }
 }
