@@ -549,6 +549,9 @@ protected:
     mutable bool readerRefused = false;  // under readerMutex
     mutable QMutex readerMutex;          // guards the reader's opening
     QMetaObject::Connection quitConnection;  // the application's quit runs the jobs still waiting
+    // The store's own statements queued on the writer (a first start's end),
+    // not writes handed off: the program's end does not count them as such.
+    std::atomic<int> storeOwnJobs{0};
     // Declared last: it ends first, running its jobs while the store is there.
     std::unique_ptr<SerialExecutor> writeQueue;
 

@@ -28,7 +28,14 @@ void LocalStoreDataDriver::Init()
     // The store's own later statements (a first start's end) run among the
     // writer's jobs, on the thread that holds the store's lock for them.
     SerialExecutor *writer = writeQueue.get();
-    store->SetWriter([writer](std::function<void()> work) { writer->Post(std::move(work)); });
+    store->SetWriter([this, writer](std::function<void()> work) {
+        ++storeOwnJobs;
+        if (!writer->Post([this, work = std::move(work)] {
+                work();
+                --storeOwnJobs;
+            }))
+            --storeOwnJobs;
+    });
     CreateTables();
     FillTopCategoryNames();
 }
