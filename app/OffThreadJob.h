@@ -41,12 +41,15 @@ public:
     static void SetProgramEndWaitMs(int milliseconds) { EndWaitMs() = milliseconds < 0 ? 0 : milliseconds; }
 
     // The pool of these jobs: a few threads, apart from Qt's global pool.
-    // Never deleted; the application object's end waits for its jobs at most
-    // ProgramEndWaitMs (never past the end's whole budget), and a job still
-    // running then runs on while the program's statics go, until the process
-    // ends under it. A download's save is not left to that: the download
-    // thread's end has by then put the bytes of a save it could not wait for
-    // under their name, unsynced (DownloadThread).
+    // Never deleted. The application object's end waits for its jobs (those
+    // running and those queued) at most ProgramEndWaitMs, never past the
+    // end's whole budget; then the pool starts none any more (the jobs not
+    // begun are dropped, and the log says so). A job still running then
+    // never sees the program's statics go: the process ends at exit's first
+    // step, before any of them, with exit's status (EndBeforeStatics). A
+    // download's save is not left to that: the download thread's end has by
+    // then put the bytes of a save it could not wait for under their name,
+    // unsynced (DownloadThread).
     static QThreadPool *Pool()
     {
         static QThreadPool *pool = [] {
@@ -59,6 +62,12 @@ public:
         }();
         return pool;
     }
+
+    // The application object's end (the pool's post routine): waits for the
+    // jobs within the pool's share of the end, and, when some still run
+    // then, starts no other and has exit end the process before the statics
+    // go.
+    static void WaitAtProgramEnd();
 
     // Waits until every job started so far has ended (tests).
     static void WaitForAll() { Pool()->waitForDone(); }
@@ -168,10 +177,8 @@ private:
         return ms;
     }
 
-    static void WaitAtProgramEnd()
-    {
-        const int bound = ProgramEndBudget::Left(ProgramEndWaitMs());
-        if (!Pool()->waitForDone(bound))
-            qWarning("OffThreadJob: jobs still running at the program's end after %d ms", bound);
-    }
+    // Exit's first step once jobs outlived the end's share (on_exit): ends
+    // the process with exit's status while one still runs, after the log's
+    // last entries, so that no job runs on while the statics go.
+    static void EndBeforeStatics(int status, void *);
 };

@@ -82,9 +82,11 @@ ConsoleProcess::~ConsoleProcess()
             pid = m_launch->pid;
     }
     if (pid > 0) {
+        // A killed program ends at once, unless a call of its own holds it
+        // (a disk that does not answer): this thread waits a moment, never
+        // for that, and the launcher's thread reaps it once it ends.
         ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        JobChildLauncher::WaitForEnd(pid, kEndWaitMs);
     }
     CloseInput();
     CloseOutput();

@@ -30,7 +30,10 @@ class QTimer;
 //
 // Like QProcess, it needs the event loop of its thread: output, the end of the
 // program and a program that cannot be started are reported from there.
-// Deleting it kills a program that still runs (or is being started).
+// Deleting it kills a program that still runs (or is being started) and
+// waits for its end at most kEndWaitMs: a program held in a call that a
+// signal does not cut short (a disk that does not answer) ends later, and is
+// reaped then by the launcher's thread, never left a zombie.
 //
 // The program's output pipe holds kPipeBytes where the system allows it, so a
 // program that prints much (a listing of tens of thousands of entries) writes
@@ -43,6 +46,8 @@ class ConsoleProcess : public QObject
 public:
     static constexpr int kPipeBytes = 1024 * 1024;
     static constexpr int kReadBytesPerTurn = 64 * 1024;
+    // How long deleting it waits for a killed program's end.
+    static constexpr int kEndWaitMs = 20;
 
     explicit ConsoleProcess(QObject *parent = nullptr);
     ~ConsoleProcess() override;

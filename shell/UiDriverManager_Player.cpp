@@ -33,7 +33,7 @@ struct RemovedPlan
 struct RemovedPlans
 {
     QList<RemovedPlan> removed;
-    bool all = false;  // a job that ended early removed not all
+    bool all = false;  // every row named a plan, and they all went
 };
 
 // Tells the player of the first plan now and of the next ones one at a
@@ -88,19 +88,16 @@ void UiDriverManager::DeleteProjectScenesByRowIds(const QList<int> &rowids, std:
     MMSCMibSingleton<LocalStoreDataDriver>::instance()->PostRead(
         this,
         [rowids](LocalStoreDataDriver *store) {
+            // All together: a page never lists some of them gone and others
+            // not, and a failed removal leaves every plan (and tells the
+            // player of none). A row that is not there has nothing to delete.
             RemovedPlans result;
-            result.all = true;
-            for (int rowid : rowids) {
-                StringMap plan;
-                // No row: nothing to delete, and no delete for the player.
-                if (!store->GetMyProjectSceneByRow(rowid, plan) || !plan.contains(QStringLiteral("id"))
-                    || !store->RemoveMyProjectScene(plan.value(QStringLiteral("id")))) {
-                    result.all = false;
-                    continue;
-                }
+            QList<StringMap> plans;
+            bool allThere = true;
+            result.all = store->RemoveMyProjectScenesByRows(rowids, plans, allThere) && allThere;
+            for (const StringMap &plan : qAsConst(plans))
                 result.removed << RemovedPlan{plan.value(QStringLiteral("expand_json")),
                                               plan.value(QStringLiteral("name"))};
-            }
             return result;
         },
         [this, done, account](const RemovedPlans &result) {

@@ -421,7 +421,7 @@ bool LocalStore::OpenFile(QString &reason, QString &detail)
             query.finish();
             freshUnsynced = query.exec("PRAGMA synchronous=OFF");
             if (freshUnsynced)
-                QTimer::singleShot(0, this, &LocalStore::EndFreshStart);
+                QTimer::singleShot(0, this, &LocalStore::AskToEndFreshStart);
         }
         query.exec(QString::fromLatin1(kCreateUserSettingTable));
     }
@@ -503,6 +503,22 @@ void LocalStore::StopCheckpoints()
     if (sqlite3 *handle = SqliteHandle(database))
         sqlite3_wal_hook(handle, nullptr, nullptr);
     checkpointer.reset();
+}
+
+void LocalStore::SetWriter(WriterPost post)
+{
+    writer = std::move(post);
+}
+
+void LocalStore::AskToEndFreshStart()
+{
+    // The writer may hold the lock across a slow disk's calls: the end waits
+    // for it there, in the order of the writes posted before it, never here.
+    if (writer) {
+        writer([this] { EndFreshStart(); });
+        return;
+    }
+    EndFreshStart();
 }
 
 void LocalStore::EndFreshStart()

@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,14 +114,26 @@ public:
     // syncs until the event loop's first turn: during start-up it holds only
     // its tables and the defaults, which a new start makes again, so a first
     // start does not wait for the disk once per statement. The first synced
-    // commit after that writes everything of it to the disk.
+    // commit after that writes everything of it to the disk. The end of that
+    // start is a statement on the connection, under its lock: it runs on the
+    // thread of the store's writes (SetWriter) when the store has one, since
+    // the writer holds the lock across calls a slow disk delays and the
+    // application's thread must not wait for them; without one, on the
+    // application's thread at that turn.
     bool Open();
+    // Where the store's own later statements run (the end of the unsynced
+    // start): post(work) makes work() run on the thread of the store's writes,
+    // in the order of what was posted there before. Set once, right after the
+    // store was made, on its thread; the poster must run what it was given
+    // before the store goes.
+    using WriterPost = std::function<void(std::function<void()> work)>;
+    void SetWriter(WriterPost post);
     // Ends that unsynced start now (at the end of the transaction, when one
     // is open); later writes sync as always. Nothing for a store that was not
-    // made here.
+    // made here. Under the store's lock: on the writer's thread when there is one.
     void EndFreshStart();
     // Whether writes still go without syncs.
-    bool IsFreshAndUnsynced() const { return freshUnsynced; }
+    bool IsFreshAndUnsynced() const { return freshUnsynced.load(); }
     bool IsOpen() const { return isOpen; }
     // Whether commits go through the write-ahead log (see above).
     bool IsWriteAheadLogged() const { return writeAheadLogged; }
@@ -190,6 +204,9 @@ private:
     bool OpenFile(QString &reason, QString &detail);
     // Gives the connection back its sync setting when the fresh start ended.
     void RestoreSyncs();
+    // The event loop's first turn after a fresh start: its end goes to the
+    // writer's thread, or runs here without one.
+    void AskToEndFreshStart();
     // Turns the write-ahead log on where the file allows it, and starts its
     // checkpoints.
     // fresh: the file was made by this open.
@@ -210,11 +227,12 @@ private:
     bool isOpen = false;
     QString filePath;
     bool inTransaction = false;
-    bool freshUnsynced = false;     // made here; writes go without syncs for now
+    std::atomic<bool> freshUnsynced{false};  // made here; writes go without syncs for now
     bool freshEnding = false;       // EndFreshStart waits for the transaction's end
     bool writeAheadLogged = false;
     std::unique_ptr<StoreCheckpointer> checkpointer;
     QString syncSetting;            // the connection's own "PRAGMA synchronous"
     mutable QRecursiveMutex mutex;
     QHash<QString, sqlite3_stmt *> keptStatements;  // guarded by mutex
+    WriterPost writer;              // set once on the store's thread, before its first turn
 };

@@ -267,8 +267,10 @@ int LocalStoreDataDriver::WaitAtProgramEnd(int boundMs)
         return 0;
     QElapsedTimer clock;
     clock.start();
-    const int posted = writeQueue->PendingJobs();
-    const int notDone = writeQueue->EndWithin(boundMs);
+    // The store's own statements among them (a first start's end) are no
+    // writes handed off: not counted.
+    const int posted = qMax(0, writeQueue->PendingJobs() - storeOwnJobs.load());
+    const int notDone = qMax(0, writeQueue->EndWithin(boundMs) - storeOwnJobs.load());
     // What is left of the share takes the log back into the file: the next
     // start finds it there, and no page a write replaced stays in the file.
     bool checkpointed = true;

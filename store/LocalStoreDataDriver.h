@@ -342,6 +342,12 @@ public:
     bool SaveLoadedScene(const Json::Value &plan);
     bool RemoveMyProjectScene(const QString &planId);
     bool GetMyProjectSceneByRow(int row, StringMap &plan);
+    // Removes the plans of these row ids together, in one transaction: a
+    // reader sees all of them or none. Every plan that is there goes, or
+    // (the store refused a statement) none does and false is returned.
+    // removed gets each plan that went (as GetMyProjectSceneByRow reads it),
+    // in the order given; allThere is false when a row id named no plan.
+    bool RemoveMyProjectScenesByRows(const QList<int> &rows, QList<StringMap> &removed, bool &allThere);
     // GetMyProjectSceneByRow as a job of the store's writer: done gets the
     // plan (empty when there is none) on context's thread, unless context
     // is gone by then.
@@ -543,6 +549,9 @@ protected:
     mutable bool readerRefused = false;  // under readerMutex
     mutable QMutex readerMutex;          // guards the reader's opening
     QMetaObject::Connection quitConnection;  // the application's quit runs the jobs still waiting
+    // The store's own statements queued on the writer (a first start's end),
+    // not writes handed off: the program's end does not count them as such.
+    std::atomic<int> storeOwnJobs{0};
     // Declared last: it ends first, running its jobs while the store is there.
     std::unique_ptr<SerialExecutor> writeQueue;
 

@@ -746,6 +746,45 @@ bool LocalStoreDataDriver::RemoveMyProjectScene(const QString &planId)
     return LoggedIfFailed(ok, "error:LocalStoreDataDriver::RemoveMyProjectScene");
 }
 
+bool LocalStoreDataDriver::RemoveMyProjectScenesByRows(const QList<int> &rows, QList<StringMap> &removed,
+                                                       bool &allThere)
+{
+    removed.clear();
+    allThere = true;
+    StoreTransaction transaction(this);
+    if (!Connection()->InTransaction()) {
+        LogWarn(QStringLiteral("LocalStoreDataDriver::RemoveMyProjectScenesByRows: no transaction; nothing removed"));
+        return false;
+    }
+    for (int row : rows) {
+        StringMap plan;
+        if (!GetMyProjectSceneByRow(row, plan)) {
+            transaction.Rollback();
+            removed.clear();
+            return false;
+        }
+        // No row: nothing to remove.
+        if (!plan.contains(QStringLiteral("id"))) {
+            allThere = false;
+            continue;
+        }
+        if (!RemoveMyProjectScene(plan.value(QStringLiteral("id")))) {
+            transaction.Rollback();
+            removed.clear();
+            return false;
+        }
+        removed << plan;
+    }
+    if (!transaction.Commit()) {
+        if (Connection()->InTransaction())
+            Connection()->Rollback();
+        removed.clear();
+        LogWarn(QStringLiteral("LocalStoreDataDriver::RemoveMyProjectScenesByRows: the removal did not commit"));
+        return false;
+    }
+    return true;
+}
+
 void LocalStoreDataDriver::ReadMyProjectSceneByRow(QObject *context, int row,
                                                    std::function<void(const StringMap &plan)> done)
 {

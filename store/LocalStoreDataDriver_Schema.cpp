@@ -25,6 +25,17 @@ void LocalStoreDataDriver::Init()
     store.reset();
     userSettingModel.reset(new UserSettingStoreModel());
     store.reset(new LocalStore());
+    // The store's own later statements (a first start's end) run among the
+    // writer's jobs, on the thread that holds the store's lock for them.
+    SerialExecutor *writer = writeQueue.get();
+    store->SetWriter([this, writer](std::function<void()> work) {
+        ++storeOwnJobs;
+        if (!writer->Post([this, work = std::move(work)] {
+                work();
+                --storeOwnJobs;
+            }))
+            --storeOwnJobs;
+    });
     CreateTables();
     FillTopCategoryNames();
 }

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <memory>
+
 namespace {
 
 // The one installed answerer or picker of each kind (none: the user answers).
@@ -142,6 +144,42 @@ int MessageAsker::Ask(const MessageQuestion &question, const std::function<int()
             + (question.escapeButton >= 0 ? "answered \"" + question.buttons.value(question.escapeButton) + "\""
                                           : QStringLiteral("no answer")));
     return question.escapeButton;
+}
+
+void MessageAsker::AskLater(const MessageQuestion &question, QObject *context, const std::function<void(Reply)> &open,
+                            std::function<void(int)> answered)
+{
+    // The answer is taken once, from context's event loop while it lives.
+    const QPointer<QObject> guard(context);
+    auto taken = std::make_shared<bool>(false);
+    auto then = std::make_shared<std::function<void(int)>>(std::move(answered));
+    const QString title = question.title;
+    const QStringList buttons = question.buttons;
+    const int escape = question.escapeButton;
+    const Reply reply = [guard, taken, then, title, buttons, escape](int answer) {
+        if (*taken || !guard)
+            return;
+        *taken = true;
+        if (Ended() && answer != escape) {
+            LogInfo("MessageAsker: \"" + title + "\" was closed by the program's end: "
+                    + (escape >= 0 ? "answered \"" + buttons.value(escape) + "\"" : QStringLiteral("no answer")));
+            answer = escape;
+        }
+        QMetaObject::invokeMethod(
+            guard.data(), [then, answer] { (*then)(answer); }, Qt::QueuedConnection);
+    };
+    if (RefusedWhileBuilding(question.title) || RefusedAtTheEnd(question.title)) {
+        reply(escape);
+        return;
+    }
+    StartupWarmUp::BeforeFirstWindow();
+    const Answerer answerer = Installed<Answerer>();
+    if (answerer)
+        reply(answerer(question));
+    else if (open)
+        open(reply);
+    else
+        reply(escape);
 }
 
 int MessageAsker::Ask(const MessageQuestion &question)

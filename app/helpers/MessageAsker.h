@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 // One question put to the user in a modal box: the box's look, its texts and
@@ -43,6 +44,17 @@ public:
     static int Ask(const MessageQuestion &question, const std::function<int()> &show);
     // Asks with the desktop's message box, without parent.
     static int Ask(const MessageQuestion &question);
+    // Asks without a nested event loop: open(reply) shows the program's own
+    // box and returns at once (QDialog::open), and the box calls reply with
+    // its answer when it closes; an installed answerer answers in its place,
+    // and the refusals of Ask (an object being built, the program's end)
+    // give the escape answer. answered(answer) runs once, on context's
+    // thread from its event loop, after this call has returned, and not at
+    // all when context is gone by then. A box still open at the program's
+    // end is closed with the escape answer (EndQuestions).
+    using Reply = std::function<void(int answer)>;
+    static void AskLater(const MessageQuestion &question, QObject *context, const std::function<void(Reply)> &open,
+                         std::function<void(int answer)> answered);
     // A warning with the one button "确定".
     static void Warn(const QString &title, const QString &text);
 

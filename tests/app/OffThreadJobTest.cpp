@@ -8,6 +8,7 @@
 // every job the background queued (the pages' pictures, caches, checks).
 
 #include "app/OffThreadJob.h"
+#include "support/QStringPrinter.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -188,40 +189,53 @@ private:
 
 TEST(OffThreadJobOrder, TheUsersWorkGoesAheadOfTheBackgroundsQueuedJobs)
 {
-    QObject context;
-    QMutex lock;
-    QStringList order;
-    const auto ran = [&](const QString &what) {
-        QMutexLocker guard(&lock);
-        order << what;
-        return true;
-    };
+    // Each case: the jobs queued, in the order posted, while every thread of
+    // the pool is busy ("+" marks the user's own work), and the order they
+    // run in once one thread goes on.
+    const struct
     {
-        HeldPool pool;
-        ASSERT_TRUE(pool.Holding());
-        const struct
-        {
-            const char *what;
-            bool user;
-        } queued[] = {
-            {"picture 1", false}, {"picture 2", false}, {"package", true}, {"picture 3", false}, {"install", true},
-        };
-        for (const auto &job : queued) {
-            const QString what = QString::fromLatin1(job.what);
-            if (job.user)
-                OffThreadJob::RunFirst(&context, [ran, what] { return ran(what); }, [](bool) {});
-            else
-                OffThreadJob::Run(&context, [ran, what] { return ran(what); }, [](bool) {});
-        }
-        pool.LetOneGo();
-        ASSERT_TRUE(WaitUntil([&] {
+        const char *what;
+        QStringList posted;
+        QStringList ran;
+    } cases[] = {
+        {"the user's mixed among the background's",
+         {"picture 1", "picture 2", "+package", "picture 3", "+install"},
+         {"package", "install", "picture 1", "picture 2", "picture 3"}},
+        {"the user's posted last, behind the background's",
+         {"picture 1", "picture 2", "picture 3", "picture 4", "+open"},
+         {"open", "picture 1", "picture 2", "picture 3", "picture 4"}},
+        {"the background's alone keep their order", {"picture 1", "picture 2"}, {"picture 1", "picture 2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QObject context;
+        QMutex lock;
+        QStringList order;
+        const auto ran = [&](const QString &what) {
             QMutexLocker guard(&lock);
-            return order.size() == 5;
-        }));
+            order << what;
+            return true;
+        };
+        {
+            HeldPool pool;
+            ASSERT_TRUE(pool.Holding());
+            for (const QString &job : c.posted) {
+                const QString what = job.startsWith('+') ? job.mid(1) : job;
+                if (job.startsWith('+'))
+                    OffThreadJob::RunFirst(&context, [ran, what] { return ran(what); }, [](bool) {});
+                else
+                    OffThreadJob::Run(&context, [ran, what] { return ran(what); }, [](bool) {});
+            }
+            pool.LetOneGo();
+            ASSERT_TRUE(WaitUntil([&] {
+                QMutexLocker guard(&lock);
+                return order.size() == c.posted.size();
+            }));
+        }
+        // The user's in the order asked, then the background's in theirs.
+        EXPECT_EQ(order.join(", "), c.ran.join(", "));
+        OffThreadJob::WaitForAll();
     }
-    // The user's in the order asked, then the background's in theirs.
-    EXPECT_EQ(order, (QStringList{"package", "install", "picture 1", "picture 2", "picture 3"}));
-    OffThreadJob::WaitForAll();
 }
 
 } // namespace

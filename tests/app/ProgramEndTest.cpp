@@ -482,6 +482,39 @@ TEST_F(ProgramEnd, TheEndsOwnThreadEndsAHeldEndAtItsBound)
     }
 }
 
+// A job of the program's pool still running at the application's end: one
+// that ends within the pool's share of the end is waited for; one that
+// outlives it never sees the program's statics go (the process ends before
+// they do, with main's status, and the log says why), and nothing of the
+// end waits for it beyond that share.
+TEST_F(ProgramEnd, AJobThatOutlivesThePoolsShareNeverSeesTheStaticsGo)
+{
+    const struct
+    {
+        const char *when;
+        bool jobEnded;
+        bool logged;
+    } cases[] = {
+        {"in-time", true, false},
+        {"late", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        QDir(LogDir()).removeRecursively();
+        const ChildRun run = Run({"pool-job", c.when});
+        ASSERT_TRUE(run.ended) << run.output.toStdString();
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(run.values.value("ready"), "yes") << run.output.toStdString();
+        EXPECT_EQ(run.values.value("main"), "returns") << run.output.toStdString();
+        EXPECT_EQ(run.values.value("job"), c.jobEnded ? "ended" : "") << run.output.toStdString();
+        EXPECT_FALSE(run.values.contains("static")) << "a job ran on while the statics went: "
+                                                    << run.output.toStdString();
+        const QString log = Log();
+        EXPECT_EQ(log.contains("[Warn]OffThreadJob: a job still runs at exit"), c.logged) << log.toStdString();
+    }
+}
+
 // A setting set before the end is in its file after the end, or the log says
 // it was not kept; either way the end keeps its bound and its status 0, the
 // settings files' writer on a disk whose syncs take their time or never return.

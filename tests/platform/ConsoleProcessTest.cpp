@@ -10,11 +10,18 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -213,6 +220,119 @@ TEST(ConsoleProcess, DeletingItEndsTheProgram)
     errno = 0;
     EXPECT_EQ(::kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+}
+
+// A program that stays unended after its kill, as one a disk holds in a
+// call that no signal cuts short: a process of the test's own traces it, and
+// a traced program's end goes to its tracer first; its parent (this process)
+// cannot reap it until the tracer lets go. The tracer lets go when told, or
+// by itself after its bound (so that a run of code that waits for the end
+// without a bound ends at all); Release tells which.
+class ProgramHeldAtItsEnd
+{
+public:
+    explicit ProgramHeldAtItsEnd(pid_t program)
+    {
+        int toTracer[2] = {-1, -1};
+        int fromTracer[2] = {-1, -1};
+        if (::pipe(toTracer) != 0 || ::pipe(fromTracer) != 0)
+            return;
+        m_tracer = ::fork();
+        if (m_tracer == 0) {
+            // The copy: system calls only.
+            ::close(toTracer[1]);
+            ::close(fromTracer[0]);
+            int answer = ::ptrace(PTRACE_SEIZE, program, nullptr, nullptr) == 0 ? 0 : errno;
+            (void)!::write(fromTracer[1], &answer, sizeof answer);
+            pollfd told{toTracer[0], POLLIN, 0};
+            int polled;
+            do {
+                polled = ::poll(&told, 1, kBoundMs);
+            } while (polled < 0 && errno == EINTR);
+            ::_exit(polled > 0 ? 0 : 3);
+        }
+        ::close(toTracer[0]);
+        ::close(fromTracer[1]);
+        m_toTracer = toTracer[1];
+        int answer = -1;
+        if (m_tracer > 0 && ::read(fromTracer[0], &answer, sizeof answer) == sizeof answer)
+            m_why = answer;
+        ::close(fromTracer[0]);
+    }
+    ~ProgramHeldAtItsEnd() { Release(); }
+    ProgramHeldAtItsEnd(const ProgramHeldAtItsEnd &) = delete;
+    ProgramHeldAtItsEnd &operator=(const ProgramHeldAtItsEnd &) = delete;
+
+    bool Holding() const { return m_tracer > 0 && m_why == 0; }
+    // The tracer's errno when it could not trace the program.
+    int WhyNot() const { return m_why; }
+    // Lets the program's end go to this process; whether the tracer was
+    // still holding it then (not let go by its bound before).
+    bool Release()
+    {
+        if (m_tracer <= 0)
+            return false;
+        if (m_toTracer >= 0) {
+            (void)!::write(m_toTracer, "go", 2);
+            ::close(m_toTracer);
+            m_toTracer = -1;
+        }
+        int status = 0;
+        while (::waitpid(m_tracer, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_tracer = 0;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    static constexpr int kBoundMs = 20000;
+    pid_t m_tracer = -1;
+    int m_toTracer = -1;
+    int m_why = -1;
+};
+
+// Deleting it while the program cannot end yet returns all the same (the
+// owner's thread never waits for a disk that holds the program), and the
+// program is reaped once it ends: no zombie is left.
+TEST(ConsoleProcess, DeletingItWhileTheProgramCannotEndReturnsAndTheProgramIsReapedLater)
+{
+    QEventLoop loop;
+    auto *process = new ConsoleProcess;
+    QByteArray said;
+    QObject::connect(process, &ConsoleProcess::readyRead, &loop, [&] {
+        said += process->readAll();
+        if (said.endsWith('\n'))
+            loop.quit();
+    });
+    process->start("/bin/sh", {"-c", "echo $$; exec sleep 600"});
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(process->isRunning());
+    bool ok = false;
+    const pid_t pid = pid_t(said.trimmed().toLongLong(&ok));
+    ASSERT_TRUE(ok && pid > 0) << said.toStdString();
+    // Running (no zombie): its state in /proc/<pid>/stat is not "Z".
+    const auto state = [pid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return '-';
+        const QByteArray fields = stat.readAll();
+        const int nameEnd = fields.lastIndexOf(')');
+        return nameEnd > 0 && nameEnd + 2 < fields.size() ? fields.at(nameEnd + 2) : '?';
+    };
+    ProgramHeldAtItsEnd held(pid);
+    if (!held.Holding() && (held.WhyNot() == EPERM || held.WhyNot() == ENOSYS))
+        GTEST_SKIP() << "this system lets no process trace another: " << std::strerror(held.WhyNot());
+    ASSERT_TRUE(held.Holding()) << std::strerror(held.WhyNot());
+
+    delete process;
+    // The delete returned while the program's end was held: the tracer had
+    // not let go by its bound.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == 'Z'; }, 30000)) << "killed, and not reaped while held: "
+                                                                         << state();
+    EXPECT_TRUE(held.Release()) << "the delete waited for the program's end";
+    // Once let go, the launcher's thread reaps it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == '-'; }, 30000)) << "left a zombie: " << state();
 }
 
 // Deleted before the launcher's answer is back (the start is handed over

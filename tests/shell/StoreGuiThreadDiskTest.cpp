@@ -1,6 +1,7 @@
 // After the first paint the GUI thread reads nothing of the store: a copy of
 // this program walks a sign-in through the login window, a 下载, the user
 // centre (each entry of its menu, the downloading scenes among them), a
+// downloaded scene's card pressed to download its gone package again, a
 // material's detail, a delete of a downloaded scene and the plans the player
 // saved (two saves, the page of them, 上架 with its form, the bar's 删除 and a
 // card's delete), with the slow disk
@@ -33,6 +34,10 @@
 #include "usercenter/projects/standard/MyProjectPageStandard_Frame.h"
 #include "usercenter/projects/standard/MyProjectPageStandard_OptBar.h"
 #include "usercenter/projects/standard/MyProjectPageStandard_RowItem.h"
+#include "usercenter/scenes/SceneLoadedListView.h"
+#include "usercenter/scenes/SceneLoadedListView_RowItem.h"
+#include "usercenter/scenes/SceneLoadedListView_ViewTable.h"
+#include "usercenter/scenes/UserCenterPageSceneLib.h"
 #include "widgets/lists/ListTableCore.h"
 
 #include "data/transfers/TransferTestSupport.h"
@@ -55,6 +60,7 @@ namespace storeguidisk {
 
 const char kChild[] = "VOQ_STORE_GUI_DISK_CHILD";
 const int kMaterial = 7101;
+const int kGoneScene = 3;
 
 // ----- the copy's side -----
 
@@ -112,6 +118,15 @@ TEST_F(StoreGuiThreadChild, Runs)
     scene.Set_ExpandJson(QString(R"({"id":4,"ue4Uri":"%1"})").arg(deleted).toStdString());
     MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(scene);
     MMSCMibSingleton<Cache_DataDriver>::instance()->AddLoadedScene(4);
+    // A downloaded scene whose installed package is gone (its card says
+    // "已被删" and downloads it again when pressed).
+    const QString gone = SceneUri(kGoneScene);
+    ItemDataModel goneScene;
+    goneScene.Set_Kind(1);
+    goneScene.Set_Id(kGoneScene);
+    goneScene.Set_ExpandJson(QString(R"({"id":%1,"ue4Uri":"%2"})").arg(kGoneScene).arg(gone).toStdString());
+    MMSCMibSingleton<Cache_DataDriver>::instance()->CacheItem(goneScene);
+    MMSCMibSingleton<Cache_DataDriver>::instance()->AddLoadedScene(kGoneScene);
     {
         sim::SimMaterial material;
         material.json = sim::materialJson(kMaterial, "样品", 3, 1, 0);
@@ -146,6 +161,27 @@ TEST_F(StoreGuiThreadChild, Runs)
     for (int entry : MainPageUserCenter::MenuOrder()) {
         centre->Slot_BtnMenuClicked(entry);
         centreShown = Settle() && centreShown;
+    }
+    // ... the card of the downloaded scene whose package is gone, pressed:
+    // its box answered OK, it downloads the scene again...
+    bool cardPressed = false;
+    {
+        SceneLoadedListView *loaded = centre->sceneLibPage()->LoadedList();
+        loaded->Reload();
+        const auto goneCard = [loaded]() -> SceneLoadedListView_RowItem * {
+            for (SceneLoadedListView_RowItem *shown : loaded->View()->Cards()) {
+                if (shown->SceneId() == kGoneScene && !shown->StatusPending())
+                    return shown;
+            }
+            return nullptr;
+        };
+        SceneLoadedListView_RowItem *card = nullptr;
+        if (Settle() && WaitUntil([&] { return (card = goneCard()) != nullptr; })
+            && card->GetStatus() == SceneLoadedListView_RowItem::LocalDeleted) {
+            AnsweringAsker asker(0);
+            card->slot_btn_operation_clicked();
+            cardPressed = WaitUntil([&] { return history->GetDownloadingIds(true).contains(kGoneScene); }) && Settle();
+        }
     }
     // ... a material's detail...
     detail->Slot_ReloadThisUI("FormMatItemDetail", QString("{\"id\": %1}").arg(kMaterial));
@@ -192,10 +228,11 @@ TEST_F(StoreGuiThreadChild, Runs)
         ++onStore;
         calls << QString("%1 %2 [%3]").arg(call.kind).arg(call.path, call.chain);
     }
-    PrintSlowDiskResult("ended", QString("sign-in %1, press %2, centre %3, detail %4, delete %5")
+    PrintSlowDiskResult("ended", QString("sign-in %1, press %2, centre %3, card's press %4, detail %5, delete %6")
                        .arg(signInEnded)
                        .arg(pressEnded)
                        .arg(centreShown)
+                       .arg(cardPressed)
                        .arg(detailShown)
                        .arg(deleteEnded));
     PrintSlowDiskResult("plans", QString("shown %1, put on sale %2, bar's delete %3, card's delete %4")
@@ -206,6 +243,7 @@ TEST_F(StoreGuiThreadChild, Runs)
     bool recordedDownload = false;
     RecordOf(1, &recordedDownload);
     history->CancelDownloading(1);
+    history->CancelDownloading(kGoneScene);
     PrintSlowDiskResult("started", recordedDownload ? "yes" : "no");
     // The reads and locks of every other thread (the store's included).
     PrintSlowDiskResult("other_calls", QString::number(disk.delayed(512 | 1024, 0) - disk.delayed(512 | 1024, 1)));
@@ -234,7 +272,8 @@ TEST(StoreGuiThreadDisk, TheGuiThreadReadsNothingOfTheStoreInASignInADownloadThe
     const QString output = run.output;
     const auto value = [&run](const QString &key) { return run.Value(key); };
     ASSERT_EQ(run.exitCode, 0) << output.right(4000).toStdString();
-    ASSERT_EQ(value("ended"), "sign-in 1, press 1, centre 1, detail 1, delete 1") << output.right(4000).toStdString();
+    ASSERT_EQ(value("ended"), "sign-in 1, press 1, centre 1, card's press 1, detail 1, delete 1")
+        << output.right(4000).toStdString();
     ASSERT_EQ(value("plans"), "shown 1, put on sale 1, bar's delete 1, card's delete 1")
         << output.right(4000).toStdString();
     EXPECT_EQ(value("started"), "yes");

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlQuery>
+#include <QMutexLocker>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -302,4 +304,68 @@ TEST(LocalStoreConnection, InitOnAnotherDataFolderReadsOnlyThatFolder)
         EXPECT_EQ(rooms(*driver), 1);
         driver.reset();
     }
+}
+
+// The reader only reads: every kind of write through it is refused, and the
+// file stays as the store's own connection left it; its reads still answer.
+TEST(LocalStoreConnection, TheReaderRefusesEveryWrite)
+{
+    StoreInspector db;
+    LocalStore store;
+    ASSERT_TRUE(store.IsOpen());
+    ASSERT_TRUE(store.ExeSql("insert into kv_user_setting (key, value) values ('kept', 'as written')"));
+    std::unique_ptr<LocalStore> reader = LocalStore::OpenReader(store.FilePath());
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->IsReader());
+
+    const struct
+    {
+        const char *what;
+        std::function<bool(LocalStore &)> write;
+    } writes[] = {
+        {"an insert", [](LocalStore &r) { return r.ExeSql("insert into kv_user_setting (key, value) values ('r', '1')"); }},
+        {"a bound update",
+         [](LocalStore &r) {
+             QMutexLocker lock(r.Mutex());
+             QSqlQuery query = r.NewQuery();
+             return r.ExeBound(query, "update kv_user_setting set value = ? where key = ?", {"changed", "kept"});
+         }},
+        {"a delete", [](LocalStore &r) { return r.ExeSql("delete from kv_user_setting"); }},
+        {"a table made", [](LocalStore &r) { return r.ExeSql("create table reader_made (a integer)"); }},
+        {"an insert in a transaction",
+         [](LocalStore &r) {
+             QMutexLocker lock(r.Mutex());
+             const bool began = r.Transaction();
+             const bool wrote = r.ExeSql("insert into kv_user_setting (key, value) values ('t', '1')");
+             const bool committed = began && r.Commit();
+             if (!committed && r.InTransaction())
+                 r.Rollback();
+             return wrote && committed;
+         }},
+        {"a kept statement",
+         [](LocalStore &r) {
+             QMutexLocker lock(r.Mutex());
+             sqlite3_stmt *statement = r.KeptStatement("insert into kv_user_setting (key, value) values ('k', '1')");
+             if (!statement)
+                 return false;
+             const bool done = sqlite3_step(statement) == SQLITE_DONE;
+             sqlite3_reset(statement);
+             return done;
+         }},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.what);
+        EXPECT_FALSE(w.write(*reader)) << "the reader wrote";
+        const auto rows = db.Rows("select key, value from kv_user_setting");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].value(0).toString(), "kept");
+        EXPECT_EQ(rows[0].value(1).toString(), "as written");
+        EXPECT_TRUE(db.Rows("select name from sqlite_master where name = 'reader_made'").empty());
+    }
+    // It reads what the store wrote.
+    QMutexLocker lock(reader->Mutex());
+    QSqlQuery query = reader->NewQuery();
+    ASSERT_TRUE(reader->ExeSql("select value from kv_user_setting where key = 'kept'", query));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), "as written");
 }

@@ -32,6 +32,14 @@
 //                         "paths/dialog_default" in settings.ini (printing
 //                         "result set=" the value), and the end comes from a
 //                         signal
+//   pool-job WHEN         main's end as the program's, with a job of the
+//                         program's pool (OffThreadJob) running at the
+//                         application's end: WHEN "in-time" ends within the
+//                         pool's share of the end (printing "result
+//                         job=ended"); "late" outlives it, waiting for a
+//                         static of the program to be destroyed, which
+//                         tells it and lets it look before it goes (the job
+//                         then prints "result static=seen going")
 //   shader-cache WHICH    links an OpenGL shader program as Qt's scene graph
 //                         does (the web engine's views), with the program's
 //                         application attributes (WHICH "program") or Qt's
@@ -42,6 +50,7 @@
 // test's: the log goes below it.
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/MMSCMibSingleton.h"
 #include "app/startup/CrashHandling.h"
 #include "app/startup/AppStartup.h"
@@ -56,11 +65,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -80,7 +92,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: program_end_child lines COUNT THREADS | crash COUNT abort|segv | signals | "
                          "early-signal | settings | held BOUND gui|aboutToQuit|exit|quit | setting BOUND | "
-                         "shader-cache program|qt\n");
+                         "pool-job in-time|late | shader-cache program|qt\n");
     return 2;
 }
 
@@ -205,6 +217,82 @@ int RunBounded(int argc, char **argv, const QString &mode, int boundMs, const QS
     return status;
 }
 
+// A static of the program whose end a job of the pool can see: its
+// destructor tells a job that waits for it, and gives that job a moment to
+// look at it before it is gone.
+struct WatchedStatic
+{
+    QSemaphore going;
+    QSemaphore looked;
+    std::atomic<bool> watched{false};
+    ~WatchedStatic()
+    {
+        if (!watched.load())
+            return;
+        going.release();
+        looked.tryAcquire(1, 5000);
+    }
+};
+
+WatchedStatic &Watched()
+{
+    static WatchedStatic watched;
+    return watched;
+}
+
+// main's end as the program's, with a job of the pool running at the
+// application's end.
+int RunPoolJobAtTheEnd(int argc, char **argv, const QString &when)
+{
+    ProgramEndWatchdog::Start();
+    ProgramEnd::CatchSignals();
+    // Made before the application: it goes among the statics, at exit.
+    WatchedStatic &watched = Watched();
+    OffThreadJob::SetProgramEndWaitMs(300);
+    int status = 0;
+    {
+        QCoreApplication app(argc, argv);
+        UserDataDir = DefaultUserDataDir();
+        MakePrivateDir(UserDataDir);
+        ProgramEnd::EndOnSignals([] { QCoreApplication::quit(); }, true);
+        QSemaphore started;
+        if (when == "late") {
+            watched.watched = true;
+            OffThreadJob::Run(
+                &app,
+                [&watched, &started] {
+                    started.release();
+                    watched.going.acquire();
+                    Print("static", "seen going");
+                    watched.looked.release();
+                    return true;
+                },
+                [](bool) {});
+        } else {
+            OffThreadJob::Run(
+                &app,
+                [&started] {
+                    started.release();
+                    QThread::msleep(50);
+                    Print("job", "ended");
+                    return true;
+                },
+                [](bool) {});
+        }
+        started.acquire();
+        ProgramEnd::MainLoopRuns();
+        QTimer::singleShot(0, &app, [] {
+            Print("ready", "yes");
+            QCoreApplication::quit();
+        });
+        status = QCoreApplication::exec();
+        ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::ApplicationEnd);
+    }
+    ProgramEndWatchdog::Reached(ProgramEndWatchdog::Stage::Exit);
+    Print("main", "returns");
+    return status;
+}
+
 // Whether a shader program links, made as Qt's scene graph makes its own
 // (a cacheable one); Qt's disk cache, when on, keeps it below
 // $XDG_CACHE_HOME.
@@ -234,6 +322,8 @@ int main(int argc, char **argv)
         return RunBounded(argc, argv, given.value(0), given.value(1).toInt(), given.value(2));
     if (given.value(0) == "setting" && given.size() == 2)
         return RunBounded(argc, argv, given.value(0), given.value(1).toInt(), QString());
+    if (given.value(0) == "pool-job" && given.size() == 2)
+        return RunPoolJobAtTheEnd(argc, argv, given.value(1));
     if (given.value(0) == "shader-cache" && given.size() == 2)
         LinkShaderProgram(argc, argv, given.value(1) == "program");
     QCoreApplication app(argc, argv);

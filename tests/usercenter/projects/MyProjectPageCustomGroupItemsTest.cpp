@@ -200,11 +200,14 @@ TEST_F(CustomPageTest, OnSaleScenesAreTakenOffSaleAfterTheQuestion)
         AnsweringAsker asker(1);
         Bar()->Slot_btn_put_off_sale_clicked();
         EXPECT_EQ(asker.texts(), QStringList{QString::fromUtf8("确认要将方案从VR场景库中下架吗?")});
+        // The answer is taken from the event loop.
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(Hits("/room/api/room/soldOut"), 0);
     AnsweringAsker asker(0);
     notice.texts.clear();
     Bar()->Slot_btn_put_off_sale_clicked();
+    ASSERT_TRUE(WaitUntil([this] { return !notice.texts.isEmpty(); }));
     const auto sent = server->sim().requestsTo("/room/api/room/soldOut");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].param("roomId"), "11");

@@ -9,19 +9,27 @@
 #include "data/session/Cache_DataDriver.h"
 #include "library/filters/tags/TagsSimpleFilter.h"
 #include "library/filters/tags/TagsStyleFilter.h"
+#include "app/OffThreadJob.h"
+#include "store/LocalStoreDataDriver.h"
 #include "support/AnsweringAsker.h"
+#include "support/NestedLoopProbe.h"
 #include "support/WaitUntil.h"
 #include "usercenter/projects/standard/MyProjectPageStandard.h"
 #include "usercenter/projects/standard/MyProjectPageStandardListView.h"
 #include "usercenter/projects/standard/MyProjectPageStandard_Frame.h"
 #include "usercenter/projects/standard/MyProjectPageStandard_OptBar.h"
 #include "usercenter/projects/standard/MyProjectPageStandard_RowItem.h"
+#include "widgets/kit/boxes/MyMsgBox_A.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
+#include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button_Style_B.h"
 #include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/paging/SelectPagesBar.h"
 
 #include <QLabel>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -237,6 +245,8 @@ TEST_F(StandardPageTest, DeletingTickedPlansRemovesEachThenReloadsOnce)
         Bar()->Slot_btn_choose_all_clicked();
         Bar()->Slot_btn_item_delete_clicked();
         EXPECT_EQ(asker.texts(), QStringList{QString::fromUtf8("确认要将方案从这台电脑中删除吗?")});
+        // The answer is taken from the event loop.
+        QCoreApplication::processEvents();
     }
     QMap<int, ListItemDataModel> rows;
     int pages = 0;
@@ -250,14 +260,20 @@ TEST_F(StandardPageTest, DeletingTickedPlansRemovesEachThenReloadsOnce)
     driver->SetText(kStandardGroup, "current_ids", three.join(','));
     reloads.clear();
     notice.texts.clear();
+    // The cover goes up once the answer is taken, while the store removes
+    // the plans (the reload comes with the store's answer).
     auto covers = std::make_shared<int>(0);
-    QObject::connect(hub, &UiDriverManager::signal_api_start_loading, &context, [covers] { ++*covers; });
+    auto mostCovers = std::make_shared<int>(0);
+    QObject::connect(hub, &UiDriverManager::signal_api_start_loading, &context, [covers, mostCovers] {
+        *mostCovers = qMax(*mostCovers, ++*covers);
+    });
     QObject::connect(hub, &UiDriverManager::signal_api_close_loading, &context, [covers] { --*covers; });
     AnsweringAsker asker(0);
     Bar()->Slot_btn_item_delete_clicked();
-    EXPECT_EQ(*covers, 1) << "the cover is up while the store removes the plans";
+    EXPECT_EQ(*mostCovers, 0) << "nothing before the answer is taken";
     // The store's answer closes the cover, reloads the page and says so.
     ASSERT_TRUE(WaitUntil([this] { return !reloads.filter("MyProjectPageStandard").isEmpty(); }));
+    EXPECT_EQ(*mostCovers, 1) << "the cover was up while the store removed the plans";
     EXPECT_EQ(*covers, 0);
     rows.clear();
     MMSCMibSingleton<Cache_DataDriver>::instance()->QueryMyProjectScenes(&rows, &pages, 1, 100);
@@ -285,6 +301,83 @@ TEST_F(StandardPageTest, DeletingTickedPlansRemovesEachThenReloadsOnce)
     EXPECT_EQ(told, (QStringList{"a", "b", "c"}));
 }
 
+// The bar asks without a nested event loop: the press returns with its box
+// open and the window's loop going on; the answer is taken once the box
+// closes. An answer that comes when the bar is gone is taken by nobody.
+TEST_F(StandardPageTest, TheBarsQuestionWaitsInNoLoopOfItsOwn)
+{
+    SavePlan("a");
+    SavePlan("b");
+    OpenPage();
+    ASSERT_EQ(Cards().size(), 2);
+    const auto stored = [] {
+        QMap<int, ListItemDataModel> rows;
+        int pages = 0;
+        MMSCMibSingleton<Cache_DataDriver>::instance()->QueryMyProjectScenes(&rows, &pages, 1, 100);
+        return rows.size();
+    };
+    const auto openBox = [this]() -> MyMsgBox_A * {
+        for (MyMsgBox_A *box : Bar()->findChildren<MyMsgBox_A *>()) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    };
+    // Should the press wait in a loop of its own, the box is closed from
+    // inside that loop (so that the test ends at all).
+    const int base = QThread::currentThread()->loopLevel();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QThread::currentThread()->loopLevel() <= base)
+            return;
+        if (MyMsgBox_A *box = openBox())
+            box->reject();
+    });
+    closer.start(0);
+    auto covers = std::make_shared<int>(0);
+    QObject::connect(hub, &UiDriverManager::signal_api_start_loading, &context, [covers] { ++*covers; });
+
+    Bar()->Slot_btn_choose_all_clicked();
+    {
+        NestedLoopProbe probe;
+        Bar()->Slot_btn_item_delete_clicked();
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(probe.Deepest(), 0) << "the press ran a loop of its own";
+    }
+    MyMsgBox_A *box = openBox();
+    ASSERT_NE(box, nullptr) << "no box open after the press";
+    EXPECT_EQ(box->firstLabel()->text(), QString::fromUtf8("确认要将方案从这台电脑中删除吗?"));
+    EXPECT_EQ(*covers, 0);
+    EXPECT_EQ(stored(), 2) << "nothing goes before the answer";
+    // OK: the plans go.
+    QTest::mouseClick(box->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([this] { return !reloads.filter("MyProjectPageStandard").isEmpty(); }));
+    EXPECT_EQ(*covers, 1);
+    EXPECT_EQ(stored(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return openBox() == nullptr; })) << "the box stays open";
+
+    // An answer on its way when the page (and its bar) goes: nobody takes it.
+    SavePlan("c");
+    WaitLoaded();
+    OpenPage();
+    ASSERT_EQ(Cards().size(), 1);
+    Bar()->Slot_btn_choose_all_clicked();
+    *covers = 0;
+    {
+        AnsweringAsker asker(0);
+        Bar()->Slot_btn_item_delete_clicked();
+        EXPECT_EQ(asker.texts().size(), 1);
+    }
+    page.reset();
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    OffThreadJob::WaitForAll();
+    MMSCMibSingleton<LocalStoreDataDriver>::instance()->WaitForPostedJobs();
+    EXPECT_EQ(*covers, 0) << "an answer was taken for a bar that is gone";
+    EXPECT_EQ(stored(), 1);
+}
+
 TEST_F(StandardPageTest, OnSaleScenesAreSharedAndTakenOffSale)
 {
     OpenPage();
@@ -307,11 +400,14 @@ TEST_F(StandardPageTest, OnSaleScenesAreSharedAndTakenOffSale)
         AnsweringAsker asker(1);
         Bar()->Slot_btn_put_off_sale_clicked();
         EXPECT_EQ(asker.texts(), QStringList{QString::fromUtf8("确认要将方案从VR场景库中下架吗?")});
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(Hits("/room/api/room/soldOut"), 0);
     AnsweringAsker asker(0);
     notice.texts.clear();
     Bar()->Slot_btn_put_off_sale_clicked();
+    // Sent once the answer is taken, from the event loop.
+    ASSERT_TRUE(WaitUntil([this] { return !notice.texts.isEmpty(); }));
     const auto sent = server->sim().requestsTo("/room/api/room/soldOut");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].param("roomId"), "21");
@@ -334,6 +430,8 @@ TEST_F(StandardPageTest, ARefusedSaleRequestShowsNoSuccess)
     AnsweringAsker asker(0);
     notice.texts.clear();
     Bar()->Slot_btn_put_off_sale_clicked();
+    ASSERT_TRUE(WaitUntil([this] { return Hits("/room/api/room/soldOut") > 0; }));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(notice.texts.contains(QString::fromUtf8("已下架场景")));
 }
 

@@ -9,6 +9,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 
 MyProjectPageSaleOptBar::MyProjectPageSaleOptBar(QWidget *parent, const char *group, bool local_plans)
     : UserCenterOptBar(parent), group(group), local_plans(local_plans)
@@ -72,20 +73,27 @@ void MyProjectPageSaleOptBar::SetupForChoice(int sale_state, int project, int ch
     btn_item_rename->setDisabledState(true);
 }
 
-bool MyProjectPageSaleOptBar::Confirm(const char *question, const char *ok)
+void MyProjectPageSaleOptBar::Confirm(const char *question, const char *ok, std::function<void()> then)
 {
-    MyMsgBox_A box(400, 188, this);
-    box.setText(QString(), QString::fromUtf8(question), QString());
-    box.setButtonTexts(QString::fromUtf8(ok), QString());
-    return box.exec() == 1;
+    auto *box = new MyMsgBox_A(400, 188, this);
+    box->setText(QString(), QString::fromUtf8(question), QString());
+    box->setButtonTexts(QString::fromUtf8(ok), QString());
+    const QPointer<MyProjectPageSaleOptBar> bar(this);
+    box->AskLater(this, [bar, then = std::move(then)](int confirmed) {
+        if (bar && confirmed == 1)
+            then();
+    });
 }
 
 void MyProjectPageSaleOptBar::Slot_btn_put_off_sale_clicked()
 {
     if (btn_put_off_sale->isDisabledState())
         return;
-    if (!Confirm("确认要将方案从VR场景库中下架吗?", "下架"))
-        return;
+    Confirm("确认要将方案从VR场景库中下架吗?", "下架", [this] { PutOffSale(); });
+}
+
+void MyProjectPageSaleOptBar::PutOffSale()
+{
     UiDriverManager::ApiStartLoading();
     QStringList ids;
     for (const QString &id : Voq_VR_DataDriver::instance()->GetText(Group(), "current_ids").split(','))

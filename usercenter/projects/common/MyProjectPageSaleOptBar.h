@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The option bar of a plans page: the select-all box and the buttons "上架",
 // "下架", ("分享",) "删除", "重命名". Which buttons are on follows the sale state
 // and the chosen card (SetupForChoice); taking off sale reads the chosen ids
@@ -41,8 +43,11 @@ protected:
     MyProjectPageSaleOptBar(QWidget *parent, const char *group, bool local_plans);
 
     QString Group() const { return QString::fromLatin1(group); }
-    // Asks the user; true when the action is confirmed.
-    bool Confirm(const char *question, const char *ok);
+    // Asks the user without a nested event loop: the box opens and this
+    // returns at once; `then` runs later, from the event loop, once the
+    // action is confirmed, and not at all when it is declined or this bar is
+    // gone by then.
+    void Confirm(const char *question, const char *ok, std::function<void()> then);
 
     MainPageVRSceneLiButtonHottest *btn_put_on_sale = nullptr;
     MainPageVRSceneLiButtonHottest *btn_put_off_sale = nullptr;
@@ -53,6 +58,9 @@ protected:
     int chosen_id = 0;
 
 private:
+    // 下架 confirmed: the chosen scenes go off sale.
+    void PutOffSale();
+
     const char *group;
     bool local_plans;
 };

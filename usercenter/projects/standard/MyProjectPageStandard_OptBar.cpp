@@ -55,8 +55,11 @@ void MyProjectPageStandard_OptBar::Slot_btn_item_delete_clicked()
 {
     if (btn_item_delete->isDisabledState())
         return;
-    if (!Confirm("确认要将方案从这台电脑中删除吗?", "删除"))
-        return;
+    Confirm("确认要将方案从这台电脑中删除吗?", "删除", [this] { DeleteChosenPlans(); });
+}
+
+void MyProjectPageStandard_OptBar::DeleteChosenPlans()
+{
     const QString chosen = Voq_VR_DataDriver::instance()->GetText(Group(), "current_ids");
     QList<int> rows;
     bool numbers = true;

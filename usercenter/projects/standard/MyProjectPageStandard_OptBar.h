@@ -25,12 +25,15 @@ public slots:
     // the version cannot be published yet.
     void Slot_btn_put_on_sale_clicked() override;
     void Slot_btn_item_share_clicked();
-    // After the confirm box, removes the chosen plans in one store job under
-    // the loading cover; its answer closes the cover and reloads the page.
+    // Opens the confirm box; once confirmed, removes the chosen plans in one
+    // store job under the loading cover, whose answer closes the cover and
+    // reloads the page.
     void Slot_btn_item_delete_clicked() override;
 
 private:
     void OfferForSale(int row, int project, const StringMap &plan);
+    // 删除 confirmed: the chosen plans go.
+    void DeleteChosenPlans();
 
     bool put_on_sale_pending = false;
 };

@@ -1,5 +1,7 @@
 #include "widgets/kit/boxes/MyMsgBox.h"
 
+#include <QPointer>
+
 #include "app/helpers/ThisStringCommon.h"
 #include "data/session/UiHub.h"
 #include "app/helpers/MessageAsker.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QtMath>
 
@@ -136,6 +139,34 @@ int MyMsgBox::AskThroughAsker(QDialog *box, const QString &title, const QString 
     question.escapeButton = 1;
     const int answer = MessageAsker::Ask(question, [box] { return box->QDialog::exec() == 1 ? 0 : 1; });
     return answer == 0 ? 1 : 0;
+}
+
+void MyMsgBox::AskLaterThroughAsker(QDialog *box, const QString &title, const QString &text, const QString &ok,
+                                    const QString &cancel, QObject *context, std::function<void(int)> answered)
+{
+    MessageQuestion question;
+    question.icon = MessageQuestion::Question;
+    question.title = title;
+    question.text = text;
+    question.buttons << ok << cancel;
+    question.escapeButton = 1;
+    const QPointer<QDialog> shown(box);
+    bool opened = false;
+    MessageAsker::AskLater(
+        question, context,
+        [shown, &opened](MessageAsker::Reply reply) {
+            if (!shown) {
+                reply(1);
+                return;
+            }
+            opened = true;
+            shown->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(shown.data(), &QDialog::finished, [reply](int result) { reply(result == 1 ? 0 : 1); });
+            shown->open();
+        },
+        [answered = std::move(answered)](int answer) { answered(answer == 0 ? 1 : 0); });
+    if (!opened && shown)
+        shown->deleteLater();
 }
 
 int MyMsgBox::exec()

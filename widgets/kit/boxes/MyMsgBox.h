@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class MyButtonAlphaBack;
 class My_button;
 class QLabel;
@@ -47,6 +49,13 @@ public:
     // Runs a box through MessageAsker (buttons OK, Cancel); 1 for OK, else 0.
     static int AskThroughAsker(QDialog *box, const QString &title, const QString &text, const QString &ok,
                                const QString &cancel);
+    // The same without a nested loop (MessageAsker::AskLater): the box opens
+    // (modal to its window) and the call returns at once; answered(1 for OK,
+    // else 0) runs later from context's event loop, unless context is gone
+    // by then. The box is deleted once it is closed, or at once when it was
+    // not shown.
+    static void AskLaterThroughAsker(QDialog *box, const QString &title, const QString &text, const QString &ok,
+                                     const QString &cancel, QObject *context, std::function<void(int)> answered);
 
 public slots:
     void slot_btn_window_mbtn_ok_clicked();

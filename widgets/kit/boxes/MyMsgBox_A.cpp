@@ -92,12 +92,23 @@ void MyMsgBox_A::setButtonTexts(const QString &ok, const QString &cancel)
         m_cancel->setText(cancel);
 }
 
-int MyMsgBox_A::exec()
+QString MyMsgBox_A::QuestionText() const
 {
     QString text = m_first->text();
     if (!m_second->isHidden() && !m_second->text().isEmpty())
         text += QLatin1Char('\n') + m_second->text();
-    return MyMsgBox::AskThroughAsker(this, m_title, text, m_ok->text(), m_cancel->text());
+    return text;
+}
+
+int MyMsgBox_A::exec()
+{
+    return MyMsgBox::AskThroughAsker(this, m_title, QuestionText(), m_ok->text(), m_cancel->text());
+}
+
+void MyMsgBox_A::AskLater(QObject *context, std::function<void(int)> answered)
+{
+    MyMsgBox::AskLaterThroughAsker(this, m_title, QuestionText(), m_ok->text(), m_cancel->text(), context,
+                                   std::move(answered));
 }
 
 void MyMsgBox_A::slot_btn_window_mbtn_ok_clicked()

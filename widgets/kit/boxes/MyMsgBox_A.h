@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class MyButtonAlphaBack;
 class My_button;
 class QLabel;
@@ -27,6 +29,11 @@ public:
     void setButtonTexts(const QString &ok, const QString &cancel);
 
     int exec() override;
+    // exec()'s question without its nested loop (MyMsgBox::AskLaterThroughAsker):
+    // the box opens and this returns at once; answered(1 for OK, else 0) runs
+    // later from context's event loop, unless context is gone by then. The
+    // box deletes itself once closed: make it with new.
+    void AskLater(QObject *context, std::function<void(int)> answered);
 
     QLabel *firstLabel() const { return m_first; }
     QLabel *secondLabel() const { return m_second; }
@@ -47,6 +54,8 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Both lines, as the question's text.
+    QString QuestionText() const;
 
     MsgBoxFrame m_frame;  // a subclass lays its own widgets out in m_frame.grid
     QString m_title;

@@ -170,6 +170,7 @@ TEST_F(DownloadThreads, TheTargetIsOpenedOnTheDownloadThreadAndARefusedOpenIsThe
             if (c.ok) {
                 EXPECT_EQ(ReadAll(target), kept);
             }
+            EXPECT_FALSE(block.releasedByBound) << "the download thread was held past its bound";
         }
         ASSERT_TRUE(WaitUntil([&] { return probe.count > 0; }));
         Spin(20);

@@ -740,6 +740,7 @@ TEST_F(LoopDownloaders, ATargetThatCannotBeOpenedIsTheIdsFailureOnceTheDownloadT
             Spin(20);
             EXPECT_TRUE(failed.isEmpty()) << "answered before the download thread tried the file";
             EXPECT_TRUE(d->IsDownloading(kind.id));
+            EXPECT_FALSE(block.releasedByBound) << "the download thread was held past its bound";
         }
         ASSERT_TRUE(WaitUntil([&] { return !failed.isEmpty(); }));
         EXPECT_EQ(failed, QList<int>{kind.id});
@@ -837,6 +838,7 @@ TEST_F(LoopDownloaders, AFinishedFileIsMovedIntoPlaceOnTheThreadOfTheMoves)
                 pool.Release();
                 Spin(20);
                 EXPECT_TRUE(ok.isEmpty() && failed.isEmpty()) << "moved on the job pool";
+                EXPECT_FALSE(moves.releasedByBound) << "the thread of the moves was held past its bound";
             }
             ASSERT_TRUE(WaitUntil([&] { return ok.size() + failed.size() > 0; }));
             Spin(20);
@@ -932,6 +934,9 @@ TEST_F(LoopDownloaders, AUserDownloadNeverWaitsBehindPictures)
         EXPECT_FALSE(d->HasBusyWorker());
     }
     EXPECT_EQ(pictureReports.Answers(), 0) << "the picture was not held";
+    // The user's files were moved while the background's thread of the
+    // moves was held by this test, not once its bound let it go.
+    EXPECT_FALSE(moves->releasedByBound) << "the user's download waited for the background's thread of the moves";
 
     gate->open.release(100);
     moves.reset();
@@ -995,6 +1000,7 @@ TEST_F(LoopDownloaders, APackageResumedBeforeItsPausesEndCameBackKeepsItsAddress
         ThreadBlock block(DownloadThread::Get(d->GetLane()));
         d->Slot_CancelDownload(61);
         d->AddUrl(61, "1000,-1" + Origin() + "/static/gen/6000/pkg.skp", true);
+        EXPECT_FALSE(block.releasedByBound) << "the download thread was held past its bound";
     }
     ASSERT_TRUE(WaitUntil([&] { return r.Answers() == 1; }));
     EXPECT_EQ(r.failed, QList<int>{61});
