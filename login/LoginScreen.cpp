@@ -31,6 +31,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimerEvent>
 
@@ -334,6 +335,8 @@ void LoginScreen::SetUserAndPassword(const std::string &account, const std::stri
 
 void LoginScreen::Slot_LoggedOut()
 {
+    // A sign-in's main window that had still to come does not.
+    m_mainWindowDue = false;
     // Whoever sits down at the machine next signs in with a password of
     // their own: the one typed for the last session stays in the field only
     // when the user asked for it to be remembered (the record says so; the
@@ -479,8 +482,18 @@ void LoginScreen::m_message(int result)
     if (result == 1) {
         m_error->SetErrorText(QString());
         const QString name = Session()->GetUserName();
-        Hub()->UpdateTopBarUser(QStringToGbk(name), std::string());
-        hide();
+        // The main window takes this window's place in the sign-in's turn
+        // for it, once the library is in it; this window stays until then,
+        // busy as while the attempt ran.
+        m_mainWindowDue = true;
+        QPointer<LoginScreen> self(this);
+        Hub()->WhenSignInShows([self, name] {
+            Hub()->UpdateTopBarUser(QStringToGbk(name), std::string());
+            if (!self)
+                return;
+            self->m_mainWindowDue = false;
+            self->hide();
+        });
         return;
     }
     if (result != 2)
@@ -512,7 +525,7 @@ void LoginScreen::SetFormShown(bool shown)
 
 void LoginScreen::BusyTick()
 {
-    if (!Session()->IsLoggingIn()) {
+    if (!Session()->IsLoggingIn() && !m_mainWindowDue) {
         SetFormShown(true);
         return;
     }

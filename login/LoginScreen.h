@@ -130,6 +130,8 @@ private:
     FramelessDrag m_drag;
     int m_busyCounter = 0;
     int m_timerId = 0;
+    // Signed in, the main window still to take this window's place.
+    bool m_mainWindowDue = false;
     FormLoginShowAgreement *m_agreement = nullptr;
 
     QGridLayout *m_outerGrid = nullptr;
