@@ -110,6 +110,10 @@ private:
     void BuildUi(SlicedBuild *build);
     void BuildFrame();
     void BuildOverlays();
+    // Behind the login window, the window on the screen and the buffer its
+    // paints go to made ahead, the buffer's memory written a band a step.
+    void PrepareOnScreenWindow(SlicedBuild *build);
+    void TouchPaintBuffer(const QRect &band);
     void StartBuild();
     void BuildTray();
     QRect CentredRect() const;

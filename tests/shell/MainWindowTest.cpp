@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
@@ -157,6 +158,28 @@ TEST_F(MainWindowTest, TheContentIsMadeInSlicesWhileTheLoginWindowWaits)
               static_cast<QWidget *>(window.pageHost()->userCenterPage()));
     EXPECT_FALSE(UiDriverManager::instance()->BuildMainWindow());
     EXPECT_EQ(window.findChildren<QWidget *>().size(), whole);
+}
+
+// Behind the login window, the slices also make the main window's window on
+// the screen (unmapped) and the buffer its paints go to, at its size and
+// written once: showing it at the sign-in then maps it and paints into memory
+// that is there. Both stay hidden until then.
+TEST_F(MainWindowTest, TheSlicesMakeTheWindowOnTheScreenAndItsPaintBufferAheadHidden)
+{
+    MainWindow window(nullptr, false);
+    window.InitWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window.IsContentBuilt(); }));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_WState_Created));
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_FALSE(window.windowHandle()->isVisible());
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_NE(window.backingStore(), nullptr);
+    EXPECT_EQ(window.backingStore()->size(), window.size());
+    // Shown, it paints whole into that buffer.
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return window.windowHandle()->isExposed(); }));
+    EXPECT_EQ(window.backingStore()->size(), window.size());
+    window.hide();
 }
 
 // Counts the parent changes of a page host made whole (not those its own
