@@ -69,14 +69,14 @@ struct Warmed
 {
     int files = 0;
     long long bytes = 0;
-    long long outBytes = 0;  // what had been pushed out of memory and was read back
+    long long outBytes = 0;  // what was not in memory (pushed out, or never read) and was read
 
     std::string Describe() const
     {
         char text[200];
         std::snprintf(text, sizeof text,
-                      "the program's mapped files read back into memory: %.1f of %.0f MiB in %d files had been "
-                      "pushed out",
+                      "the program's mapped files read back into memory: %.1f of %.0f MiB in %d files were not "
+                      "there (pushed out, or never read yet)",
                       double(outBytes) / 1048576.0, double(bytes) / 1048576.0, files);
         return text;
     }
@@ -118,7 +118,7 @@ inline Warmed WarmMappedFiles()
 // The regular files under folder of at least minBytes written back and
 // dropped from the page cache (what a benchmark wrote and will not read
 // soon); their bytes.
-inline long long DropFiles(const std::string &folder, long long minBytes = 1 << 20)
+inline long long DropFiles(const std::string &folder, long long minBytes = 8 << 20)
 {
     long long dropped = 0;
     std::error_code error;

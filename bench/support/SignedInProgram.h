@@ -192,6 +192,25 @@ public:
         return alive && Wait([&] { return !alive || shown(); }) && alive;
     }
 
+    // The pointer over the widget find() names, until shown() holds for it;
+    // when a newer answer of its list replaced it meanwhile, find() is asked
+    // again (a person moves the pointer onto the new one), five times at
+    // most. The widget under the pointer, or null.
+    template <typename W>
+    QPointer<W> HoverFound(const std::function<W *()> &find, const std::function<bool(W *)> &shown)
+    {
+        for (int tries = 0; tries < 5; ++tries) {
+            const QPointer<W> widget = find();
+            if (!widget)
+                return nullptr;
+            if (Hover(widget, [&widget, &shown] { return shown(widget); }) && widget)
+                return widget;
+            if (widget)
+                return nullptr;  // there all along, its button never showed
+        }
+        return nullptr;
+    }
+
     // A press and release in the middle of the widget. Returns before the
     // program has them: they reach it through its event loop, as a person's.
     bool Click(QWidget *widget)
