@@ -398,12 +398,18 @@ void LoginScreen::m_Login(int)
         "<font color='#000000' style=' font-weight:500; font-size:14px; '>您正在登录   </font>"));
 
     Session()->SetLoggingIn(true);
-    // The main window and its pages are made at the first sign-in, before
-    // the attempt's loads start, so they hear everything the loads announce.
-    Hub()->BuildMainWindow();
     m_error->SetErrorText(QString());
     killTimer(m_timerId);
     m_timerId = startTimer(BusyTickMs);
+    // The main window and its pages are whole before the attempt's loads
+    // start, so they hear everything the loads announce: a sign-in before
+    // their slices ended waits for them (they go on a turn at a time)
+    // instead of having the rest made in one turn.
+    Hub()->BuildMainWindowThen(this, [this, account, password] { StartAttempt(account, password); });
+}
+
+void LoginScreen::StartAttempt(const QString &account, const QString &password)
+{
     WaitForAttempt();  // the previous worker has cleared the flag: it is ending
     m_worker = std::thread([this, account, password] {
         if (ThisSystemCommon::RunCaught("LoginScreen::login_thread", [&] { login_thread(account, password); }))

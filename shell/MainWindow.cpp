@@ -106,6 +106,20 @@ void MainWindow::BuildContentInSlices()
     m_build->Start();
 }
 
+void MainWindow::WhenContentBuilt(QObject *context, std::function<void()> then)
+{
+    if (m_contentBuilt) {
+        then();
+        return;
+    }
+    BuildContentInSlices();
+    if (!m_build) {
+        then();
+        return;
+    }
+    connect(m_build, &SlicedBuild::finished, context, std::move(then));
+}
+
 void MainWindow::StartBuild()
 {
     m_build = new SlicedBuild(this);

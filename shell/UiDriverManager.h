@@ -96,6 +96,11 @@ public:
     // is not; true when it was built by this call. Makes the catalogue driver
     // first when start-up has not yet.
     bool BuildMainWindow();
+    // The same for a sign-in: then() once the main window's content is whole,
+    // its slices (if they are still under way) left to go on a turn at a
+    // time instead of making the rest in one turn; nothing if context goes
+    // first.
+    void BuildMainWindowThen(QObject *context, std::function<void()> then);
     LoginScreen *GetLoginScreen() const;
     CommonDataDriver *GetCommonDataDriver() const;
     void SetCurrentPageId(int pageId) { m_currentTab = pageId; }

@@ -238,6 +238,30 @@ TEST_F(MainWindowTest, ASignInDuringTheSlicesFinishesTheSameContent)
     EXPECT_FALSE(UiDriverManager::instance()->BuildMainWindow());
 }
 
+// A sign-in while the slices are still going lets them go on a turn at a
+// time (none of its turns makes the rest at once) and starts the attempt once
+// they ended.
+TEST_F(MainWindowTest, ASignInDuringTheSlicesWaitsForThemInsteadOfMakingTheRestAtOnce)
+{
+    MainWindow window(nullptr, false);
+    window.InitWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window.findChildren<QWidget *>().size() > 10; }));
+    ASSERT_FALSE(window.IsContentBuilt());
+    const int before = window.findChildren<QWidget *>().size();
+    bool started = false;
+    QObject context;
+    UiDriverManager::instance()->BuildMainWindowThen(&context, [&] { started = true; });
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(window.IsContentBuilt());
+    EXPECT_EQ(window.findChildren<QWidget *>().size(), before) << "nothing made in the sign-in's own turn";
+    ASSERT_TRUE(WaitUntil([&] { return started; }));
+    EXPECT_TRUE(window.IsContentBuilt());
+    // Built: at once.
+    bool again = false;
+    UiDriverManager::instance()->BuildMainWindowThen(&context, [&] { again = true; });
+    EXPECT_TRUE(again);
+}
+
 TEST_F(MainWindowTest, StartedAtLogOnKeepsTheLoginWindowHidden)
 {
     MainWindow window(nullptr, true);
