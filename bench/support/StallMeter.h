@@ -65,6 +65,8 @@ struct Stalls
     double waitedMs = 0;     // runnable, waiting for a processor
     long pagesReadIn = 0;    // major faults: pages of mapped files it waited for
     int pageWaitSamples = 0; // watcher samples that found it waiting for such a page (D, outside a call)
+    int loopWaitSamples = 0; // samples that found it asleep in the event loop's own wait (poll)
+    int otherSleepSamples = 0;  // samples that found it asleep elsewhere (a lock, the disk, a reply)
 };
 
 // What of a stall was the machine's, for the line beside its figure: empty
@@ -81,8 +83,17 @@ inline std::string TheMachines(const Stalls &s)
         parts += part;
     }
     if (s.pagesReadIn > 0 || s.pageWaitSamples > 0) {
-        std::snprintf(part, sizeof part, "%s%ld page(s) of mapped files (code) read in from the disk, about %d ms "
-                      "waiting for them", parts.empty() ? "" : "; ", s.pagesReadIn, 2 * s.pageWaitSamples);
+        std::snprintf(part, sizeof part, "%sabout %d ms waiting for the disk to page in mapped files (code; %ld "
+                      "page(s) read in)", parts.empty() ? "" : "; ", 2 * s.pageWaitSamples, s.pagesReadIn);
+        parts += part;
+    }
+    // Neither on a processor nor waiting for one: asleep. In the event loop's
+    // own wait, with its 1 ms tick due, only the machine keeps it asleep (a
+    // processor of the machine woken late).
+    const double asleep = wall - s.ranMs - s.waitedMs;
+    if (asleep >= 10 && asleep >= 0.2 * wall && s.loopWaitSamples > 0 && s.otherSleepSamples == 0) {
+        std::snprintf(part, sizeof part, "%s%.0f ms asleep in the event loop's own wait past its 1 ms tick (woken "
+                      "late)", parts.empty() ? "" : "; ", asleep);
         parts += part;
     }
     if (parts.empty())
@@ -162,6 +173,12 @@ struct StackSamples
 // A sample that found the thread waiting for a page of a mapped file: in an
 // uninterruptible wait outside a system call (a fault), or in the kernel's
 // wait for a page's read.
+inline bool LoopWait(const std::string &sample)
+{
+    // poll, ppoll or pselect, asleep.
+    return sample.rfind("S 7 ", 0) == 0 || sample.rfind("S 271 ", 0) == 0 || sample.rfind("S 270 ", 0) == 0;
+}
+
 inline bool PageWait(const std::string &sample)
 {
     return sample.rfind("D ", 0) == 0
@@ -320,8 +337,15 @@ inline Stalls LongestStall(const std::function<bool()> &done, qint64 limitMs = 2
             result.waitedMs = times.waitedMs - atTick.waitedMs;
             result.pagesReadIn = times.majorFaults - atTick.majorFaults;
             result.pageWaitSamples = 0;
-            for (const auto &entry : samples)
-                result.pageWaitSamples += stalls::PageWait(entry.first) ? entry.second : 0;
+            result.loopWaitSamples = 0;
+            result.otherSleepSamples = 0;
+            for (const auto &entry : samples) {
+                const bool page = stalls::PageWait(entry.first);
+                const bool loop = stalls::LoopWait(entry.first);
+                result.pageWaitSamples += page ? entry.second : 0;
+                result.loopWaitSamples += loop ? entry.second : 0;
+                result.otherSleepSamples += !page && !loop && entry.first != "R" ? entry.second : 0;
+            }
             if (withStacks)
                 result.stacks = stacks.Take();
         }
