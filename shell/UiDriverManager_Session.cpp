@@ -322,8 +322,9 @@ void UiDriverManager::HostMatCentreIfDue()
 void UiDriverManager::MakeMatCentrePage(bool inTurns)
 {
     m_matCentreDue = false;
-    // Parts of an earlier page still to come are not made any more.
-    delete m_matCentreBuild.data();
+    // An earlier page's build, if still under way, goes with that page; its
+    // end hosts nothing.
+    m_matCentreBuild = nullptr;
     auto *host = qobject_cast<MainMiddle *>(GetUi(UiMainMiddle));
     if (QWidget *old = GetRegisteredUi(UiMatCenterPage)) {
         disconnect(this, nullptr, old, nullptr);
