@@ -42,14 +42,18 @@
 //      pressed) to the library's first page; the library's page 3 and page
 //      1 pressed on its page bar; a card's package downloaded and installed;
 //      the scene opened from its card's 打开 (the stand-in player started as
-//      the program starts the player, its hello, the scene's load), the
+//      the program starts the player, its hello, the scene's load); four
+//      plans saved in the player, a second apart, each to the store; the
 //      player then ended; the user centre opened and each entry of its menu
-//      pressed (我的素材库 among them); the downloaded scene deleted; the
-//      library again. A moment ends when the program is quiet (no list load
-//      or build of rows, no job on its pool) for 1.5 s. Each prints
-//      its longest stall, where the GUI thread was in it (its stack every
-//      10 ms) and the GUI thread's file calls the slow disk delayed (there
-//      should be none), each named by the chain of functions that made it
+//      pressed (我的素材库 among them, and 我的方案库 to its four plan
+//      cards); the downloaded scene deleted; the library again; the material
+//      centre from the title bar to its first page of cards; a material's
+//      detail opened from its card (FormMatItemDetail, to its picture and
+//      texts). A moment ends when the program is quiet (no list load or
+//      build of rows, no job on its pool) for 1.5 s. Each prints its longest
+//      stall, where the GUI thread was in it (its stack every 10 ms) and the
+//      GUI thread's file calls the slow disk delayed (there should be none),
+//      each named by the chain of functions that made it
 //      (bench/support/CallChains.h). The sign-in's moment also times the
 //      library's first page from the stand-in's answer to its list to its
 //      cards on the screen (a target: within 3 s) and says when its first
@@ -65,14 +69,25 @@
 //      its first 150 ms: every cancel and every delete is timed where the GUI
 //      thread makes it (target: none over 10 ms), and the loop's stalls
 //      meanwhile.
-// Before them, the login window on the normal disk: the program's windows
+// Before them, the login window of a fresh start: the program's windows
 // started afresh in a process of their own (this benchmark with
-// --login-window, in a HOME of its own, the slow disk left out), the login
-// window timed from its first paint to 10 s later (the banner's start, the
-// public scenes' list and pictures, the work after the first paint, the main
-// window's build in slices), once on a quiet machine (target <= 50 ms) and
-// once beside four busy cores (<= 100 ms); each also says when the banner's
-// page lifted the loading cover and whether the banner ran in its own program.
+// --login-window, in a HOME of its own, no store yet), the login window
+// timed from its first paint to 10 s later (the banner's start, the public
+// scenes' list and pictures, the work after the first paint, the store made,
+// the main window's build in slices), on the normal disk (the slow disk left
+// out) once on a quiet machine (target <= 50 ms) and once beside four busy
+// cores (<= 100 ms), then on the slow disk (let loose at the first paint,
+// --slow) quiet and beside four busy cores (<= 50 ms each); each also says
+// when the banner's page lifted the loading cover and whether the banner ran
+// in its own program.
+// Before each case (and in the whole use after the install), what the run
+// wrote is dropped from the page cache and the program's mapped files are
+// read back in (bench/support/PageCache.h, which says how much was not
+// there): a case that is not about writing then times the program, not the
+// machine reading its code back after a gibibyte was written. Beside each
+// figure the bench says what of the stall was the machine's, from the
+// kernel's counts for the GUI thread (bench/support/StallMeter.h): time
+// waiting for a processor, pages of mapped files waited for.
 // A person notices a stall above 50 ms. Each case prints its longest stall
 // and what the GUI thread did in it, and each is a target (<= 50 ms), as are
 // the share during the two downloads (< 10 %) and the longest cancel or
@@ -107,12 +122,19 @@
 #include "bench/support/CardPaints.h"
 #include "bench/support/CallChains.h"
 #include "bench/support/ListenBacklog.h"
+#include "bench/support/PageCache.h"
 #include "bench/support/PressClock.h"
 #include "bench/support/SignedInProgram.h"
 #include "bench/support/StallMeter.h"
 #include "data/transfers/base/MyHttpDownloader.h"
 #include "data/transfers/files/AloneDownloaderManager.h"
 #include "engine/UE4_Caller.h"
+#include "library/materials/FormMatItemDetail.h"
+#include "library/materials/I_MainPageMatCenter.h"
+#include "library/materials/MainPageMatCenter.h"
+#include "library/materials/PageMatCenterListView.h"
+#include "library/materials/PageMatCenterListView_RowItem.h"
+#include "library/materials/PageMatCenterListView_ViewTable.h"
 #include "library/scenes/PageVRSceneLibListView.h"
 #include "login/LoginScenePublic.h"
 #include "login/LoginScreen.h"
@@ -125,11 +147,16 @@
 #include "platform/archives/Format7zHandler.h"
 #include "player-sim/PlayerSimFiles.h"
 #include "shell/MainWindow.h"
+#include "shell/StageLevelWidgetsContainer.h"
 #include "shell/TopBar.h"
 #include "shell/UiDriverManager.h"
 #include "support/ArgumentProcessTable.h"
 #include "support/XvfbDisplay.h"
 #include "usercenter/frame/MainPageUserCenter.h"
+#include "usercenter/projects/UserCenterPageMyProject.h"
+#include "usercenter/projects/standard/MyProjectPageStandard.h"
+#include "usercenter/projects/standard/MyProjectPageStandardListView.h"
+#include "usercenter/projects/standard/MyProjectPageStandard_RowItem.h"
 #include "usercenter/scenes/SceneLoadedListView.h"
 #include "usercenter/scenes/SceneLoadedListView_RowItem.h"
 #include "usercenter/scenes/SceneLoadedListView_ViewTable.h"
@@ -138,6 +165,7 @@
 #include "widgets/kit/buttons/MyButtonStyleHint.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/edits/MyQLineEdit_C.h"
+#include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/labels/MainPageUserCenterButtonMenu.h"
 #include "widgets/lists/ListBuilds.h"
 #include "widgets/lists/ListTableCore.h"
@@ -157,6 +185,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <dlfcn.h>
 #include <sys/syscall.h>
@@ -298,15 +327,19 @@ public:
     // false when the grid shows no such card.
     bool PressDownload(int sceneId)
     {
-        PageVRSceneLibListView_RowItem *card = windows.Card(sceneId);
+        // Found again if the grid replaces it while the pointer moves there.
+        const QPointer<PageVRSceneLibListView_RowItem> card = windows.HoverFound<PageVRSceneLibListView_RowItem>(
+            [this, sceneId] { return windows.Card(sceneId); },
+            [](PageVRSceneLibListView_RowItem *found) { return found->OperationButton()->isVisible(); });
         if (!card) {
             std::string shown;
             for (PageVRSceneLibListView_RowItem *other : windows.Cards())
                 shown += " " + std::to_string(other->SceneId());
-            std::fprintf(stderr, "the grid shows no card of scene %d (its cards:%s)\n", sceneId, shown.c_str());
+            std::fprintf(stderr, "the grid shows no card of scene %d with its button (its cards:%s)\n", sceneId,
+                         shown.c_str());
             return false;
         }
-        return windows.Hover(card) && Click(card->OperationButton());
+        return Click(card->OperationButton());
     }
 
     // A press and release as a person makes them, to the release reaching
@@ -324,18 +357,26 @@ private:
     {
     public:
         int count = 0;
+        std::string last;  // the widget the last release reached first
 
     protected:
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
+            if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()) {
                 ++count;
+                last = watched->metaObject()->className();
+                if (watched->parent())
+                    last += std::string(" in ") + watched->parent()->metaObject()->className();
+            }
             return false;
         }
     };
 
     QObject m_context;
     Releases m_releases;
+
+public:
+    const std::string &LastReleased() const { return m_releases.last; }
 };
 
 // Runs start() inside the stall meter's event loop, then the loop until
@@ -382,6 +423,9 @@ void WatchLibraryList(sim::PlatformSim &server)
             g_firstPictureAskedAt = bench::Now();
     });
 }
+
+// The plans the player saves in the whole use, shown on the plans page.
+constexpr int kPlans = 4;
 
 bench::Stalls Measure(const std::function<bool()> &start, const std::function<bool()> &done, bool *started,
                       qint64 limitMs = 20 * 60 * 1000, const std::function<double()> &countFrom = {})
@@ -809,6 +853,7 @@ private:
 
     bool Moments(const std::string &origin)
     {
+        Warm("before the start", false);
         FirstPaint firstPaint(m_hold);
         qApp->installEventFilter(&firstPaint);
         const bool started = m_program.windows.StartWindows(origin) && m_program.Follow();
@@ -878,8 +923,12 @@ private:
         bench::Stalls download;
         const bench::Stalls installed = DownloadAndInstall(m_program, m_sceneId, 15 * 60 * 1000, &download);
         if (!Record("the scene's " + std::to_string(m_mib) + " MiB package downloaded and installed from its card's 下载",
-                    installed.longest >= 0 ? installed : download, installed.longest >= 0)
-            || !OpenInPlayer())
+                    installed.longest >= 0 ? installed : download, installed.longest >= 0))
+            return false;
+        // The next moments are not about writing: what the download and the
+        // install wrote leaves the page cache, the program's code comes back.
+        Warm("after the install", true);
+        if (!OpenInPlayer())
             return false;
 
         TopBar *bar = m_program.Bar();
@@ -903,12 +952,21 @@ private:
         for (int index : entries) {
             MainPageUserCenterButtonMenu *entry = centre->menuEntry(index);
             QWidget *page = centre->page(index);
+            // The plans page, on its standard plans, shows the plans the
+            // player saved, a card each.
+            const bool plans = index == MainPageUserCenter::PagePlans;
             const auto pageShown = Settled();
             if (!entry || !page
-                || !Step("the user centre's " + entry->nameLabel()->text().toStdString(),
+                || !Step("the user centre's " + entry->nameLabel()->text().toStdString()
+                             + (plans ? " with " + std::to_string(kPlans) + " plan cards" : std::string()),
                          [&] { return m_program.Click(entry); },
-                         [&] { return page->isVisible() && pageShown(); }, 60000))
+                         [&] {
+                             return page->isVisible() && (!plans || PlanCardsShown(centre) >= kPlans) && pageShown();
+                         },
+                         60000))
                 return false;
+            if (plans)
+                std::printf("    (the plans page shows %d plan card(s))\n", PlanCardsShown(centre));
         }
 
         const QStringList files = InstalledFiles(m_sceneId, m_packageName);
@@ -919,8 +977,101 @@ private:
 
         const auto libraryShown = Settled();
         return Step(
-            "back to the scene library from the title bar", [&] { return m_program.Click(bar->tab(319)); },
-            [&] { return m_program.windows.LibraryShown() && libraryShown(); }, 60000);
+                   "back to the scene library from the title bar", [&] { return m_program.Click(bar->tab(319)); },
+                   [&] { return m_program.windows.LibraryShown() && libraryShown(); }, 60000)
+               && MaterialDetail();
+    }
+
+    // The material centre from the title bar, to its first page of cards
+    // with their pictures; then a material's detail from its card's picture,
+    // to the detail's own picture and texts; the detail closed after.
+    bool MaterialDetail()
+    {
+        TopBar *bar = m_program.Bar();
+        My_button *tab = bar ? bar->tab(UiDriverManager::UiMatCenterPage) : nullptr;
+        const auto centreShown = Settled();
+        if (!tab
+            || !Step(
+                "the material centre opened from the title bar", [&] { return m_program.Click(tab); },
+                [&] {
+                    const QList<PageMatCenterListView_RowItem *> cards = MaterialCards();
+                    return !cards.isEmpty()
+                           && std::none_of(cards.begin(), cards.end(),
+                                           [](PageMatCenterListView_RowItem *card) {
+                                               return card->HasPictureDownloader() || !card->isVisible();
+                                           })
+                           && centreShown();
+                },
+                60000))
+            return false;
+        // Found now: a newer answer of the grid would have made new cards.
+        const QList<PageMatCenterListView_RowItem *> cards = MaterialCards();
+        const QPointer<PageMatCenterListView_RowItem> card = cards.isEmpty() ? nullptr : cards.front();
+        const QPointer<Clickable_QLabel> picture = card ? card->Picture() : nullptr;
+        if (!picture) {
+            std::fprintf(stderr, "the material centre shows no material card\n");
+            return false;
+        }
+        const int materialId = card->MaterialId();
+        auto *overlay = m_program.Window() ? m_program.Window()->findChild<StageLevelWidgetsContainer *>() : nullptr;
+        const auto detail = [overlay] {
+            return overlay ? qobject_cast<FormMatItemDetail *>(overlay->GetForm(QStringLiteral("FormMatItemDetail")))
+                           : nullptr;
+        };
+        const auto detailShown = Settled();
+        const bool opened = Step(
+            "a material's detail opened from its card in the material centre",
+            [&] { return picture && m_program.Click(picture); },
+            [&] {
+                FormMatItemDetail *form = detail();
+                return form && form->isVisible() && form->MaterialId() == materialId && !form->HasPictureDownloader()
+                       && !form->NameLabel()->text().isEmpty() && detailShown();
+            },
+            60000);
+        const QPointer<FormMatItemDetail> form = detail();
+        if (opened && form && form->isVisible()
+            && !m_program.Press(form->CloseButton(), [form] { return !form || !form->isVisible(); }))
+            std::fprintf(stderr, "the material's detail did not close\n");
+        return opened;
+    }
+
+    // The cards of the material centre's grid, when it is shown.
+    static QList<PageMatCenterListView_RowItem *> MaterialCards()
+    {
+        auto *page = qobject_cast<I_MainPageMatCenter *>(
+            MMSCMibSingleton<UiDriverManager>::instance()->GetRegisteredUi(UiDriverManager::UiMatCenterPage));
+        PageMatCenterListView *grid = page && page->isVisible() ? page->findChild<PageMatCenterListView *>() : nullptr;
+        return grid && grid->View() ? grid->View()->Cards() : QList<PageMatCenterListView_RowItem *>();
+    }
+
+    // The plan cards the plans page's standard plans show.
+    static int PlanCardsShown(MainPageUserCenter *centre)
+    {
+        UserCenterPageMyProject *plans = centre->projectPage();
+        MyProjectPageStandard *standard = plans ? plans->Standard() : nullptr;
+        MyProjectPageStandardListView *list =
+            standard && standard->isVisible() && standard->Frame() ? standard->Frame()->ViewTable() : nullptr;
+        if (!list)
+            return 0;
+        const QList<MyProjectPageStandard_RowItem *> cards = list->Cards();
+        return int(std::count_if(cards.begin(), cards.end(),
+                                 [](MyProjectPageStandard_RowItem *card) { return card->isVisible(); }));
+    }
+
+    // The benchmark's own step between moments: what the run wrote out of the
+    // page cache, the program's mapped files back in (the slow disk held
+    // meanwhile: these calls are not the program's), slow again after when
+    // slowAfter.
+    void Warm(const char *when, bool slowAfter)
+    {
+        m_hold(1);
+        const long long dropped = bench::PageCache::DropFiles(QDir::homePath().toStdString());
+        const bench::PageCache::Warmed warmed = bench::PageCache::WarmMappedFiles();
+        if (slowAfter)
+            m_hold(0);
+        std::printf("    (%s: %.0f MiB the run wrote dropped from the page cache; %s)\n", when,
+                    double(dropped) / 1048576.0, warmed.Describe().c_str());
+        std::fflush(stdout);
     }
 
     // The library's page of cards on the screen (the spares made ahead are
@@ -1028,21 +1179,62 @@ private:
         if (!materialsHere)
             std::fprintf(stderr, "the scene's material files did not all come\n");
         // Found after the wait: the grid may have applied a newer answer,
-        // and made new cards, meanwhile.
-        const QPointer<PageVRSceneLibListView_RowItem> card = inLibrary ? m_program.windows.Card(m_sceneId) : nullptr;
-        if (!card || !materialsHere || card->OperationState() != PageVRSceneLibListView_RowItem::StateOpen
-            || !m_program.windows.Hover(card)) {
+        // and made new cards, meanwhile (and again while the pointer moves).
+        const auto hoverOpen = [this] {
+            return m_program.windows.HoverFound<PageVRSceneLibListView_RowItem>(
+                [this] { return m_program.windows.Card(m_sceneId); },
+                [](PageVRSceneLibListView_RowItem *found) {
+                    return found->OperationState() == PageVRSceneLibListView_RowItem::StateOpen
+                           && found->OperationButton()->isVisible();
+                });
+        };
+        QPointer<PageVRSceneLibListView_RowItem> card = inLibrary && materialsHere ? hoverOpen() : nullptr;
+        if (!card) {
             std::fprintf(stderr, "the grid shows no 打开 on scene %d's card\n", m_sceneId);
             return false;
         }
         const auto settled = Settled();
         const bool opened = Step(
             "the scene opened from its card's 打开: the player started, its hello, the scene loaded",
-            [&] { return card && m_program.Click(card->OperationButton()); },
+            [&] {
+                if (!card)
+                    card = hoverOpen();
+                return card && m_program.Click(card->OperationButton());
+            },
             [&] { return caller->IsUE4ReadyToCommunicate() && !caller->IsOpening() && settled(); }, 240000);
-        std::printf("    (the player got %d message(s))\n", int(playersim::ReadDatagrams(m_playerLog).size()));
+        std::printf("    (the player got %d message(s); the press reached %s)\n",
+                    int(playersim::ReadDatagrams(m_playerLog).size()), m_program.LastReleased().c_str());
+        const bool saved = opened && SavePlans(*caller);
         m_players->TerminateAll();
-        return opened;
+        return saved;
+    }
+
+    // The player saves kPlans plans of the open scene (the stand-in player
+    // sends one when told to), a second apart (a plan's time is its key in
+    // the store), to each stored and announced to the plans page.
+    bool SavePlans(UE4_Caller &caller)
+    {
+        int stored = 0;
+        QObject context;
+        QObject::connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::Signal_GenericReloadUIByKeyName,
+                         &context, [&stored](const QString &key, const QString &) {
+                             stored += key == QLatin1String("MyProjectPageStandard") ? 1 : 0;
+                         });
+        QUdpSocket orders;
+        const quint16 port = quint16(caller.GetUePort());
+        const auto order = [&orders, port] {
+            orders.writeDatagram(QByteArray(playersim::kControlPrefix) + "send-plan", QHostAddress(QHostAddress::LocalHost),
+                                 port);
+        };
+        const auto settled = Settled();
+        return Step(
+            "the player saves " + std::to_string(kPlans) + " plans, a second apart, to each stored",
+            [&] {
+                for (int i = 0; i < kPlans; ++i)
+                    QTimer::singleShot(i * 1100, &context, order);
+                return port > 0;
+            },
+            [&] { return stored >= kPlans && settled(); }, 60000);
     }
 
     // One moment: start() inside the stall meter, then until done().
@@ -1071,6 +1263,9 @@ private:
                     inStall);
         if (!stalls.what.empty())
             std::printf("    the GUI thread in that stall (kernel's view, every 2 ms): %s\n", stalls.what.c_str());
+        const std::string machines = bench::TheMachines(stalls);
+        if (!machines.empty())
+            std::printf("    (%s)\n", machines.c_str());
         std::fflush(stdout);
         m_targets.AtMost("a slow disk, " + name + ": longest stall", double(Longest(stalls)), 50, "ms");
         m_moments.push_back(std::move(moment));
@@ -1312,27 +1507,36 @@ void PutLargeCovers(sim::PlatformSim &server, const std::vector<int> &onSale)
     }
 }
 
-// ----- the login window on the normal disk, quiet and beside four busy cores -----
+// ----- the login window of a fresh start, quiet and beside four busy cores -----
 
 // The login window from its first paint to 10 s later, the program's windows
 // started afresh in a process of their own (this benchmark again, with
-// --login-window), in a HOME of its own on the normal disk, against a
-// stand-in of its own: its longest stall (the banner's start, the public
-// scenes' list and pictures, the work after the first paint), and when the
-// banner's page lifted the loading cover. Prints one line the case reads:
-// "login-window longest=<ms> at=<ms> banner=<ms after the first paint, -1:
-// never> apart=<1: the banner in its own program>".
-int LoginWindowChild(int argc, char **argv)
+// --login-window), in a HOME of its own (no store yet: a first start),
+// against a stand-in of its own: its longest stall (the banner's start, the
+// public scenes' list and pictures, the work after the first paint, the
+// store made), and when the banner's page lifted the loading cover. With
+// --slow the slow disk (preloaded by the parent) is let loose at the first
+// paint. Prints one line the case reads: "login-window longest=<ms> at=<ms>
+// banner=<ms after the first paint, -1: never> apart=<1: the banner in its
+// own program> calls=<the GUI thread's delayed file calls>".
+int LoginWindowChild(int argc, char **argv, bool slow)
 {
     QApplication app(argc, argv);
     VoqInitResources();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const bool firstStart = !QFileInfo::exists(DefaultUserDataDir());
     sim::PlatformSim server;
     server.loadDemoData();
     if (!server.start(0))
         return 1;
     static const HoldFunction noHold = [](int) {};
-    FirstPaint firstPaint(noHold);
+    const HoldFunction hold = slow ? SlowDiskHold() : noHold;
+    const DelayedFunction delayed = slow ? SlowDiskDelayed() : nullptr;
+    if (!hold || (slow && !delayed)) {
+        std::fprintf(stderr, "the slow disk is not loaded (%s)\n", VOQ_SLOW_DISK);
+        return 1;
+    }
+    FirstPaint firstPaint(hold);
     qApp->installEventFilter(&firstPaint);
     Program program;
     if (!program.windows.StartWindows(server.origin()))
@@ -1352,52 +1556,108 @@ int LoginWindowChild(int argc, char **argv)
         },
         60000, [&firstPaint] { return firstPaint.endedAt; }, true);
     qApp->removeEventFilter(&firstPaint);
+    hold(1);
     const bool apart = panel->bannerWindow() != nullptr;
+    std::printf("  %s\n", firstStart ? "a first start: no user data folder and no store before it"
+                                     : "NOT a first start: the user data folder was there");
     if (!stalls.what.empty())
         std::printf("  the GUI thread in that stall (kernel's view, every 2 ms): %s\n", stalls.what.c_str());
+    const std::string machines = bench::TheMachines(stalls);
+    if (!machines.empty())
+        std::printf("  (%s)\n", machines.c_str());
     std::printf("  its stacks in that stall (every 10 ms):\n");
     bench::PrintStackSamples(stalls.stacks, "    ");
-    std::printf("login-window longest=%lld at=%lld banner=%lld apart=%d\n", static_cast<long long>(stalls.longest),
-                static_cast<long long>(stalls.at),
-                static_cast<long long>(bannerAt < 0 ? -1 : (bannerAt - firstPaint.endedAt) * 1000), apart ? 1 : 0);
+    std::printf("login-window longest=%lld at=%lld banner=%lld apart=%d calls=%ld\n",
+                static_cast<long long>(stalls.longest), static_cast<long long>(stalls.at),
+                static_cast<long long>(bannerAt < 0 ? -1 : (bannerAt - firstPaint.endedAt) * 1000), apart ? 1 : 0,
+                delayed ? delayed(2047, 1) : 0L);
     std::fflush(stdout);
     server.stop();
     // As the other cases: the program's objects are not taken down one by one.
-    _exit(0);
+    _exit(firstStart ? 0 : 1);
 }
 
-// One run of LoginWindowChild; its longest stall, or -1 when it failed.
-qint64 LoginWindowCase()
+// The user data folder the program makes under a home folder.
+std::string UserDataDirUnder(const QString &homePath)
+{
+    const QByteArray ownHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(homePath));
+    QString userData = DefaultUserDataDir();
+    qputenv("HOME", ownHome);
+    while (userData.endsWith(QLatin1Char('/')))
+        userData.chop(1);
+    return userData.toStdString();
+}
+
+// One run of LoginWindowChild (slow: on the slow disk, let loose at the first
+// paint); its longest stall, or -1 when it failed.
+qint64 LoginWindowCase(bool slow)
 {
     QTemporaryDir home;
     if (!home.isValid())
         return -1;
-    // This process's environment but for the slow disk, which stays out.
+    // This process's environment but for its home and, on the normal disk,
+    // the slow disk, which stays out; on the slow disk, slow under the new
+    // home's user data folder from the child's first paint.
     std::vector<std::string> env;
     for (char **entry = environ; *entry; ++entry) {
         const std::string text = *entry;
-        if (text.rfind("LD_PRELOAD=", 0) != 0 && text.rfind("VOQ_SLOW_DISK", 0) != 0 && text.rfind("HOME=", 0) != 0)
+        const bool slowDisk = text.rfind("LD_PRELOAD=", 0) == 0 || text.rfind("VOQ_SLOW_DISK", 0) == 0;
+        if (text.rfind("HOME=", 0) != 0 && (!slowDisk || (slow && text.rfind("VOQ_SLOW_DISK_UNDER=", 0) != 0
+                                                           && text.rfind("VOQ_SLOW_DISK_HELD=", 0) != 0)))
             env.push_back(text);
     }
     env.push_back("HOME=" + home.path().toStdString());
-    const bench::ChildResult child = bench::RunChild({bench::SelfPath(), "--run", "--login-window"}, env, "", false);
+    if (slow) {
+        if (qEnvironmentVariableIsEmpty("VOQ_SLOW_DISK_UNDER")) {
+            std::printf("  the slow disk is not loaded (%s)\n", VOQ_SLOW_DISK);
+            return -1;
+        }
+        env.push_back("VOQ_SLOW_DISK_HELD=1");
+        env.push_back("VOQ_SLOW_DISK_UNDER=" + UserDataDirUnder(home.path()));
+    }
+    std::vector<std::string> args{bench::SelfPath(), "--run", "--login-window"};
+    if (slow)
+        args.push_back("--slow");
+    const bench::ChildResult child = bench::RunChild(args, env, "", false);
     long long longest = -1, at = 0, banner = -1;
     int apart = 0;
+    long calls = 0;
     const size_t line = child.allOutput.find("login-window ");
     if (!child.ok || line == std::string::npos
-        || std::sscanf(child.allOutput.c_str() + line, "login-window longest=%lld at=%lld banner=%lld apart=%d",
-                       &longest, &at, &banner, &apart) != 4) {
+        || std::sscanf(child.allOutput.c_str() + line, "login-window longest=%lld at=%lld banner=%lld apart=%d calls=%ld",
+                       &longest, &at, &banner, &apart, &calls) != 5) {
         std::printf("  the login window's process failed (exit %d, signal %d): %s\n", child.exitCode, child.signal,
                     child.allOutput.c_str());
         return -1;
     }
     std::printf("%s", child.allOutput.substr(0, line).c_str());
     std::printf("  longest stall %lld ms (at %lld ms after the first paint); the banner's page shown %s%lld ms after "
-                "it (%s)\n",
+                "it (%s)%s\n",
                 longest, at, banner < 0 ? "never (" : "", banner,
-                apart ? "in its own program, its window held by the login window" : "in this program's own engine");
+                apart ? "in its own program, its window held by the login window" : "in this program's own engine",
+                slow ? ("; the GUI thread's delayed file calls: " + std::to_string(calls)).c_str() : "");
     std::fflush(stdout);
     return banner < 0 ? -1 : longest;
+}
+
+// Before a case: what this run wrote (the stand-in's packages, what the
+// cases before downloaded and installed under HOME) out of the page cache,
+// and the program's mapped files back in, so that the case's first moments
+// time the program, not the machine reading its code back.
+void WarmBeforeCase(sim::PlatformSim &server)
+{
+    long long dropped = bench::PageCache::DropFiles(QDir::homePath().toStdString());
+    std::vector<std::string> folders;
+    {
+        std::lock_guard<std::recursive_mutex> guard(server.lock());
+        folders = server.area<sim::StaticFilesState>().madeFolders;
+    }
+    for (const std::string &folder : folders)
+        dropped += bench::PageCache::DropFiles(folder);
+    std::printf("  (before it: %.0f MiB this run wrote dropped from the page cache; %s)\n", double(dropped) / 1048576.0,
+                bench::PageCache::WarmMappedFiles().Describe().c_str());
+    std::fflush(stdout);
 }
 
 // ----- the parent: the display, the slow disk, the child -----
@@ -1453,12 +1713,7 @@ int RunOnItsDisplay(int argc, char **argv)
     if (!home.isValid())
         return 1;
     env.push_back("HOME=" + home.path().toStdString());
-    const QByteArray ownHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    QString userData = DefaultUserDataDir();
-    qputenv("HOME", ownHome);
-    while (userData.endsWith(QLatin1Char('/')))
-        userData.chop(1);
+    const std::string userData = UserDataDirUnder(home.path());
     if (QFileInfo::exists(QStringLiteral(VOQ_SLOW_DISK))) {
         const QByteArray preloaded = qgetenv("LD_PRELOAD");
         env.push_back("LD_PRELOAD=" + std::string(VOQ_SLOW_DISK) + (preloaded.isEmpty() ? "" : ":" + preloaded.toStdString()));
@@ -1469,7 +1724,7 @@ int RunOnItsDisplay(int argc, char **argv)
         // write, but still waits.
         env.push_back("VOQ_SLOW_DISK_METADATA_MS=20");
         env.push_back("VOQ_SLOW_DISK_READ_MS=20");
-        env.push_back("VOQ_SLOW_DISK_UNDER=" + userData.toStdString());
+        env.push_back("VOQ_SLOW_DISK_UNDER=" + userData);
     }
     std::vector<std::string> args{bench::SelfPath(), "--run"};
     args.insert(args.end(), argv + 1, argv + argc);
@@ -1484,7 +1739,7 @@ int main(int argc, char **argv)
     if (argc < 2 || std::strcmp(argv[1], "--run") != 0)
         return RunOnItsDisplay(argc, argv);
     if (argc > 2 && std::strcmp(argv[2], "--login-window") == 0)
-        return LoginWindowChild(argc, argv);
+        return LoginWindowChild(argc, argv, argc > 3 && std::strcmp(argv[3], "--slow") == 0);
     std::vector<std::string> positional;
     std::string only;
     for (int i = 2; i < argc; ++i) {
@@ -1599,34 +1854,40 @@ int main(int argc, char **argv)
     bench::Targets targets;
     bool failed = false;
     // The login window's cases start windows of their own, in processes of
-    // their own, before this one starts any.
-    const std::string loginName = "the login window on the normal disk, its first 10 s";
-    for (const bool busy : {false, true}) {
-        const std::string name = loginName + (busy ? " beside four busy cores" : ", quiet");
-        if (!runs(name))
-            continue;
-        std::printf("%s:\n", name.c_str());
-        std::unique_ptr<bench::BusyCores> loops;
-        if (busy) {
-            loops = std::make_unique<bench::BusyCores>(4);
-            std::printf("  %s\n", loops->Describe().c_str());
+    // their own, before this one starts any: on the normal disk, and a first
+    // start on the slow disk (named apart from the whole use's words).
+    for (const bool slow : {false, true}) {
+        const std::string loginName = slow ? "a first start on a slow disk (200 ms writes, 20 ms reads and locks), "
+                                             "its login window's first 10 s"
+                                           : "the login window on the normal disk, its first 10 s";
+        for (const bool busy : {false, true}) {
+            const std::string name = loginName + (busy ? " beside four busy cores" : ", quiet");
+            if (!runs(name))
+                continue;
+            std::printf("%s:\n", name.c_str());
+            WarmBeforeCase(server);
+            std::unique_ptr<bench::BusyCores> loops;
+            if (busy) {
+                loops = std::make_unique<bench::BusyCores>(4);
+                std::printf("  %s\n", loops->Describe().c_str());
+            }
+            std::fflush(stdout);
+            const qint64 longest = LoginWindowCase(slow);
+            loops.reset();
+            if (longest < 0) {
+                std::fprintf(stderr, "%s: failed\n", name.c_str());
+                failed = true;
+                continue;
+            }
+            targets.AtMost(name + ": longest stall", double(longest), busy && !slow ? 100 : 50, "ms");
         }
-        std::fflush(stdout);
-        const qint64 longest = LoginWindowCase();
-        loops.reset();
-        if (longest < 0) {
-            std::fprintf(stderr, "%s: failed\n", name.c_str());
-            failed = true;
-            continue;
-        }
-        targets.AtMost(name + ": longest stall", double(longest), busy ? 100 : 50, "ms");
     }
     Program program;
     if (runs(slowName)) {
         // It starts the program's windows itself: its first moment is the
         // login window's first paint.
         std::printf("%s (scene %d):\n", slowName.c_str(), scenes.slowDisk);
-        std::fflush(stdout);
+        WarmBeforeCase(server);
         WholeUse use(program, targets, scenes.slowDisk, "scene_" + std::to_string(scenes.slowDisk) + "_large.voqvr",
                      mib, playerLog);
         if (!use.Run(server.origin())) {
@@ -1693,7 +1954,7 @@ int main(int argc, char **argv)
         if (!runs(c.name))
             continue;
         std::printf("%s:\n", c.name.c_str());
-        std::fflush(stdout);
+        WarmBeforeCase(server);
         const bench::Stalls stalls = c.run();
         if (stalls.longest < 0) {
             std::fprintf(stderr, "%s: failed\n", c.name.c_str());
@@ -1704,6 +1965,9 @@ int main(int argc, char **argv)
                     static_cast<long long>(stalls.at), static_cast<long long>(stalls.ran));
         if (!stalls.what.empty())
             std::printf("  the GUI thread in that stall (kernel's view, every 2 ms): %s\n", stalls.what.c_str());
+        const std::string machines = bench::TheMachines(stalls);
+        if (!machines.empty())
+            std::printf("  (%s)\n", machines.c_str());
         std::fflush(stdout);
         targets.AtMost(c.name + ": longest stall", double(stalls.longest), 50, "ms");
     }

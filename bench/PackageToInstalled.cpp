@@ -75,6 +75,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPixmap>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTime>
@@ -174,8 +175,18 @@ int RunClient(int argc, char **argv)
         std::fprintf(stderr, "the child could not sign in and show the library\n");
         return 1;
     }
-    PageVRSceneLibListView_RowItem *card = program.Card(kSceneId);
-    if (!card || !program.Hover(card)) {
+    // The card under the pointer, found again when the grid has applied a
+    // newer answer meanwhile (its cards with it): a person moves the pointer
+    // onto the new one.
+    QPointer<PageVRSceneLibListView_RowItem> card;
+    const auto hovered = [&] {
+        if (!card)
+            card = program.HoverFound<PageVRSceneLibListView_RowItem>(
+                [&program] { return program.Card(kSceneId); },
+                [](PageVRSceneLibListView_RowItem *found) { return found->OperationButton()->isVisible(); });
+        return !card.isNull();
+    };
+    if (!hovered()) {
         std::fprintf(stderr, "the child found no card of scene %d to hover\n", kSceneId);
         return 1;
     }
@@ -184,6 +195,10 @@ int RunClient(int argc, char **argv)
     app.installEventFilter(&press);
     // The window settles before the click.
     bench::LongestStall([] { return false; }, 500);
+    if (!hovered()) {
+        std::fprintf(stderr, "the child found no card of scene %d to hover\n", kSceneId);
+        return 1;
+    }
 
     g_syncs = 0;
     g_guiSyncs = 0;
@@ -274,14 +289,17 @@ int RunSlowDiskClient(int argc, char **argv)
                                      PageVRSceneLibListView_RowItem::PictureHeight,
                                      QStringLiteral(":images/voqvr/other/bg_item_no_pic.png"), false, false, false, false);
     const qint64 placeholder = scratch.pixmap(Qt::ReturnByValue).cacheKey();
-    const QList<PageVRSceneLibListView_RowItem *> cards = program.Cards();
+    // The page's cards as they are when asked (a newer answer of the grid
+    // replaces them).
     const auto waitingCards = [&] {
+        const QList<PageVRSceneLibListView_RowItem *> cards = program.Cards();
         return int(std::count_if(cards.begin(), cards.end(), [placeholder](PageVRSceneLibListView_RowItem *c) {
             const QPixmap shown = c->Picture()->pixmap(Qt::ReturnByValue);
             return shown.isNull() || shown.cacheKey() == placeholder;
         }));
     };
     const int waiting = waitingCards();
+    const int shownCards = int(program.Cards().size());
     const long callsBefore = delayed(511, 0);
     g_syncs = 0;
     g_guiSyncs = 0;
@@ -316,7 +334,7 @@ int RunSlowDiskClient(int argc, char **argv)
     std::printf("stall: %s\n", stalls.what.c_str());
     std::printf("press-clock %.3f\n",
                 QTime::currentTime().msecsSinceStartOfDay() - (bench::Now() - start) * 1000.0);
-    std::printf("slow %d %d %ld %.3f\n", waiting, int(cards.size()), calls, picturesAt > 0 ? picturesAt - start : -1.0);
+    std::printf("slow %d %d %ld %.3f\n", waiting, shownCards, calls, picturesAt > 0 ? picturesAt - start : -1.0);
     std::printf("ok %.6f %lld %lld %.6f %d %d\n", end - start, static_cast<long long>(stalls.longest),
                 static_cast<long long>(stalls.at), watch.arrivedAt - start, g_syncs.load(), g_guiSyncs.load());
     std::fflush(stdout);

@@ -32,6 +32,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimerEvent>
 
@@ -335,6 +336,8 @@ void LoginScreen::SetUserAndPassword(const std::string &account, const std::stri
 
 void LoginScreen::Slot_LoggedOut()
 {
+    // A sign-in's main window that had still to come does not.
+    m_mainWindowDue = false;
     // Whoever sits down at the machine next signs in with a password of
     // their own: the one typed for the last session stays in the field only
     // when the user asked for it to be remembered (the record says so; the
@@ -396,12 +399,18 @@ void LoginScreen::m_Login(int)
         "<font color='#000000' style=' font-weight:500; font-size:14px; '>您正在登录   </font>"));
 
     Session()->SetLoggingIn(true);
-    // The main window and its pages are made at the first sign-in, before
-    // the attempt's loads start, so they hear everything the loads announce.
-    Hub()->BuildMainWindow();
     m_error->SetErrorText(QString());
     killTimer(m_timerId);
     m_timerId = startTimer(BusyTickMs);
+    // The main window and its pages are whole before the attempt's loads
+    // start, so they hear everything the loads announce: a sign-in before
+    // their slices ended waits for them (they go on a turn at a time)
+    // instead of having the rest made in one turn.
+    Hub()->BuildMainWindowThen(this, [this, account, password] { StartAttempt(account, password); });
+}
+
+void LoginScreen::StartAttempt(const QString &account, const QString &password)
+{
     WaitForAttempt();  // the previous worker has cleared the flag: it is ending
     m_worker = std::thread([this, account, password] {
         if (ThisSystemCommon::RunCaught("LoginScreen::login_thread", [&] { login_thread(account, password); }))
@@ -493,8 +502,18 @@ void LoginScreen::m_message(int result)
     if (result == 1) {
         m_error->SetErrorText(QString());
         const QString name = Session()->GetUserName();
-        Hub()->UpdateTopBarUser(QStringToGbk(name), std::string());
-        hide();
+        // The main window takes this window's place in the sign-in's turn
+        // for it, once the library is in it; this window stays until then,
+        // busy as while the attempt ran.
+        m_mainWindowDue = true;
+        QPointer<LoginScreen> self(this);
+        Hub()->WhenSignInShows([self, name] {
+            Hub()->UpdateTopBarUser(QStringToGbk(name), std::string());
+            if (!self)
+                return;
+            self->m_mainWindowDue = false;
+            self->hide();
+        });
         return;
     }
     if (result != 2)
@@ -526,7 +545,7 @@ void LoginScreen::SetFormShown(bool shown)
 
 void LoginScreen::BusyTick()
 {
-    if (!Session()->IsLoggingIn()) {
+    if (!Session()->IsLoggingIn() && !m_mainWindowDue) {
         SetFormShown(true);
         return;
     }

@@ -117,6 +117,8 @@ private:
     void PlacePage(QWidget *page, int key);
     void LoadSavedLogin();
     void login_thread(QString account, QString password);
+    // The attempt's worker, once the main window is whole (m_Login).
+    void StartAttempt(const QString &account, const QString &password);
     void SetFormShown(bool shown);
     // The greeting of an attempt: the account's saved nick as the store's
     // writer last read it (asked again for each attempt), else the account.
@@ -130,6 +132,8 @@ private:
     FramelessDrag m_drag;
     int m_busyCounter = 0;
     int m_timerId = 0;
+    // Signed in, the main window still to take this window's place.
+    bool m_mainWindowDue = false;
     FormLoginShowAgreement *m_agreement = nullptr;
 
     QGridLayout *m_outerGrid = nullptr;

@@ -19,12 +19,14 @@
 #include "widgets/kit/windows/UI_ActionMsgNotice.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QIcon>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 
 MainWindow::MainWindow(QWidget *parent, bool startedAutomatically)
@@ -105,6 +107,20 @@ void MainWindow::BuildContentInSlices()
     m_build->Start();
 }
 
+void MainWindow::WhenContentBuilt(QObject *context, std::function<void()> then)
+{
+    if (m_contentBuilt) {
+        then();
+        return;
+    }
+    BuildContentInSlices();
+    if (!m_build) {
+        then();
+        return;
+    }
+    connect(m_build, &SlicedBuild::finished, context, std::move(then));
+}
+
 void MainWindow::StartBuild()
 {
     m_build = new SlicedBuild(this);
@@ -145,6 +161,42 @@ void MainWindow::BuildUi(SlicedBuild *build)
     // login window waits).
     SlicedBuild::Do(build, [this, build] { m_pageHost = new MainMiddle(m_panelGrid->parentWidget(), build); });
     SlicedBuild::Do(build, [this] { BuildOverlays(); });
+    SlicedBuild::Do(build, [this, build] { PrepareOnScreenWindow(build); });
+}
+
+void MainWindow::PrepareOnScreenWindow(SlicedBuild *build)
+{
+    // Its window on the screen is made now, unmapped, while the login window
+    // waits: showing it at the sign-in then only maps it (making it was most
+    // of that turn).
+    winId();
+    // So is the buffer its paints go to, and its memory written once, a band
+    // a step: the first paint at the sign-in then writes into memory that is
+    // there (a new buffer's first writes were most of that paint). That paint
+    // draws the whole window: what is written here never shows.
+    QBackingStore *store = backingStore();
+    if (!store)
+        return;
+    store->resize(size());
+    const int bands = 8;
+    const int band = (height() + bands - 1) / bands;
+    for (int top = 0; top < height(); top += band)
+        SlicedBuild::Do(build, [this, top, band] { TouchPaintBuffer(QRect(0, top, width(), band)); });
+}
+
+void MainWindow::TouchPaintBuffer(const QRect &band)
+{
+    QBackingStore *store = backingStore();
+    // Shown or resized meanwhile: its paints have made the buffer theirs.
+    if (!store || isVisible() || store->size() != size())
+        return;
+    store->beginPaint(QRegion(band));
+    if (QPaintDevice *device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(band, Qt::transparent);
+    }
+    store->endPaint();
 }
 
 void MainWindow::BuildFrame()

@@ -6,6 +6,8 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <functional>
+
 class MainMiddle;
 class QAction;
 class QGridLayout;
@@ -60,6 +62,10 @@ public:
     // built.
     void BuildContentInSlices();
     bool IsContentBuilt() const { return m_contentBuilt; }
+    // then() once the content is built: at once when it is, else when its
+    // slices (started now if they were not) have made the rest, a turn at a
+    // time; nothing if context goes first.
+    void WhenContentBuilt(QObject *context, std::function<void()> then);
     void SetFixedGeometry(const QRect &rect);
     // Started with "/autoStart" (at log-on).
     bool IsAutoStart() const { return m_startedAutomatically; }
@@ -110,6 +116,10 @@ private:
     void BuildUi(SlicedBuild *build);
     void BuildFrame();
     void BuildOverlays();
+    // Behind the login window, the window on the screen and the buffer its
+    // paints go to made ahead, the buffer's memory written a band a step.
+    void PrepareOnScreenWindow(SlicedBuild *build);
+    void TouchPaintBuffer(const QRect &band);
     void StartBuild();
     void BuildTray();
     QRect CentredRect() const;

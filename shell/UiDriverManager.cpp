@@ -149,6 +149,16 @@ bool UiDriverManager::BuildMainWindow()
     return m_mainWindow && m_mainWindow->BuildContent();
 }
 
+void UiDriverManager::BuildMainWindowThen(QObject *context, std::function<void()> then)
+{
+    MMSCMibSingleton<AllDataDriverManager>::instance()->StartCatalogueDriver();
+    if (!m_mainWindow) {
+        then();
+        return;
+    }
+    m_mainWindow->WhenContentBuilt(context, std::move(then));
+}
+
 LoginScreen *UiDriverManager::GetLoginScreen() const
 {
     return qobject_cast<LoginScreen *>(GetUi(UiLoginScreen));

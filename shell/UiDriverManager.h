@@ -30,6 +30,7 @@ class LoginScreen;
 class MainWindow;
 class QMouseEvent;
 class ShowItemDataModel;
+class SlicedBuild;
 class QProgressBar;
 class QTimer;
 class UserConfig;
@@ -95,6 +96,11 @@ public:
     // is not; true when it was built by this call. Makes the catalogue driver
     // first when start-up has not yet.
     bool BuildMainWindow();
+    // The same for a sign-in: then() once the main window's content is whole,
+    // its slices (if they are still under way) left to go on a turn at a
+    // time instead of making the rest in one turn; nothing if context goes
+    // first.
+    void BuildMainWindowThen(QObject *context, std::function<void()> then);
     LoginScreen *GetLoginScreen() const;
     CommonDataDriver *GetCommonDataDriver() const;
     void SetCurrentPageId(int pageId) { m_currentTab = pageId; }
@@ -129,12 +135,24 @@ public:
     // Wakes the catalogue picture downloaders after an online login.
     void Slot_Request_PicLoader_Actived();
     // GUI-thread start of a new session, in this order: on a first run the
-    // engine's prerequisites; the tag icons; the material centre page for the
-    // account; the package downloader's folder; the downloaded scenes checked
-    // against the server and counted; the scene library tab; the task timer;
-    // the engine copy brought up to date; the player's login; the kick-out
-    // check; and, without a mobile number, the popup that asks for one.
+    // engine's prerequisites; the tag icons; the package downloader's folder;
+    // the downloaded scenes checked against the server and counted; the task
+    // timer; the engine copy brought up to date; the player's login; the
+    // kick-out check; and, without a mobile number, the popup that asks for
+    // one. What the windows make of the sign-in follows in turns of the event
+    // loop of their own (SignInTurns), none of them long: the scene library
+    // tab chosen and refreshed, the library shown, the main window shown for
+    // the user (WhenSignInShows), the material centre page for the account
+    // made part by part, and put in the page host.
     void OnLoginSucceeded();
+    // The main window shown for a signed-in user (the title bar's user, the
+    // window, the login window hidden): in the sign-in's turn for it when a
+    // sign-in's turns are under way and it has not come yet (the login
+    // window's answer arrives right behind the sign-in), else at once. A
+    // log-out drops one still waiting.
+    void WhenSignInShows(std::function<void()> show);
+    // The sign-in's turns still to run (tests).
+    bool AreSignInTurnsDue() const;
     // Replaces the material centre page (UI id 320): the brand page for a
     // brand-only account (brand id above 0, material tag 2), else the
     // ordinary one; the old page is taken out of the page host and deleted.
@@ -142,12 +160,14 @@ public:
     // Makes the page a sign-in left to a later turn, if it is not made yet,
     // and puts it in the page host, if it is not there yet.
     void MountMatCentreIfDue();
-    // The steps of MountUIDynamicallyOnLoginTime, each a turn's work: the
-    // page, its grid (hosting makes it first when still missing), the host.
-    void MakeMatCentrePage();
+    // The steps of MountUIDynamicallyOnLoginTime: the page (inTurns: its
+    // parts and its grid each in a turn of the event loop of its own, then
+    // the host in one more), what is left of its parts and grid (hosting
+    // makes them first when still missing), the host.
+    void MakeMatCentrePage(bool inTurns = false);
     void MakeMatCentreGridIfDue();
     void HostMatCentreIfDue();
-    bool IsMatCentreDue() const { return m_matCentreDue || m_matCentreGridDue || m_matCentreHostDue; }
+    bool IsMatCentreDue() const;
     static bool IsBrandOnlyAccount();
     // The title bar shows the user; the main window follows the login window:
     // hidden when it is hidden, shown otherwise.
@@ -638,6 +658,9 @@ public slots:
     void Slot_Common_Action_Msg(QString _a, QString _b);
 
 private:
+    // Starts the sign-in's turns (see OnLoginSucceeded); an earlier
+    // sign-in's turns still to run do nothing any more.
+    void StartSignInTurns();
     // The paying steps of a checked download of a priced scene; false when
     // the download must not start. message becomes the notice's text.
     bool PayBeforeDownload(int id, const QString &sceneName, double price, QString &message);
@@ -749,11 +772,19 @@ private:
     int m_currentTab = -1;
     // SwitchPage calls so far: a deferred switch goes only if none came since.
     quint64 m_pageSwitches = 0;
-    // A sign-in's material centre page is still to be made, made without
-    // its grid yet, or made and still to be put in the page host (GUI thread).
+    // A sign-in's material centre page is still to be made, made with parts
+    // still to come (its build), or made and still to be put in the page
+    // host (GUI thread).
     bool m_matCentreDue = false;
-    bool m_matCentreGridDue = false;
+    QPointer<SlicedBuild> m_matCentreBuild;
     bool m_matCentreHostDue = false;
+    // The latest sign-in's turns (SignInTurns): a step of an earlier one
+    // does nothing. The show the login window's answer handed in, waiting
+    // for its turn, and whether that turn has come.
+    quint64 m_signIns = 0;
+    QPointer<SlicedBuild> m_signInTurns;
+    std::function<void()> m_signInShow;
+    bool m_signInShowDue = false;
     // Loads that showed the loading mask and have not closed it yet.
     int m_loadsInProgress = 0;
     bool m_onlineLogin = false;

@@ -28,6 +28,7 @@
 #include "shell/MainWindow.h"
 #include "shell/TopBar.h"
 #include "widgets/kit/edits/MyQLineEdit_C.h"
+#include "widgets/kit/windows/SlicedBuild.h"
 
 #include <QTimer>
 
@@ -183,21 +184,10 @@ void UiDriverManager::OnLoginSucceeded()
         CheckAndFixUE4EngineerDependency();
     // The tag list came with the login's loads; icons already on disk stay.
     MMSCMibSingleton<Voq_VR_DataDriver>::instance()->DownloadTagIcons();
-    // The material centre page for the account is made in a turn of the
-    // event loop of its own (the sign-in's turn has the rest to do), or at
-    // once when something asks for it first.
+    // The material centre page for the account is made in the sign-in's
+    // turns, or at once when something asks for it first.
     m_matCentreDue = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_matCentreDue)
-            return;
-        MakeMatCentrePage();
-        // Its grid in the next turn; putting the page in the host resolves
-        // its whole tree's style again: a turn of its own too.
-        QTimer::singleShot(0, this, [this] {
-            MakeMatCentreGridIfDue();
-            QTimer::singleShot(0, this, [this] { HostMatCentreIfDue(); });
-        });
-    });
+    StartSignInTurns();
     ChangeSkpDownloaderSavePath();
     // Workers bring the engine up to date and clear unused packages; started
     // before the downloads resume, so that an install they start waits for
@@ -211,14 +201,85 @@ void UiDriverManager::OnLoginSucceeded()
             ResumeSceneDownloads(resume);
             MMSCMibSingleton<Cache_DataDriver>::instance()->UpdateSceneCounts();
         });
-    if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
-        bar->slot_btn_tab_clicked(UiSceneLibPage);
     MMSCMibSingleton<AllDataDriverManager>::instance()->StartTaskTimer();
     // A player that still runs from before learns the new session.
     MMSCMibSingleton<UE4_Caller>::instance()->Slot_RequestUE4ToLogin();
     RequestKickedCheck(0);
     if (MMSCMibSingleton<Login2_DataDriver>::instance()->GetMobile().isEmpty())
         Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormUserChangeMobile_B"), QString());
+}
+
+void UiDriverManager::StartSignInTurns()
+{
+    const quint64 signIn = ++m_signIns;
+    // The steps of a sign-in still running before: each is the latest's or nothing.
+    const auto latest = [this, signIn] { return signIn == m_signIns; };
+    m_signInShow = nullptr;
+    m_signInShowDue = true;
+    // One step a turn, a pause between two, so that the window system's
+    // events, the paints and the first answers get in between: none of
+    // these is long, but two in one turn were.
+    auto *turns = new SlicedBuild(this);
+    turns->SetTurnMs(0);
+    m_signInTurns = turns;
+    connect(turns, &SlicedBuild::finished, turns, &QObject::deleteLater);
+    // The scene library tab, as a press on it: chosen and refreshed, then
+    // shown; unless something chose a page meanwhile (a command from a
+    // second start), which stays chosen as it would have after the tab.
+    const quint64 switches = m_pageSwitches;
+    const int tab = m_currentTab;
+    auto chosen = std::make_shared<bool>(false);
+    SlicedBuild::Do(turns, [this, latest, switches, tab, chosen] {
+        if (!latest())
+            return;
+        if (m_pageSwitches == switches && m_currentTab == tab) {
+            if (auto *bar = qobject_cast<TopBar *>(GetUi(UiTopBar)))
+                bar->SetTabSelected(UiSceneLibPage);
+            m_currentTab = UiSceneLibPage;
+            *chosen = true;
+        }
+        CallPage(UiSceneLibPage, "Refresh", Q_ARG(bool, true), Q_ARG(bool, false));
+    });
+    SlicedBuild::Do(turns, [this, latest, switches, chosen] {
+        if (latest() && *chosen && m_pageSwitches == switches && m_currentTab == UiSceneLibPage)
+            SwitchPage(UiSceneLibPage);
+    });
+    // The main window for the user, once the library is in it.
+    SlicedBuild::Do(turns, [this, latest] {
+        if (!latest())
+            return;
+        m_signInShowDue = false;
+        std::function<void()> show;
+        show.swap(m_signInShow);
+        if (show)
+            show();
+    });
+    // The material centre page for the account: its parts and its grid in
+    // turns of their own, then the host (MakeMatCentrePage).
+    SlicedBuild::Do(turns, [this, latest] {
+        if (latest() && m_matCentreDue)
+            MakeMatCentrePage(true);
+    });
+    turns->Start();
+}
+
+void UiDriverManager::WhenSignInShows(std::function<void()> show)
+{
+    if (m_signInTurns && m_signInShowDue) {
+        m_signInShow = std::move(show);
+        return;
+    }
+    show();
+}
+
+bool UiDriverManager::AreSignInTurnsDue() const
+{
+    return m_signInTurns && !m_signInTurns->IsDone();
+}
+
+bool UiDriverManager::IsMatCentreDue() const
+{
+    return m_matCentreDue || (m_matCentreBuild && !m_matCentreBuild->IsDone()) || m_matCentreHostDue;
 }
 
 bool UiDriverManager::IsBrandOnlyAccount()
@@ -244,9 +305,6 @@ void UiDriverManager::MountUIDynamicallyOnLoginTime()
 
 void UiDriverManager::MakeMatCentreGridIfDue()
 {
-    if (!m_matCentreGridDue)
-        return;
-    m_matCentreGridDue = false;
     if (auto *page = qobject_cast<I_MainPageMatCenter *>(GetRegisteredUi(UiMatCenterPage)))
         page->MakeGridIfDue();
 }
@@ -261,9 +319,12 @@ void UiDriverManager::HostMatCentreIfDue()
         host->AddPage(GetRegisteredUi(UiMatCenterPage));
 }
 
-void UiDriverManager::MakeMatCentrePage()
+void UiDriverManager::MakeMatCentrePage(bool inTurns)
 {
     m_matCentreDue = false;
+    // An earlier page's build, if still under way, goes with that page; its
+    // end hosts nothing.
+    m_matCentreBuild = nullptr;
     auto *host = qobject_cast<MainMiddle *>(GetUi(UiMainMiddle));
     if (QWidget *old = GetRegisteredUi(UiMatCenterPage)) {
         disconnect(this, nullptr, old, nullptr);
@@ -274,21 +335,39 @@ void UiDriverManager::MakeMatCentrePage()
         old->deleteLater();
         UnregisterPage(UiMatCenterPage);
     }
-    // The constructor registers the page under 320; its grid comes in a
-    // turn of its own (MakeMatCentreGridIfDue).
+    // The constructor registers the page under 320. In turns, its parts and
+    // its grid are its build's steps, one a turn; putting it in the host
+    // resolves its whole tree's style again, a turn of its own too.
+    SlicedBuild *build = nullptr;
+    if (inTurns) {
+        build = new SlicedBuild();
+        build->SetTurnMs(0);
+    }
+    QWidget *page = nullptr;
     if (IsBrandOnlyAccount())
-        new MainPageMatCenterForBrand(true);
+        page = new MainPageMatCenterForBrand(build);
     else
-        new MainPageMatCenter(true);
-    m_matCentreGridDue = true;
+        page = new MainPageMatCenter(build);
     m_matCentreHostDue = true;
+    if (!build)
+        return;
+    build->setParent(page);
+    m_matCentreBuild = build;
+    connect(build, &SlicedBuild::finished, this, [this, build] {
+        if (build == m_matCentreBuild)
+            QTimer::singleShot(SlicedBuild::kPauseMs, this, [this] { HostMatCentreIfDue(); });
+    });
+    build->Start();
 }
 
 void UiDriverManager::Logout(int mode)
 {
     LogInfo(QStringLiteral("UiDriverManager::Logout:%1 signs out (mode %2)")
                 .arg(MMSCMibSingleton<Login2_DataDriver>::instance()->GetAccount(), QString::number(mode)));
-    // The account's downloads stop before anything of the session goes.
+    // The account's downloads stop before anything of the session goes; a
+    // sign-in's main window still waiting for its turn does not come.
+    m_signInShow = nullptr;
+    m_signInShowDue = false;
     PauseSceneDownloads();
     emit signal_LogOut();
     // While the session still names the user.

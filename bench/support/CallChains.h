@@ -251,7 +251,21 @@ inline std::vector<std::string> CallChain(const DiskCall &call, const FrameNames
     size_t first = 0;
     while (first < frames.size() && !frames[first]->ours)
         ++first;
-    for (size_t i = first >= 2 ? first - 2 : 0; i < first; ++i)
+    // No frame of the program before the benchmark's own (a wait inside the
+    // event loop's iteration, say): the innermost library frames too, where
+    // the thread was.
+    const bool noneOfTheProgram = first >= frames.size() || frames[first]->benchmark;
+    size_t from = first >= 2 ? first - 2 : 0;
+    if (noneOfTheProgram) {
+        from = 0;
+        if (first > 6) {
+            for (size_t i = 0; i < 4; ++i)
+                chain.push_back(frames[i]->lines.front());
+            chain.push_back("... " + std::to_string(first - 6) + " library frame(s)");
+            from = first - 2;
+        }
+    }
+    for (size_t i = from; i < first; ++i)
         chain.push_back(frames[i]->lines.front());
     *key = chain;
     int ours = 0;

@@ -72,10 +72,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char **environ;
@@ -192,6 +194,25 @@ public:
         return alive && Wait([&] { return !alive || shown(); }) && alive;
     }
 
+    // The pointer over the widget find() names, until shown() holds for it;
+    // when a newer answer of its list replaced it meanwhile, find() is asked
+    // again (a person moves the pointer onto the new one), five times at
+    // most. The widget under the pointer, or null.
+    template <typename W>
+    QPointer<W> HoverFound(const std::function<W *()> &find, const std::function<bool(W *)> &shown)
+    {
+        for (int tries = 0; tries < 5; ++tries) {
+            const QPointer<W> widget = find();
+            if (!widget)
+                return nullptr;
+            if (Hover(widget, [&widget, &shown] { return shown(widget); }) && widget)
+                return widget;
+            if (widget)
+                return nullptr;  // there all along, its button never showed
+        }
+        return nullptr;
+    }
+
     // A press and release in the middle of the widget. Returns before the
     // program has them: they reach it through its event loop, as a person's.
     bool Click(QWidget *widget)
@@ -207,7 +228,8 @@ public:
                 return false;
             if (!RunXdotool({"mousemove", "--sync", std::to_string(global.x()), std::to_string(global.y())}))
                 return false;
-            return SpawnXdotool({"click", "1"}) > 0;
+            const std::shared_ptr<std::atomic<pid_t>> click = SpawnXdotool({"click", "1"});
+            return Wait([&click] { return click->load() != 0; }, 10000) && click->load() > 0;
         }
         QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
                                                             Qt::LeftButton, Qt::NoModifier));
@@ -314,24 +336,32 @@ public:
 
 private:
     // Started without forking this process (it holds the windows and a
-    // gibibyte of address space); the event loop runs while it works.
-    static pid_t SpawnXdotool(const std::vector<std::string> &args)
+    // gibibyte of address space), and from a thread of its own: the spawn
+    // holds its caller until the new program runs, which on a loaded machine
+    // takes tens of milliseconds the GUI thread would have spent as a stall
+    // of the program's. The pid comes when it is known (-1: not started);
+    // the event loop runs meanwhile, and while it works.
+    static std::shared_ptr<std::atomic<pid_t>> SpawnXdotool(const std::vector<std::string> &args)
     {
+        auto pid = std::make_shared<std::atomic<pid_t>>(0);
         std::vector<std::string> all{"xdotool"};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (std::string &a : all)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        return posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+        std::thread([pid, all]() mutable {
+            std::vector<char *> argv;
+            for (std::string &a : all)
+                argv.push_back(&a[0]);
+            argv.push_back(nullptr);
+            pid_t started = 0;
+            *pid = posix_spawnp(&started, "xdotool", nullptr, nullptr, argv.data(), environ) == 0 ? started : -1;
+        }).detach();
+        return pid;
     }
 
     static bool RunXdotool(const std::vector<std::string> &args)
     {
-        const pid_t pid = SpawnXdotool(args);
+        const std::shared_ptr<std::atomic<pid_t>> pid = SpawnXdotool(args);
         int status = 0;
-        if (pid <= 0 || !Wait([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10000))
+        if (!Wait([&] { return *pid != 0 && (*pid < 0 || waitpid(*pid, &status, WNOHANG) == *pid); }, 10000) || *pid < 0)
             return false;
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }

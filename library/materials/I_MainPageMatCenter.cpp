@@ -9,11 +9,13 @@
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MainPageVRSceneLiButtonHottest.h"
+#include "widgets/kit/windows/SlicedBuild.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
-I_MainPageMatCenter::I_MainPageMatCenter(QWidget *parent) : QWidget(parent), m_host(parent)
+I_MainPageMatCenter::I_MainPageMatCenter(QWidget *parent, SlicedBuild *build)
+    : QWidget(parent), m_host(parent), m_build(build)
 {
     MMSCMibSingleton<UiDriverManager>::instance()->RegisterUi(this, UiDriverManager::UiMatCenterPage);
 }
@@ -29,6 +31,12 @@ QString I_MainPageMatCenter::IdParam(int id)
 }
 
 void I_MainPageMatCenter::BuildSharedWidgets(int styleLineWidth, const QRect &stylePopupGeometry)
+{
+    SlicedBuild::Do(m_build, [this, styleLineWidth] { BuildSearchAndStyleLine(styleLineWidth); });
+    SlicedBuild::Do(m_build, [this, stylePopupGeometry] { BuildStylePopup(stylePopupGeometry); });
+}
+
+void I_MainPageMatCenter::BuildSearchAndStyleLine(int styleLineWidth)
 {
     ThisWidgetCommon::SetBackgroundColor(this, 255, 255, 255, 0);
     setFocusPolicy(Qt::StrongFocus);
@@ -46,6 +54,10 @@ void I_MainPageMatCenter::BuildSharedWidgets(int styleLineWidth, const QRect &st
     m_styleFilter = new FoldableTagsFilterStyle(Voq_VR_DataDriver::FilterMaterialStyles, this, styleLineWidth);
     m_styleFilter->SetTitle(QStringLiteral("风格:"));
     m_styleFilter->setFixedHeight(35);
+}
+
+void I_MainPageMatCenter::BuildStylePopup(const QRect &stylePopupGeometry)
+{
     m_stylePopup = new FoldableTagsFilter_AllItemsList_StyleMat(this);
     m_stylePopup->setGeometry(stylePopupGeometry);
     m_styleChip = new TagsFilterMenuTitle(this);
@@ -159,7 +171,11 @@ void I_MainPageMatCenter::ClearSecondChoice()
 
 void I_MainPageMatCenter::MakeGridIfDue()
 {
-    if (!m_grid)
+    // The build's last step is the grid; one asked for from inside a step
+    // (never, as the steps only make widgets) would find the parts half made.
+    if (m_build && !m_build->IsDone())
+        m_build->Finish();
+    if (!m_grid && (!m_build || m_build->IsDone()))
         MakeGrid();
 }
 
@@ -176,6 +192,7 @@ void I_MainPageMatCenter::Refresh(bool resetFilters, bool keepSortAndCategory)
 
 void I_MainPageMatCenter::ResetFilters(bool keepSortAndCategory)
 {
+    MakeGridIfDue();
     if (!keepSortAndCategory) {
         Slot_SceneOrderBy(0);
         ResetCategory();
@@ -203,6 +220,7 @@ void I_MainPageMatCenter::Slot_SceneOrderBy(int order)
 {
     if (order != 0 && order != 1)
         return;
+    MakeGridIfDue();
     m_newest->setSelected(order == 0);
     m_hottest->setSelected(order == 1);
     WriteParam(QStringLiteral("sort"), order == 1 ? QStringLiteral("hotest") : QStringLiteral("newest"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +13,7 @@ class MainPageVRSceneLib_Searcher;
 class PageMatCenterListView;
 class QGridLayout;
 class QLabel;
+class SlicedBuild;
 class TagsFilterMenuTitle;
 
 // What the UI hub asks of a material centre page (UI id 320), whichever of the
@@ -26,12 +28,17 @@ class TagsFilterMenuTitle;
 // second filter line with its chip (the ordinary page's brands, the brand
 // page's spaces) and the grid, and what a refresh, a reset and a new
 // category do with them; each page adds what it has of its own.
+//
+// Made with a build (the sign-in's), the page's parts and its grid are the
+// build's steps, each a turn of the event loop of its own; every use of the
+// page before the build ended makes what is left at once.
 class I_MainPageMatCenter : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit I_MainPageMatCenter(QWidget *parent);
+    // build: where the page's parts go as steps (null: made at once).
+    explicit I_MainPageMatCenter(QWidget *parent, SlicedBuild *build = nullptr);
     ~I_MainPageMatCenter() override;
 
     QWidget *Host() const { return m_host; }
@@ -46,9 +53,9 @@ public:
     // (unless keepSortAndCategory), no style, second choice or keyword.
     void ResetFilters(bool keepSortAndCategory);
 
-    // A page made with its grid left for later (the sign-in makes the page
-    // and its grid in turns of the event loop of their own) gets it here;
-    // every use of the grid makes it first when it is still missing.
+    // A page made in steps (the sign-in makes its parts and its grid in
+    // turns of the event loop of their own) gets what is left of them here;
+    // every use of the page makes them first when they are still missing.
     void MakeGridIfDue();
     bool IsGridMade() const { return m_grid != nullptr; }
 
@@ -83,7 +90,8 @@ protected:
     // The second choice at a reset: its popup and chip hidden by default.
     virtual void ClearSecondChoice();
 
-    // The shared widgets: style line (its width) and its popup (geometry).
+    // The shared widgets: style line (its width) and its popup (geometry),
+    // in two steps of the page's build.
     void BuildSharedWidgets(int styleLineWidth, const QRect &stylePopupGeometry);
     // Filter to chip (and popup) and back, as every filter line of the page.
     void WireFilter(FoldableTagsFilter *filter, TagsFilterMenuTitle *chip, IF_FoldableTagsFilter_AllItemsList *popup,
@@ -101,6 +109,8 @@ protected:
     static QString IdParam(int id);
 
     QWidget *m_host = nullptr;
+    // The build the page's parts were handed to (null once gone, or never).
+    QPointer<SlicedBuild> m_build;
     QGridLayout *m_pageGrid = nullptr;
     QGridLayout *m_rightGrid = nullptr;
     QGridLayout *m_choiceGrid = nullptr;
@@ -116,4 +126,9 @@ protected:
     TagsFilterMenuTitle *m_secondChip = nullptr;
     IF_FoldableTagsFilter_AllItemsList *m_secondPopup = nullptr;
     PageMatCenterListView *m_grid = nullptr;
+
+private:
+    // The two steps of BuildSharedWidgets.
+    void BuildSearchAndStyleLine(int styleLineWidth);
+    void BuildStylePopup(const QRect &stylePopupGeometry);
 };

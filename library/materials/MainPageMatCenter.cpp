@@ -11,21 +11,29 @@
 #include "library/materials/PageMatCenterListView.h"
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
 
+#include "widgets/kit/windows/SlicedBuild.h"
+
 #include <QGridLayout>
 
-MainPageMatCenter::MainPageMatCenter(bool gridLater) : I_MainPageMatCenter(nullptr)
+MainPageMatCenter::MainPageMatCenter(SlicedBuild *build) : I_MainPageMatCenter(nullptr, build)
 {
     BuildSharedWidgets(670, QRect(248, 60, 851, 133));
-    m_ctgFilter = new MatCtgFilter(this);
-    m_brandFilter = new FoldableTagsFilterBrandMat(Voq_VR_DataDriver::FilterBrands, this, 680);
-    m_brandFilter->SetTitle(QStringLiteral("品牌:"));
-    m_brandFilter->setFixedHeight(60);
-    m_brandPopup = new FoldableTagsFilter_AllItemsList_BrandMat(this);
-    m_brandPopup->setGeometry(248, 60, 851, 277);
-    m_brandChip = new TagsFilterMenuTitle(this);
-    m_brandChip->hide();
-    if (!gridLater)
-        MakeGrid();
+    SlicedBuild::Do(build, [this] { m_ctgFilter = new MatCtgFilter(this); });
+    SlicedBuild::Do(build, [this] {
+        m_brandFilter = new FoldableTagsFilterBrandMat(Voq_VR_DataDriver::FilterBrands, this, 680);
+        m_brandFilter->SetTitle(QStringLiteral("品牌:"));
+        m_brandFilter->setFixedHeight(60);
+    });
+    SlicedBuild::Do(build, [this] {
+        m_brandPopup = new FoldableTagsFilter_AllItemsList_BrandMat(this);
+        m_brandPopup->setGeometry(248, 60, 851, 277);
+        m_brandChip = new TagsFilterMenuTitle(this);
+        m_brandChip->hide();
+    });
+    SlicedBuild::Do(build, [this] {
+        if (!m_grid)
+            MakeGrid();
+    });
 }
 
 void MainPageMatCenter::MakeGrid()

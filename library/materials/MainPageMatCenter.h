@@ -17,8 +17,8 @@ class MainPageMatCenter : public I_MainPageMatCenter
     Q_OBJECT
 
 public:
-    // gridLater: the grid is made by MakeGridIfDue, in a later turn.
-    explicit MainPageMatCenter(bool gridLater = false);
+    // build: its parts and its grid go there as steps (null: made at once).
+    explicit MainPageMatCenter(SlicedBuild *build = nullptr);
 
     void BuildQueryParams() override;
 

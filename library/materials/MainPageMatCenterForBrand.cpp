@@ -8,18 +8,24 @@
 #include "library/materials/PageMatCenterListViewForBrand.h"
 #include "library/scenes/MainPageVRSceneLib_Searcher.h"
 
+#include "widgets/kit/windows/SlicedBuild.h"
+
 #include <QGridLayout>
 
-MainPageMatCenterForBrand::MainPageMatCenterForBrand(bool gridLater) : I_MainPageMatCenter(nullptr)
+MainPageMatCenterForBrand::MainPageMatCenterForBrand(SlicedBuild *build) : I_MainPageMatCenter(nullptr, build)
 {
     BuildSharedWidgets(880, QRect(28, 60, 1065, 133));
-    m_spaceFilter = new FoldableTagsFilterStyle(Voq_VR_DataDriver::FilterOwnBrandSpaces, this, 880);
-    m_spaceFilter->SetTitle(QStringLiteral("空间:"));
-    m_spaceFilter->setFixedHeight(35);
-    m_spaceChip = new TagsFilterMenuTitle(this);
-    m_spaceChip->hide();
-    if (!gridLater)
-        MakeGrid();
+    SlicedBuild::Do(build, [this] {
+        m_spaceFilter = new FoldableTagsFilterStyle(Voq_VR_DataDriver::FilterOwnBrandSpaces, this, 880);
+        m_spaceFilter->SetTitle(QStringLiteral("空间:"));
+        m_spaceFilter->setFixedHeight(35);
+        m_spaceChip = new TagsFilterMenuTitle(this);
+        m_spaceChip->hide();
+    });
+    SlicedBuild::Do(build, [this] {
+        if (!m_grid)
+            MakeGrid();
+    });
 }
 
 void MainPageMatCenterForBrand::MakeGrid()

@@ -12,8 +12,8 @@ class MainPageMatCenterForBrand : public I_MainPageMatCenter
     Q_OBJECT
 
 public:
-    // gridLater: the grid is made by MakeGridIfDue, in a later turn.
-    explicit MainPageMatCenterForBrand(bool gridLater = false);
+    // build: its parts and its grid go there as steps (null: made at once).
+    explicit MainPageMatCenterForBrand(SlicedBuild *build = nullptr);
 
     void BuildQueryParams() override;
 

@@ -78,11 +78,16 @@ protected:
         Finish(login);
     }
 
+    // An attempt starts once the main window is whole (its slices, still
+    // going, go on a turn at a time), and the main window takes the login
+    // window's place in a turn of its own: both are waited for.
     void Finish(LoginScreen &login)
     {
+        EXPECT_TRUE(WaitUntil([] { return !MMSCMibSingleton<Login_DataDriver>::instance()->IsLoggingIn(); }));
         login.WaitForAttempt();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        EXPECT_TRUE(WaitUntil([this] { return !hub->AreSignInTurnsDue(); }));
     }
 
     int LoginPosts() { return int(server->sim().requestsTo("/login").size()); }

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
@@ -159,6 +160,28 @@ TEST_F(MainWindowTest, TheContentIsMadeInSlicesWhileTheLoginWindowWaits)
     EXPECT_EQ(window.findChildren<QWidget *>().size(), whole);
 }
 
+// Behind the login window, the slices also make the main window's window on
+// the screen (unmapped) and the buffer its paints go to, at its size and
+// written once: showing it at the sign-in then maps it and paints into memory
+// that is there. Both stay hidden until then.
+TEST_F(MainWindowTest, TheSlicesMakeTheWindowOnTheScreenAndItsPaintBufferAheadHidden)
+{
+    MainWindow window(nullptr, false);
+    window.InitWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window.IsContentBuilt(); }));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_WState_Created));
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_FALSE(window.windowHandle()->isVisible());
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_NE(window.backingStore(), nullptr);
+    EXPECT_EQ(window.backingStore()->size(), window.size());
+    // Shown, it paints whole into that buffer.
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return window.windowHandle()->isExposed(); }));
+    EXPECT_EQ(window.backingStore()->size(), window.size());
+    window.hide();
+}
+
 // Counts the parent changes of a page host made whole (not those its own
 // making sends while it is still a plain widget).
 class PageHostMoves : public QObject
@@ -213,6 +236,30 @@ TEST_F(MainWindowTest, ASignInDuringTheSlicesFinishesTheSameContent)
                    UiDriverManager::UiLoadingMask, UiDriverManager::UiSceneLibPage, UiDriverManager::UiUserCenterPage})
         EXPECT_NE(UiDriverManager::instance()->GetUi(id), nullptr) << id;
     EXPECT_FALSE(UiDriverManager::instance()->BuildMainWindow());
+}
+
+// A sign-in while the slices are still going lets them go on a turn at a
+// time (none of its turns makes the rest at once) and starts the attempt once
+// they ended.
+TEST_F(MainWindowTest, ASignInDuringTheSlicesWaitsForThemInsteadOfMakingTheRestAtOnce)
+{
+    MainWindow window(nullptr, false);
+    window.InitWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window.findChildren<QWidget *>().size() > 10; }));
+    ASSERT_FALSE(window.IsContentBuilt());
+    const int before = window.findChildren<QWidget *>().size();
+    bool started = false;
+    QObject context;
+    UiDriverManager::instance()->BuildMainWindowThen(&context, [&] { started = true; });
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(window.IsContentBuilt());
+    EXPECT_EQ(window.findChildren<QWidget *>().size(), before) << "nothing made in the sign-in's own turn";
+    ASSERT_TRUE(WaitUntil([&] { return started; }));
+    EXPECT_TRUE(window.IsContentBuilt());
+    // Built: at once.
+    bool again = false;
+    UiDriverManager::instance()->BuildMainWindowThen(&context, [&] { again = true; });
+    EXPECT_TRUE(again);
 }
 
 TEST_F(MainWindowTest, StartedAtLogOnKeepsTheLoginWindowHidden)

@@ -22,6 +22,7 @@
 #include "library/materials/MainPageMatCenterForBrand.h"
 #include "login/LoginScreen.h"
 #include "platform/MachineIdentity.h"
+#include "shell/MainWindow.h"
 #include "shell/SignedInHubTest.h"
 #include "shell/UiDriverManager.h"
 #include "store/LocalStoreDataDriver.h"
@@ -33,6 +34,7 @@
 #include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "widgets/lists/ListTableCore.h"
+#include "widgets/kit/windows/SlicedBuild.h"
 
 #include "data/transfers/TransferTestSupport.h"
 
@@ -283,26 +285,34 @@ TEST_F(SessionPagesTest, TheMaterialCentrePageIsMadeAfterTheSignInsTurnOrWhenIts
     }));
 }
 
-// A page made with its grid left for a later turn makes it when it is used
-// first: a refresh, a reset of its choices.
+// A page made with its parts and its grid left to the steps of a build
+// makes what is left when it is used first: a refresh, a reset of its
+// choices, a sort order.
 TEST_F(SessionPagesTest, APageWhoseGridIsStillDueMakesItWhenFirstUsed)
 {
     ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
     const std::vector<std::pair<const char *, std::function<void(I_MainPageMatCenter &)>>> uses = {
         {"refresh", [](I_MainPageMatCenter &page) { page.Refresh(true, false); }},
         {"reset", [](I_MainPageMatCenter &page) { page.ResetFilters(false); }},
+        {"sort", [](I_MainPageMatCenter &page) { page.Slot_SceneOrderBy(1); }},
     };
     for (const auto &use : uses) {
         SCOPED_TRACE(use.first);
         for (const bool brand : {false, true}) {
+            // Never started: only a use runs its steps.
+            SlicedBuild build;
             std::unique_ptr<I_MainPageMatCenter> page;
             if (brand)
-                page = std::make_unique<MainPageMatCenterForBrand>(true);
+                page = std::make_unique<MainPageMatCenterForBrand>(&build);
             else
-                page = std::make_unique<MainPageMatCenter>(true);
+                page = std::make_unique<MainPageMatCenter>(&build);
             EXPECT_FALSE(page->IsGridMade());
+            EXPECT_EQ(page->Searcher(), nullptr);
             use.second(*page);
             EXPECT_TRUE(page->IsGridMade()) << brand;
+            EXPECT_TRUE(build.IsDone()) << brand;
+            EXPECT_NE(page->Searcher(), nullptr) << brand;
+            EXPECT_NE(page->StylePopup(), nullptr) << brand;
             WaitForListLoads();
         }
     }
@@ -334,6 +344,138 @@ TEST_F(SessionPagesTest, ALoginWhileTheOldPageIsStillLoadingLeavesItAlone)
         MatCentrePages();  // delivers the deferred deletions
         return oldPage.isNull();
     }));
+}
+
+// The main window with its pages, the login window it opens, and the login
+// worker's two answers to a sign-in as it sends them (queued one behind the
+// other): the sign-in's start, then the login window's "signed in".
+class SignInTurnsTest : public SessionStartTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SessionStartTest::SetUp());
+        window = std::make_unique<MainWindow>(nullptr, false);
+        ASSERT_TRUE(window->InitWindow());
+        ASSERT_TRUE(hub->BuildMainWindow());
+        login = hub->GetLoginScreen();
+        ASSERT_NE(login, nullptr);
+        login->show();
+        library = hub->GetRegisteredUi(UiDriverManager::UiSceneLibPage);
+        ASSERT_NE(library, nullptr);
+        // Another page before the sign-in: the library's coming is seen.
+        hub->SwitchPage(UiDriverManager::UiUserCenterPage);
+        ASSERT_FALSE(library->isVisibleTo(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SessionStartTest::TearDown();
+    }
+
+    // The login window's "signed in", queued as the worker's emit is.
+    void PostSignedIn()
+    {
+        LoginScreen *screen = login.data();
+        QMetaObject::invokeMethod(screen, [screen] { emit screen->send_message(1); }, Qt::QueuedConnection);
+    }
+
+    // Runs the event loop an iteration at a time until the sign-in's turns
+    // and the material centre page's are over, noting in which iteration each
+    // thing was first seen (-1: never).
+    struct Seen
+    {
+        int libraryShown = -1;
+        int windowShown = -1;
+        int loginHidden = -1;
+        int pageMade = -1;
+        int gridMade = -1;
+        int pageHosted = -1;
+    };
+    Seen RunTurns()
+    {
+        Seen seen;
+        const auto note = [](int &at, int iteration, bool now) {
+            if (at < 0 && now)
+                at = iteration;
+        };
+        for (int iteration = 0; iteration < 5000; ++iteration) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            auto *page = qobject_cast<I_MainPageMatCenter *>(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage));
+            note(seen.libraryShown, iteration, library->isVisibleTo(window.get()));
+            note(seen.windowShown, iteration, window->isVisible());
+            note(seen.loginHidden, iteration, login && !login->isVisible());
+            note(seen.pageMade, iteration, page != nullptr);
+            note(seen.gridMade, iteration, page && page->IsGridMade());
+            note(seen.pageHosted, iteration, page && page->parentWidget() != nullptr);
+            if (!hub->AreSignInTurnsDue() && !hub->IsMatCentreDue())
+                break;
+        }
+        return seen;
+    }
+
+    std::unique_ptr<MainWindow> window;
+    QPointer<LoginScreen> login;
+    QWidget *library = nullptr;
+};
+
+// What the windows make of a sign-in comes in turns of the event loop of its
+// own, one thing a turn, in the order a person sees it: the library in the
+// main window, the main window in the login window's place, the material
+// centre page, its grid, the page in the host. (The sign-in's start and the
+// login window's answer once ran in one turn, the library's refresh and the
+// main window's making with them.)
+TEST_F(SignInTurnsTest, TheSignInsWorkOnTheWindowsComesInTurnsOfItsOwnInTheOrderAPersonSeesIt)
+{
+    emit login->signal_call_login_after_succ();  // queued by its connection
+    PostSignedIn();
+    const Seen seen = RunTurns();
+    EXPECT_GE(seen.libraryShown, 0);
+    EXPECT_GT(seen.windowShown, seen.libraryShown);
+    EXPECT_EQ(seen.loginHidden, seen.windowShown) << "the login window goes as the main window comes";
+    EXPECT_GT(seen.pageMade, seen.windowShown);
+    EXPECT_GT(seen.gridMade, seen.pageMade);
+    EXPECT_GT(seen.pageHosted, seen.gridMade);
+    EXPECT_EQ(hub->GetCurrentPageId(), int(UiDriverManager::UiSceneLibPage));
+    EXPECT_FALSE(hub->IsMatCentreDue());
+}
+
+// A page chosen before the sign-in's turns came (a second start's command)
+// stays chosen; a log-out before the main window's turn leaves it hidden.
+TEST_F(SignInTurnsTest, WhatComesBeforeTheSignInsTurnsWins)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(UiDriverManager *)> before;
+        int page;
+        bool windowShown;
+        bool loginShown;
+    } rows[] = {
+        {"nothing", [](UiDriverManager *) {}, UiDriverManager::UiSceneLibPage, true, false},
+        {"the user centre chosen",
+         [](UiDriverManager *hub) { hub->SwitchPage(UiDriverManager::UiUserCenterPage); },
+         UiDriverManager::UiUserCenterPage, true, false},
+        // The log-out hides the login window too, the main window being hidden.
+        {"a log-out", [](UiDriverManager *hub) { hub->Logout(0); }, UiDriverManager::UiSceneLibPage, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        window->hide();
+        login->show();
+        hub->SwitchPage(UiDriverManager::UiUserCenterPage);
+        ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+        hub->OnLoginSucceeded();
+        // The login window's answer is on its way, right behind.
+        PostSignedIn();
+        row.before(hub);
+        RunTurns();
+        const QWidget *page = hub->GetRegisteredUi(row.page);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isVisibleTo(window.get()));
+        EXPECT_EQ(window->isVisible(), row.windowShown);
+        EXPECT_EQ(login->isVisible(), row.loginShown);
+    }
 }
 
 TEST_F(SessionPagesTest, LogoutEndsTheSessionAndShowsTheLoginWindowUnlessModeOne)
