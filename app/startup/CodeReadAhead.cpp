@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -32,6 +33,11 @@ constexpr unsigned long long kPieceBytes = 1ULL << 20;
 // Looks at the maps: the first finds the executable and the libraries it
 // was linked with, the next what the start-up mapped meanwhile.
 constexpr int kMostPasses = 3;
+// A file mapped after the first look (a plug-in, the OpenGL driver and its
+// libraries) is read only while what it maps stays under this: larger ones
+// are a driver's compiler and the like, whose code ran as it was mapped and
+// most of which is never used.
+constexpr unsigned long long kLaterFileMostBytes = 16ULL << 20;
 
 unsigned long long PageBytes()
 {
@@ -111,7 +117,7 @@ struct CodeReadAhead::Shared
 std::vector<CodeReadAhead::MappedRange> CodeReadAhead::RangesToRead(const std::string &mapsText,
                                                                     const std::string &mainExecutable)
 {
-    std::vector<MappedRange> code, data;
+    std::vector<MappedRange> code, data, written;
     std::istringstream lines(mapsText);
     std::string line;
     while (std::getline(lines, line)) {
@@ -126,9 +132,10 @@ std::vector<CodeReadAhead::MappedRange> CodeReadAhead::RangesToRead(const std::s
             || pathAt < 0 || end <= start)
             continue;
         const std::string path = line.substr(static_cast<size_t>(pathAt));
-        // Readable and never written: a private mapping that may be written
-        // holds the program's own copies, not the file's pages.
-        if (perms[0] != 'r' || perms[1] == 'w')
+        // Readable; a private one may be written (a library's data: the
+        // pages not written yet are the file's), a shared one written is the
+        // program's own data (the store's index), no code.
+        if (perms[0] != 'r' || (perms[1] == 'w' && perms[3] != 'p'))
             continue;
         // A file's path; a deleted file (or a memory file) is no file to
         // read, the kernel's own ([vdso], [vvar]) and anonymous ones neither.
@@ -142,7 +149,7 @@ std::vector<CodeReadAhead::MappedRange> CodeReadAhead::RangesToRead(const std::s
         range.offset = offset;
         range.inode = inode;
         range.executable = perms[2] == 'x';
-        (range.executable ? code : data).push_back(std::move(range));
+        (range.executable ? code : perms[1] == 'w' ? written : data).push_back(std::move(range));
     }
     // The program's own executable first, the listing's order kept otherwise.
     const auto ownFirst = [&mainExecutable](std::vector<MappedRange> &list) {
@@ -151,7 +158,9 @@ std::vector<CodeReadAhead::MappedRange> CodeReadAhead::RangesToRead(const std::s
     };
     ownFirst(code);
     ownFirst(data);
+    ownFirst(written);
     code.insert(code.end(), std::make_move_iterator(data.begin()), std::make_move_iterator(data.end()));
+    code.insert(code.end(), std::make_move_iterator(written.begin()), std::make_move_iterator(written.end()));
     return code;
 }
 
@@ -208,10 +217,17 @@ CodeReadAhead::Summary CodeReadAhead::ReadMappedFiles(const Reader &reader, cons
     std::set<unsigned long long> files;
     for (int pass = 0; pass < kMostPasses && !stopped(); ++pass) {
         bool found = false;
-        for (const MappedRange &range : RangesToRead(ReadProcFile("/proc/self/maps"), executable)) {
+        const std::vector<MappedRange> ranges = RangesToRead(ReadProcFile("/proc/self/maps"), executable);
+        // What each file maps, for the files new in a later look.
+        std::map<unsigned long long, unsigned long long> mappedBytes;
+        for (const MappedRange &range : ranges)
+            mappedBytes[range.inode] += range.end - range.start;
+        for (const MappedRange &range : ranges) {
             if (stopped())
                 break;
             if (!done.insert(std::make_tuple(range.inode, range.offset, range.start)).second)
+                continue;
+            if (pass > 0 && !files.count(range.inode) && mappedBytes[range.inode] > kLaterFileMostBytes)
                 continue;
             found = true;
             ++summary.ranges;

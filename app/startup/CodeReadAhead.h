@@ -19,10 +19,12 @@ class QSocketNotifier;
 // worker of its own reads, in large pieces, what the process has mapped of
 // the program's executable and of its libraries (Qt's and the others the
 // windows use), the code first; then what was mapped meanwhile (the
-// platform's plug-in, the OpenGL driver). It reads only files the process has
-// mapped, only the ranges mapped, and skips what is in memory already, so a
-// warm start ends it at once. The pages stay in the page cache, where the
-// GUI thread's faults find them; nothing more is mapped.
+// platform's plug-in and its libraries; not a file mapped since whose
+// mapping passes 16 MiB, an OpenGL driver's compiler, whose code ran as it
+// was mapped and most of which is never used). It reads only files the
+// process has mapped, only the ranges mapped, and skips what is in memory
+// already, so a warm start ends it at once. The pages stay in the page
+// cache, where the GUI thread's faults find them; nothing more is mapped.
 //
 // The worker never holds up the GUI thread: it takes no lock of the program
 // and uses nothing of Qt, and its end reaches the GUI thread through a
@@ -45,11 +47,12 @@ public:
     };
 
     // The ranges a read-ahead reads, out of /proc/self/maps' text: the
-    // readable mappings, never written, of files (not the anonymous ones,
-    // nor a deleted file's or the kernel's own), the code first (the
-    // executable ranges, then the read-only data), the program's own
-    // executable (mainExecutable, its path as the maps give it) first in
-    // each.
+    // readable mappings of files (not the anonymous ones, nor a deleted
+    // file's or the kernel's own, nor a shared one the program writes), the
+    // code first (the executable ranges, then the read-only data, then a
+    // library's own data, whose pages not written yet are the file's), the
+    // program's own executable (mainExecutable, its path as the maps give
+    // it) first in each.
     static std::vector<MappedRange> RangesToRead(const std::string &mapsText, const std::string &mainExecutable);
 
     // Whether the read should stop now (the program's end began).
@@ -75,7 +78,8 @@ public:
     };
     // The read-ahead itself, on the calling thread: the maps read, each
     // range not read before handed to `reader`; then the maps again, for
-    // what was mapped meanwhile, at most three times.
+    // what was mapped meanwhile (a file new since that maps more than 16 MiB
+    // left out), at most three times.
     static Summary ReadMappedFiles(const Reader &reader, const Stopped &stopped);
 
     // Starts the worker with `reader` (ReadRange when empty). Any thread; the

@@ -48,7 +48,7 @@ constexpr qint64 kMiB = 1 << 20;
 
 // ----- /proc/self/maps as the read-ahead reads it -----
 
-TEST(CodeReadAhead, TheRangesItReadsAreTheMappedFilesReadableCodeFirst)
+TEST(CodeReadAhead, TheRangesItReadsAreTheMappedFilesCodeFirst)
 {
     const std::string maps =
         "55d0a0000000-55d0a0100000 r--p 00000000 fd:01 1001                     /opt/voq/VOQVR\n"
@@ -63,6 +63,7 @@ TEST(CodeReadAhead, TheRangesItReadsAreTheMappedFilesReadableCodeFirst)
         "7f0000700000-7f0000710000 r--s 00000000 fd:01 3003                     /var/cache/fontconfig/a.cache-8\n"
         "7f0000800000-7f0000810000 r-xp 00000000 fd:01 4004                     /tmp/gone.so (deleted)\n"
         "7f0000900000-7f0000910000 rw-s 00000000 00:01 5005                     /memfd:pool (deleted)\n"
+        "7f0000980000-7f0000988000 rw-s 00000000 fd:01 5006                     /home/u/VOQVR_Data/u-shm\n"
         "7f0000a00000-7f0000a10000 r--p 00000000 00:00 0 \n"
         "7f0000b00000-7f0000b10000 r-xp 00000000 fd:01 6006                     /usr/lib/with space/lib a.so\n"
         "7f0000c00000-7f0000c10000 r--p 00000000 00:05 7007                     /dev/dri/card0\n"
@@ -88,6 +89,11 @@ TEST(CodeReadAhead, TheRangesItReadsAreTheMappedFilesReadableCodeFirst)
         // A device's mapping is listed; the reader leaves what is not a
         // regular file (ReadRange).
         {"/dev/dri/card0", 0x7f0000c00000ULL, 0, 7007, false},
+        // Last the libraries' own data (its pages not written yet are the
+        // file's), the program's own first; never a shared mapping the
+        // program writes (a memory file, the store's index).
+        {"/opt/voq/VOQVR", 0x55d0a0900000ULL, 0x900000, 1001, false},
+        {"/usr/lib/libQt5Widgets.so.5", 0x7f0000601000ULL, 0x601000, 2002, false},
     };
     const std::vector<CodeReadAhead::MappedRange> ranges = CodeReadAhead::RangesToRead(maps, "/opt/voq/VOQVR");
     ASSERT_EQ(ranges.size(), std::size(expected));
@@ -251,6 +257,38 @@ TEST(CodeReadAhead, ItReadsTheMappedRangesOfTheMappedFilesAndNothingElse)
     EXPECT_FALSE(files_.count(unmapped.toStdString()));
     // The test program's own code is among what it read.
     EXPECT_TRUE(files_.count(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toStdString()));
+}
+
+// What start-up maps meanwhile (the platform's plug-in) is read at the next
+// look at the maps; a large file mapped meanwhile (an OpenGL driver's
+// compiler, whose code ran as it was mapped) is left.
+TEST(CodeReadAhead, WhatIsMappedMeanwhileIsReadButALargeFile)
+{
+    DiskFiles files;
+    ASSERT_TRUE(files.Valid());
+    const qint64 small = 2 * kMiB;
+    const qint64 large = 17 * kMiB;
+    const QString plugin = files.Make(QStringLiteral("plugin.so"), small);
+    const QString compiler = files.Make(QStringLiteral("compiler.so"), large);
+    ASSERT_FALSE(plugin.isEmpty() || compiler.isEmpty());
+    if (DiskFiles::ResidentPages(plugin, 0, small) != 0 || DiskFiles::ResidentPages(compiler, 0, large) != 0)
+        GTEST_SKIP() << "the files beside the test program stay in memory (a folder in memory?)";
+    std::vector<std::unique_ptr<Mapping>> mappedMeanwhile;
+    const CodeReadAhead::Summary summary = CodeReadAhead::ReadMappedFiles(
+        [&](const CodeReadAhead::MappedRange &range, const CodeReadAhead::Stopped &stopped) {
+            // Mapped while the first look's ranges are read.
+            if (mappedMeanwhile.empty()) {
+                mappedMeanwhile.push_back(std::make_unique<Mapping>(plugin, 0, small));
+                mappedMeanwhile.push_back(std::make_unique<Mapping>(compiler, 0, large));
+            }
+            return CodeReadAhead::ReadRange(range, stopped);
+        },
+        [] { return false; });
+    ASSERT_EQ(mappedMeanwhile.size(), 2u);
+    ASSERT_TRUE(mappedMeanwhile[0]->Valid() && mappedMeanwhile[1]->Valid());
+    EXPECT_GE(summary.passes, 2);
+    EXPECT_EQ(DiskFiles::ResidentPages(plugin, 0, small), DiskFiles::Pages(small));
+    EXPECT_EQ(DiskFiles::ResidentPages(compiler, 0, large), 0);
 }
 
 // Between the look at the maps and the read, a file may be put at a mapped
