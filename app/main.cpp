@@ -1,6 +1,7 @@
 #include "app/AppPaths.h"
 #include "app/helpers/DesktopOpener.h"
 #include "app/startup/AppStartup.h"
+#include "app/startup/CodeReadAhead.h"
 #include "app/startup/ProgramEnd.h"
 #include "app/startup/ProgramEndWatchdog.h"
 #include "app/ServerConfig.h"
@@ -48,6 +49,9 @@ int RunProgram(int argc, char **argv)
     // share is made with the engine's load (WebEngine), after the first
     // paint, which does not wait for a context it does not draw with.
     QApplication app(argc, argv);
+    // The read-ahead of the program's code stops at the end's first moment;
+    // nothing waits for it.
+    CodeReadAhead::AbandonAtTheEnd();
     // However main leaves, the application object's end comes next: the
     // end's own thread says so, should it be held there.
     struct ApplicationEndMark
@@ -201,6 +205,16 @@ int main(int argc, char **argv)
     // Before anything is written: a console or reader that went away must
     // not end the program.
     AppStartup::IgnoreBrokenPipes();
+    // The program's code and its libraries' are read in from the disk on a
+    // worker while the start-up runs, so that neither the first window nor
+    // the main window's slices behind it wait for the disk at each piece of
+    // code they meet (after other programs' files pushed them out of
+    // memory). First of the threads: everything else the start-up does
+    // comes after it.
+#ifdef VOQ_TEST_HOOKS
+    HoldCodeReadAheadIfTestAsks();
+#endif
+    CodeReadAhead::StartForProgram();
     // The end's bound is kept by a thread of its own, whatever the GUI
     // thread and the disk are doing; it waits for the end's first moment.
     ProgramEndWatchdog::Start();

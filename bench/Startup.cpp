@@ -19,11 +19,20 @@
 // caller's: the same figures whoever runs it, with or without a DISPLAY.
 //
 // Cold: a new home folder every run (the first start: data folder, store and
-// settings made). Warm: the home folder of an earlier run. Pairs alternate
-// which side runs first. Targets: cold and warm <= 3x the empty program on
-// the offscreen platform, <= 1.3x on a real X server, a first start's syncs
-// <= 10; the last line is the worst of those figures, each over its target
-// (<= 1: every target met; exit code 3 when one is missed).
+// settings made), and the page cache dropped before each side of every pair
+// alike (support/PageCache.h: as after a boot, or after large files pushed
+// the programs' code out of memory; both sides then read their program and
+// libraries from the disk, but for the pages other running programs keep
+// mapped). That takes root: without it the output says so, and cold is the
+// new home folder alone. Warm: the home folder of an earlier run, nothing
+// dropped. Each cold pair also prints what each side's GUI thread read from
+// the disk itself to its first paint (the probe's figures: its major faults,
+// and its time waiting for the disk where the kernel keeps delay accounting,
+// kernel.task_delayacct). Pairs alternate which side runs first. Targets:
+// cold and warm <= 3x the empty program on the offscreen platform; on a real
+// X server cold <= 1.1x and warm <= 1.3x; a first start's syncs <= 10; the
+// last line is the worst of those figures, each over its target (<= 1: every
+// target met; exit code 3 when one is missed).
 //
 // Second figure: the complete login window, its banner page shown (or its
 // failure notice) after the web engine started and loaded it from the
@@ -34,6 +43,7 @@
 
 #include "platform-sim/PlatformSim.h"
 #include "bench/support/BenchPairs.h"
+#include "bench/support/PageCache.h"
 #include "support/XvfbDisplay.h"
 
 #include <QCoreApplication>
@@ -92,6 +102,8 @@ struct Probed
     int syncs = -1;
     long paintMs = -1;     // application object to the first paint's end
     long completeMs = -1;  // application object to the complete window's paint
+    long majorFaults = -1;  // the GUI thread's pages read from the disk to the first paint
+    long diskWaitMs = -1;   // its time waiting for the disk (-1: not kept by the kernel)
 };
 
 long Field(const std::string &line, const char *name)
@@ -111,9 +123,17 @@ Probed ReadProbe(const bench::ChildResult &r)
     p.syncs = int(Field(line, "syncs"));
     p.paintMs = Field(line, "paint_ms");
     p.completeMs = Field(line, "complete_ms");
+    p.majorFaults = Field(line, "gui_major_faults");
+    p.diskWaitMs = Field(line, "gui_disk_wait_ms");
     const size_t end = line.find(' ', 6);
     p.window = line.size() > 6 ? line.substr(6, end == std::string::npos ? std::string::npos : end - 6) : std::string();
     return p;
+}
+
+std::string DiskWait(const Probed &p)
+{
+    return p.diskWaitMs < 0 ? std::string("its wait not kept (kernel.task_delayacct=0)")
+                            : std::to_string(p.diskWaitMs) + " ms waiting";
 }
 
 class Runner
@@ -135,6 +155,10 @@ public:
         m_ready = m_ready && ini.open(QIODevice::WriteOnly)
                   && ini.write(QByteArray("[servers]\norigin=") + origin.c_str() + "\n") > 0;
         m_ports = FreePorts();
+        // On the disk, so that a drop of the page cache takes them too.
+        m_ready = m_ready && bench::pagecache::WriteBack(m_program.toStdString())
+                  && bench::pagecache::WriteBack((work + QStringLiteral("/prog/libvoq_webengine.so")).toStdString())
+                  && bench::pagecache::WriteBack(VOQ_EMPTY_PROGRAM) && bench::pagecache::WriteBack(VOQ_PROBE);
     }
 
     bool Ready() const { return m_ready; }
@@ -235,13 +259,25 @@ int main(int argc, char **argv)
     {
         std::string name;
         std::string display;
-        double target;  // cold and warm over the empty program, at most
+        double coldTarget;  // over the empty program, at most
+        double warmTarget;
     };
-    std::vector<Platform> platforms = {{"offscreen", "", 3.0}};
+    std::vector<Platform> platforms = {{"offscreen", "", 3.0, 3.0}};
     if (xvfb.isRunning())
-        platforms.push_back({"Xvfb " + xvfb.name().toStdString(), xvfb.name().toStdString(), 1.3});
+        platforms.push_back({"Xvfb " + xvfb.name().toStdString(), xvfb.name().toStdString(), 1.1, 1.3});
     else
         std::printf("no Xvfb (%s): the offscreen platform alone\n", qPrintable(xvfb.whyNot()));
+
+    // Cold starts read the programs from the disk: the page cache is dropped
+    // before each side of every cold pair.
+    const std::string dropRefused = bench::pagecache::Refusal();
+    const bool dropping = dropRefused.empty();
+    if (dropping)
+        std::printf("cold: a new home folder, and the page cache dropped before each side of every pair\n");
+    else
+        std::printf("cold: the page cache cannot be dropped here (%s): cold is a new home folder alone, the programs "
+                    "read from memory\n",
+                    dropRefused.c_str());
 
     std::vector<bench::Pairs> summaries;
     std::vector<std::string> completes;
@@ -259,15 +295,22 @@ int main(int argc, char **argv)
         for (bench::Pairs *pairsOf : {&loading, &cold, &warm}) {
             for (int i = 0; i < pairs; ++i) {
                 double ours = -1, empty = -1;
+                Probed oursProbed, emptyProbed;
                 for (int side = 0; side < 2; ++side) {
                     const EndAt at = pairsOf == &loading ? EndAt::Application : EndAt::FirstPaint;
+                    if (pairsOf == &cold && dropping && !bench::pagecache::Drop()) {
+                        std::fprintf(stderr, "the page cache could not be dropped\n");
+                        return 1;
+                    }
                     if ((side == 0) == bench::Pairs::OursFirst(i)) {
                         const QString home = pairsOf == &cold
                                                  ? work.path() + QStringLiteral("/cold%1").arg(++coldRun)
                                                  : warmHome;
-                        ours = runner.Program(home, at).seconds;
+                        oursProbed = runner.Program(home, at);
+                        ours = oursProbed.seconds;
                     } else {
-                        empty = runner.Empty(work.path() + QStringLiteral("/empty"), at).seconds;
+                        emptyProbed = runner.Empty(work.path() + QStringLiteral("/empty"), at);
+                        empty = emptyProbed.seconds;
                     }
                 }
                 if (ours < 0 || empty < 0) {
@@ -275,13 +318,24 @@ int main(int argc, char **argv)
                     return 1;
                 }
                 pairsOf->Add(ours, empty);
+                // What the first paint waited for the disk, on the GUI thread.
+                if (pairsOf == &cold)
+                    std::printf("    the GUI thread's own reads from the disk to the first paint: ours %ld pages, "
+                                "%s; the empty program's %ld pages, %s\n",
+                                oursProbed.majorFaults, DiskWait(oursProbed).c_str(), emptyProbed.majorFaults,
+                                DiskWait(emptyProbed).c_str());
             }
         }
-        worst = std::max({worst, cold.MedianRatio() / platform.target, warm.MedianRatio() / platform.target});
-        char verdict[256];
-        std::snprintf(verdict, sizeof verdict, "%s: first paint cold %.3f and warm %.3f of the empty program's (target <= %.1f): %s",
-                      platform.name.c_str(), cold.MedianRatio(), warm.MedianRatio(), platform.target,
-                      std::max(cold.MedianRatio(), warm.MedianRatio()) <= platform.target ? "target met" : "target missed");
+        worst = std::max({worst, cold.MedianRatio() / platform.coldTarget, warm.MedianRatio() / platform.warmTarget});
+        char verdict[320];
+        std::snprintf(verdict, sizeof verdict,
+                      "%s: first paint cold%s %.3f (target <= %.1f) and warm %.3f (target <= %.1f) of the empty "
+                      "program's: %s",
+                      platform.name.c_str(), dropping ? " (page cache dropped)" : " (page cache kept)",
+                      cold.MedianRatio(), platform.coldTarget, warm.MedianRatio(), platform.warmTarget,
+                      cold.MedianRatio() <= platform.coldTarget && warm.MedianRatio() <= platform.warmTarget
+                          ? "target met"
+                          : "target missed");
         verdicts.push_back(verdict);
         summaries.insert(summaries.end(), {loading, cold, warm});
 
@@ -314,7 +368,8 @@ int main(int argc, char **argv)
         std::printf("%s\n", line.c_str());
     for (const std::string &line : verdicts)
         std::printf("%s\n", line.c_str());
-    std::printf("targets: cold and warm <= 3x the empty program offscreen, <= 1.3x on X, a first start's syncs <= 10; "
+    std::printf("targets: cold and warm <= 3x the empty program offscreen; on X cold <= 1.1x, warm <= 1.3x; a first "
+                "start's syncs <= 10; "
                 "the last line is the worst of those figures, each over its target (<= 1: every target met)\n");
     std::printf("a first start's fsync/fdatasync calls: %d (target <= 10): %s\n", first.syncs,
                 first.syncs <= 10 ? "target met" : "target missed");

@@ -4,6 +4,7 @@
 #include "app/ServerConfig.h"
 #include "app/helpers/KeptPictures.h"
 #include "app/startup/AfterFirstPaint.h"
+#include "app/startup/CodeReadAhead.h"
 #include "app/helpers/ThisImageCommon.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "platform/TrayIcon.h"
@@ -77,11 +78,17 @@ bool MainWindow::InitWindow()
     LogInfo(QString::fromUtf8("MainWindow::InitWindow 开启/成功"));
     UiDriverManager::instance()->showAutoLogin();
     // Made while the login window waits for the person, never before its
-    // first paint.
+    // first paint, nor before the program's code is read in from the disk
+    // (CodeReadAhead): each slice would wait for it, a page at a time (the
+    // sign-in builds the rest at once, whichever comes first).
     QPointer<MainWindow> self(this);
     AfterFirstPaint::Run([self] {
-        if (self)
-            self->BuildContentInSlices();
+        if (!self)
+            return;
+        CodeReadAhead::WhenProgramsEnded(self, [self] {
+            if (self)
+                self->BuildContentInSlices();
+        });
     });
     return true;
 }

@@ -30,9 +30,10 @@ class UiLoadingMask;
 // title bar only hides the window; the program runs on in the tray until Quit.
 // Start-up makes it hidden with its tray icon only; its title bar, pages,
 // popup overlay, loading mask and notice are made in slices while the login
-// window waits for the person (from its first paint), finished at the first
-// sign-in if the slices have not ended by then (BuildContent, through the UI
-// hub), and kept for later sessions. The UI hub shows the login window first
+// window waits for the person (from its first paint, once the program's code
+// is read in: CodeReadAhead), finished at the first sign-in if the slices
+// have not ended by then (BuildContent, through the UI hub), and kept for
+// later sessions. The UI hub shows the login window first
 // and the main window after a login.
 class MainWindow : public QWidget
 {
@@ -48,8 +49,8 @@ public:
 
     // Sets up the window itself (flags, size, place, icon), the tray icon and
     // its menu, then starts the login (UiDriverManager::showAutoLogin); after
-    // the first window's first paint the content is made in slices
-    // (BuildContentInSlices). Always true.
+    // the first window's first paint and the read-ahead of the program's code
+    // the content is made in slices (BuildContentInSlices). Always true.
     bool InitWindow();
     // Builds the title bar over the page host (which mounts the pages), the
     // popup overlay, the loading mask and the notice, or what the slices

@@ -1,8 +1,8 @@
 #pragma once
 
 // The program's windows in this process, for the benchmarks that time what a
-// person meets in them: started as app/main.cpp starts them (the first
-// window's pictures decoding on workers, the text codecs, the user data
+// person meets in them: started as app/main.cpp starts them (the read-ahead
+// of the program's code, the first window's pictures decoding on workers, the text codecs, the user data
 // folder, the program folder, the start-up housekeeping, the Qt translation,
 // the style sheet, the work after the first paint: the formats library, the
 // install path records and the open time, the update check, the
@@ -39,6 +39,7 @@
 #include "app/MMSCMibSingleton.h"
 #include "app/ServerConfig.h"
 #include "app/startup/AppStartup.h"
+#include "app/startup/CodeReadAhead.h"
 #include "app/startup/StartupAfterPaint.h"
 #include "app/startup/StartupHousekeeping.h"
 #include "app/startup/StartupPreparations.h"
@@ -113,6 +114,8 @@ public:
     bool StartWindows(const std::string &origin)
     {
         // In main.cpp's order.
+        CodeReadAhead::StartForProgram();
+        CodeReadAhead::AbandonAtTheEnd();
         AppPaths::SetOpenTimeRecordedLater(true);
         PrepareFirstWindowPictures();
         AppStartup::PrepareTextCodecs();

@@ -13,8 +13,12 @@
 //     named by VOQ_PROBE_COMPLETE (the login window's banner view, shown when
 //     its page has loaded or failed) was shown.
 // Every line also gives "syncs=<n>": the fsync and fdatasync calls the process
-// made until then, and "paint_ms=<n>": milliseconds from the application
-// object to the end of the first paint. The program itself carries no switch
+// made until then, "paint_ms=<n>": milliseconds from the application object
+// to the end of the first paint, and the GUI thread's own waits for the disk
+// until then: "gui_major_faults=<n>", the pages of code or data it read from
+// the disk itself, and "gui_disk_wait_ms=<n>", its time waiting for the disk
+// (the kernel's delay accounting, in steps of 10 ms; -1 when the kernel does
+// not keep it: kernel.task_delayacct). The program itself carries no switch
 // for this.
 
 #include <QCoreApplication>
@@ -45,9 +49,53 @@ Fn Next(const char *name)
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
 }
 
+// The GUI thread's (the process's first) major faults and its time waiting
+// for the disk, from its line of /proc; -1 each when unknown.
+void GuiThreadDiskWaits(long long *majorFaults, long long *waitMs)
+{
+    *majorFaults = -1;
+    *waitMs = -1;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(getpid()));
+    FILE *file = std::fopen(path, "r");
+    if (!file)
+        return;
+    char line[2048] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // The fields after the name (which may hold spaces), from field 3 on.
+    const char *rest = read ? std::strrchr(line, ')') : nullptr;
+    if (!rest)
+        return;
+    long long field[64] = {};
+    int count = 0;
+    for (const char *at = rest + 2; *at && count < 64; ++count) {
+        field[count] = std::strtoll(at, nullptr, 10);
+        at = std::strchr(at, ' ');
+        if (!at)
+            break;
+        ++at;
+    }
+    // Field 12: majflt; field 42: delayacct_blkio_ticks.
+    if (count > 9)
+        *majorFaults = field[12 - 3];
+    FILE *accounting = std::fopen("/proc/sys/kernel/task_delayacct", "r");
+    int on = 0;
+    if (accounting) {
+        if (std::fscanf(accounting, "%d", &on) != 1)
+            on = 0;
+        std::fclose(accounting);
+    }
+    if (on && count > 39)
+        *waitMs = field[42 - 3] * 1000 / sysconf(_SC_CLK_TCK);
+}
+
 void End(const std::string &what)
 {
-    std::printf("shown %s syncs=%d paint_ms=%lld\n", what.c_str(), g_syncs.load(), (long long)g_paintMs);
+    long long majorFaults = -1, waitMs = -1;
+    GuiThreadDiskWaits(&majorFaults, &waitMs);
+    std::printf("shown %s syncs=%d gui_major_faults=%lld gui_disk_wait_ms=%lld paint_ms=%lld\n", what.c_str(),
+                g_syncs.load(), majorFaults, waitMs, (long long)g_paintMs);
     std::fflush(stdout);
     _exit(0);
 }

@@ -4,6 +4,7 @@
 #include "app/FileLogger.h"
 #include "app/helpers/MessageAsker.h"
 #include "app/startup/AfterFirstPaint.h"
+#include "app/startup/CodeReadAhead.h"
 #include "app/startup/StartupPreparations.h"
 
 #include <QCoreApplication>
@@ -12,9 +13,12 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -98,4 +102,25 @@ void LinkShaderIfTestAsks()
         result.close();
         QFile::rename(file + ".part", file);
     }
+}
+
+void HoldCodeReadAheadIfTestAsks()
+{
+    // Before the application object and on the worker: plain calls only.
+    const char *marker = std::getenv("VOQVR_TEST_HOLD_READ_AHEAD");
+    if (!marker || !*marker)
+        return;
+    const std::string file = marker;
+    auto held = std::make_shared<std::atomic<bool>>(true);
+    CodeReadAhead::StartForProgram([file, held](const CodeReadAhead::MappedRange &, const CodeReadAhead::Stopped &) {
+        if (!held->exchange(false))
+            return 0ULL;
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        const std::string release = file + ".release";
+        while (::access(release.c_str(), F_OK) != 0)
+            ::usleep(10000);
+        return 0ULL;
+    });
 }

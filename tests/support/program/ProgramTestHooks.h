@@ -34,3 +34,11 @@ void HoldGuiThreadIfTestAsks();
 // what Qt's disk cache of shader programs would keep, were it on, is below
 // $XDG_CACHE_HOME by then.
 void LinkShaderIfTestAsks();
+
+// VOQVR_TEST_HOLD_READ_AHEAD: the read-ahead of the program's code starts
+// with a reader that, at the first range it is given, makes that file and
+// returns only once a file of that name with ".release" added exists; it
+// ignores the program's end meanwhile, as a read on a disk that never answers
+// does. The other ranges it leaves unread. Called right before main() starts
+// the read-ahead.
+void HoldCodeReadAheadIfTestAsks();
