@@ -131,3 +131,5 @@ bool DesktopOpener::Open(const QUrl &url)
         this, [url] { return StartOpener(url); }, [](bool) {});
     return true;
 }
+
+#include "moc_DesktopOpener.cpp"
