@@ -380,9 +380,13 @@ protected:
         QMetaObject::invokeMethod(screen, [screen] { emit screen->send_message(1); }, Qt::QueuedConnection);
     }
 
-    // Runs the event loop an iteration at a time until the sign-in's turns
-    // and the material centre page's are over, noting in which iteration each
-    // thing was first seen (-1: never).
+    // Runs the event loop until the sign-in's turns and the material centre
+    // page's are over, noting at which of the loop's own deliveries (a timer,
+    // a queued call) each thing was first seen (-1: never). A turn is one
+    // such delivery, so two things made in one turn are seen at the same
+    // one. (An iteration of the loop is no turn: on a loaded machine the
+    // pause between two turns has passed before the loop's look at its
+    // timers, and one iteration delivers both.)
     struct Seen
     {
         int libraryShown = -1;
@@ -392,25 +396,51 @@ protected:
         int gridMade = -1;
         int pageHosted = -1;
     };
+    class TurnWatch : public QObject
+    {
+    public:
+        explicit TurnWatch(std::function<void()> look) : m_look(std::move(look)) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Timer || event->type() == QEvent::MetaCall) {
+                m_look();
+                ++deliveries;
+            }
+            return false;
+        }
+        int deliveries = 0;
+
+    private:
+        std::function<void()> m_look;
+    };
     Seen RunTurns()
     {
         Seen seen;
-        const auto note = [](int &at, int iteration, bool now) {
-            if (at < 0 && now)
-                at = iteration;
+        TurnWatch *watchRef = nullptr;
+        const auto look = [&] {
+            const int at = watchRef ? watchRef->deliveries : 0;
+            const auto note = [at](int &first, bool now) {
+                if (first < 0 && now)
+                    first = at;
+            };
+            auto *page = qobject_cast<I_MainPageMatCenter *>(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage));
+            note(seen.libraryShown, library->isVisibleTo(window.get()));
+            note(seen.windowShown, window->isVisible());
+            note(seen.loginHidden, login && !login->isVisible());
+            note(seen.pageMade, page != nullptr);
+            note(seen.gridMade, page && page->IsGridMade());
+            note(seen.pageHosted, page && page->parentWidget() != nullptr);
         };
+        TurnWatch watch(look);
+        watchRef = &watch;
+        QCoreApplication::instance()->installEventFilter(&watch);
         for (int iteration = 0; iteration < 5000; ++iteration) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            auto *page = qobject_cast<I_MainPageMatCenter *>(hub->GetRegisteredUi(UiDriverManager::UiMatCenterPage));
-            note(seen.libraryShown, iteration, library->isVisibleTo(window.get()));
-            note(seen.windowShown, iteration, window->isVisible());
-            note(seen.loginHidden, iteration, login && !login->isVisible());
-            note(seen.pageMade, iteration, page != nullptr);
-            note(seen.gridMade, iteration, page && page->IsGridMade());
-            note(seen.pageHosted, iteration, page && page->parentWidget() != nullptr);
             if (!hub->AreSignInTurnsDue() && !hub->IsMatCentreDue())
                 break;
         }
+        QCoreApplication::instance()->removeEventFilter(&watch);
+        look();
         return seen;
     }
 
