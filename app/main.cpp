@@ -17,6 +17,7 @@
 #include "platform/Registry.h"
 
 #include <QApplication>
+#include <QIcon>
 
 // The tests' build of the program (VOQVR_testbuild) adds switches of its
 // own; the shipped program is built without them.
@@ -152,6 +153,10 @@ int RunProgram(int argc, char **argv)
 
     // Application style sheet; the program keeps running without windows.
     AppStartup::ApplyStyleSheet(app);
+    // Qt looks for its icon engines' plug-ins in the library folders at the
+    // first icon made from a file (a style sheet's icon, on a page made after
+    // the first paint): made here, so that look is start-up's.
+    (void)QIcon(QStringLiteral(":/voq-startup-icon.png"));
 
     // The local store comes into being on its first use (the UI hub's drivers
     // below, the update check). A file it cannot use is put to the user here,
