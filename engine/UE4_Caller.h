@@ -426,8 +426,9 @@ private:
     void WaitUntilReady(qint64 since, std::function<void()> then);
     // The end of an opening, whatever way: the bridge is free.
     void EndOpening();
-    // The package and the engine of a sibling-tool project, then the player
-    // and the load (CMD 7); false when one is missing (silently).
+    // The package and the engine of a sibling-tool project, looked for by a
+    // worker, then the player and the load (CMD 7); a missing one is said on
+    // screen. True: the opening goes on to the look.
     bool OpenToolProject(Json::Value &project, qint64 projectId, const QString &projectName, const char *trace);
     // The saved plan as the sibling-tool project object; false when its
     // "frdlPath" has no project and plan parts.
