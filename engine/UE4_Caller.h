@@ -137,8 +137,12 @@ public:
     // below the download folder and the program folder, with this home.
     PlayerProcesses OwnPlayerProcesses() const;
     // Ends every own player process whose name contains the player's process
-    // name (never this program, never another copy's player). The number ended.
+    // name (never this program, never another copy's player). The number
+    // ended. Reads /proc where it is called.
     int KillUE4Client();
+    // The same by a worker of the player pool; returns at once, and the
+    // program's end waits for it within its bound (PlayerEnding).
+    void KillUE4ClientOffThread();
 
     // ----- Openings (UE4_Caller_Open.cpp) -----
 
