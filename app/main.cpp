@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "app/helpers/DesktopOpener.h"
 #include "app/startup/AppStartup.h"
 #include "app/startup/ProgramEnd.h"
 #include "app/startup/ProgramEndWatchdog.h"
@@ -132,6 +133,8 @@ int RunProgram(int argc, char **argv)
     AddStartupFirewallExceptions(args.value(0));
     // Qt translation.
     InstallQtTranslation(app);
+    // Web addresses go to the desktop's opener from a worker.
+    DesktopOpener::InstallForWebAddresses();
     // Second count of running copies: the already-running dialog, then 1
     // (0 when a signal closed it: the program ends as on every signal).
     if (SecondCountFindsRunningCopy(startedByAutoStart))

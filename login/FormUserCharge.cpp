@@ -9,10 +9,12 @@
 #include "shell/UiDriverManager.h"
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/web/My_Webview.h"
+#include "widgets/kit/web/WebEngine.h"
 #include "widgets/kit/web/WebLoginPage.h"
 #include "widgets/kit/web/WebProfiles.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 
 namespace {
@@ -32,6 +34,28 @@ FormUserCharge::FormUserCharge(QWidget *host) : FormMyDialogTypeB(kFormWidth, kF
 
     m_contentGrid = new QGridLayout(contentWidget());
     ThisWidgetCommon::ZeroGridLayout(m_contentGrid);
+    // The web engine's library loads on a worker (the first page that needs
+    // it asks for it): until its answer the form shows its loading cover,
+    // and no view is made before it.
+    m_cover = new QLabel(contentWidget());
+    m_cover->setObjectName(QStringLiteral("chargeLoadingCover"));
+    m_cover->setAlignment(Qt::AlignCenter);
+    m_cover->setStyleSheet("color:rgb(108,108,108);font:bold 20px;");
+    m_cover->setText(QStringLiteral("LOADING..."));
+    m_cover->setFixedSize(kFormWidth, kFormHeight - 30);
+    m_contentGrid->addWidget(m_cover, 0, 0);
+    connect(this, &FormMyDialogBase::signal_close_clicked, this, &FormUserCharge::Slot_close_clicked);
+    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signal_LogOut, this,
+            &FormUserCharge::Slot_clear_cookie);
+    WebEngine::WhenLoaded(this, [this] { BuildViews(); });
+}
+
+void FormUserCharge::BuildViews()
+{
+    if (m_main)
+        return;
+    delete m_cover;
+    m_cover = nullptr;
     m_profile = WebProfiles::NewPrivate(this);
     m_main = new My_Webview(this, m_profile);
     m_main->setFixedSize(kFormWidth, kFormHeight - 30);
@@ -52,10 +76,13 @@ FormUserCharge::FormUserCharge(QWidget *host) : FormMyDialogTypeB(kFormWidth, kF
     m_main->setPopupView(m_popup);
 
     connect(m_main, &WebView::loadFinished, this, &FormUserCharge::Slot_browserVoqPay_LoadFinished);
-    connect(this, &FormMyDialogBase::signal_close_clicked, this, &FormUserCharge::Slot_close_clicked);
     connect(m_popup, &My_Webview::linkClicked, this, &FormUserCharge::Slot_browserAliPay_OpenNewUrl);
-    connect(MMSCMibSingleton<UiDriverManager>::instance(), &UiDriverManager::signal_LogOut, this,
-            &FormUserCharge::Slot_clear_cookie);
+    // A showing asked for while the engine loaded loads its page now.
+    if (m_startPending) {
+        m_startPending = false;
+        m_main->load(StartAddress(m_pendingStart));
+    }
+    emit viewsBuilt();
 }
 
 FormUserCharge::~FormUserCharge()
@@ -121,6 +148,11 @@ void FormUserCharge::Slot_ReloadThisUI(QString ui_key_name, QString str_json)
     if (ui_key_name != m_keyName)
         return;
     m_signInPending = true;
+    if (!m_main) {
+        m_startPending = true;
+        m_pendingStart = str_json;
+        return;
+    }
     m_main->load(StartAddress(str_json));
 }
 
@@ -174,6 +206,11 @@ void FormUserCharge::Slot_browserVoqPay_UrlChanged(QUrl) {}
 void FormUserCharge::Slot_clear_cookie()
 {
     m_signInPending = false;
+    // No view yet: nothing of the session is in a page, and the page asked
+    // for is the ended session's.
+    m_startPending = false;
+    if (!m_main)
+        return;
     // The pages of the last account leave the views with its profile, and
     // with it every cookie, cache entry and storage of that account.
     QObject *old = m_profile;

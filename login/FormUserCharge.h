@@ -6,6 +6,7 @@
 
 class My_Webview;
 class QGridLayout;
+class QLabel;
 
 // The points top-up popup (key "FormUserCharge"): the payment site shown
 // inside the client. The main view opens the site's web login page, which the
@@ -15,6 +16,9 @@ class QGridLayout;
 // desktop's browser. Both views run in one profile of the form's own (one
 // cookie store), made anew when the session ends, so an account's cookies
 // never outlive its session. Closing the form asks for the points balance again.
+// The views are made once the web engine's library has loaded on a worker
+// (WebEngine::WhenLoaded); until then the form shows its loading cover, and a
+// showing asked for meanwhile loads its page when they come.
 class FormUserCharge : public FormMyDialogTypeB
 {
     Q_OBJECT
@@ -37,9 +41,15 @@ public:
     // The four sign-in scripts for the account and password, in their order.
     static QStringList SignInScripts(const QString &account, const QString &password);
 
+    // Null until the views are made (viewsBuilt).
     My_Webview *mainView() const { return m_main; }
     My_Webview *popupView() const { return m_popup; }
     QObject *profile() const { return m_profile; }
+    // The loading cover, until the views are made.
+    QLabel *loadingCover() const { return m_cover; }
+
+signals:
+    void viewsBuilt();
 
 public slots:
     void Slot_ReloadThisUI(QString ui_key_name, QString str_json) override;
@@ -53,6 +63,7 @@ public slots:
 
 private:
     void SignIn();
+    void BuildViews();
 
     QGridLayout *m_contentGrid = nullptr;
     My_Webview *m_main = nullptr;
@@ -60,4 +71,8 @@ private:
     QObject *m_profile = nullptr;
     // Armed by each showing, spent by the first sign-in attempt.
     bool m_signInPending = false;
+    QLabel *m_cover = nullptr;
+    // A showing asked for before the views were made, and its value.
+    bool m_startPending = false;
+    QString m_pendingStart;
 };

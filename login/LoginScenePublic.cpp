@@ -244,6 +244,7 @@ void LoginScenePublic::BannerProgramFailed(const QString &why, bool missingProgr
     ShowBannerNotice(why);
     m_loadBound->stop();
     m_cover->hide();
+    LogWarn(QStringLiteral("LoginScenePublic: the banner gives way to its notice; its cover is lifted"));
 }
 
 void LoginScenePublic::BannerLoadTimedOut()
@@ -384,6 +385,10 @@ void LoginScenePublic::Slot_loadStarted()
 
 void LoginScenePublic::Slot_loadFinished(bool)
 {
+    // Said once a showing: what waits for the banner's place (a road's look
+    // at the window) reads it.
+    if (!m_bannerLoaded && !m_cover->isHidden())
+        LogInfo(QStringLiteral("LoginScenePublic: the banner page has loaded; its cover is lifted"));
     m_bannerLoaded = true;
     m_loadBound->stop();
     // A page that loads after its bound takes its place back from the notice.

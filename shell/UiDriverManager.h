@@ -508,10 +508,16 @@ public slots:
     // meanwhile, and an install of it waits (UE4_Caller::BeginPakRemoval).
     void DeleteLoadedSceneFile(QString _url);
     void DeleteLoadedSceneFile(int sceneId, QString _url);
-    // When the scene's package was kept from a failed install and is whole:
-    // installs it again from the disk (no download, no payment) and returns
-    // true; false otherwise.
-    bool InstallKeptScenePackage(int sceneId, const QString &url);
+    // When the scene's package was kept from a failed install and is whole
+    // (a worker looks at the file): installs it again from the disk (no
+    // download, no payment) and answers installing true; false otherwise.
+    // The answer comes on this thread, queued, with current false when the
+    // session's downloads were paused meanwhile (a logout): nothing was
+    // installed then, and the answer starts nothing. When the scene's record
+    // alone says no package is kept, it answers (true, false) at once,
+    // before this returns.
+    void InstallKeptScenePackage(int sceneId, const QString &url,
+                                 std::function<void(bool current, bool installing)> answer);
     // After a scene's download was deleted: the part of its package that
     // arrived goes, unless a download on this computer still needs it (an
     // unfinished one of any account of the scene or of the same package, the
@@ -660,6 +666,10 @@ private:
     void PayAndStartSceneDownload(int sceneId, const QString &url, const QString &sceneName, qint64 startPoint,
                                   qint64 endPoint, bool resume, const ScenePackageFiles::Verdict &verdict,
                                   std::function<void()> ended);
+    // DownloadScene once no kept package installed instead: the checks that
+    // can refuse it, the worker's verdict, then PayAndStartSceneDownload.
+    void DownloadSceneNotKept(int sceneId, const QString &url, const QString &sceneName, qint64 startPoint,
+                              qint64 endPoint, std::function<void()> ended);
     // Slot_DownloadSceneFile: the file judged on a worker (or, given judged,
     // that worker's verdict taken as it is), then StartJudgedSceneDownload;
     // done (when given) hears whether it started. fromPartial: the start

@@ -25,6 +25,7 @@
 #include "widgets/kit/boxes/MyMsgBox.h"
 #include "widgets/kit/boxes/MyMsgBox_A.h"
 
+#include <memory>
 
 namespace {
 
@@ -120,17 +121,40 @@ void UiDriverManager::DownloadScene(int p_id_, const QString &file_url_, const Q
     // again, from what is on disk. The transfer history's memory decides (the
     // store keeps what it holds): the press never waits for the store.
     TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
+    if (history->GetDownloadingIds(false).contains(p_id_)) {
+        TellInBox(QStringLiteral("亲，[%1]已经在下载中了，去[用户中心]可以看到下载任务记录。").arg(sceneName));
+        return ended();
+    }
+    // A press while the scene is being looked at already is not a second one.
+    if (m_scenesBeingJudged.contains(p_id_)) {
+        LogInfo(QStringLiteral("UiDriverManager::Slot_DownloadScene: scene %1 is being checked already").arg(p_id_));
+        return ended();
+    }
+    // A package kept from a failed install installs again: paid for and
+    // downloaded already. A worker looks at it; the rest follows its answer.
+    m_scenesBeingJudged.insert(p_id_);
+    InstallKeptScenePackage(p_id_, file_url_,
+                            [this, p_id_, file_url_, sceneName, startPoint, endPoint, ended](bool current,
+                                                                                           bool installing) {
+                                if (!current)
+                                    return ended();
+                                m_scenesBeingJudged.remove(p_id_);
+                                if (installing)
+                                    return ended();
+                                DownloadSceneNotKept(p_id_, file_url_, sceneName, startPoint, endPoint, ended);
+                            });
+}
+
+void UiDriverManager::DownloadSceneNotKept(int p_id_, const QString &file_url_, const QString &sceneName,
+                                           qint64 startPoint, qint64 endPoint, std::function<void()> ended)
+{
+    TransferHistory_DataDriver *history = MMSCMibSingleton<TransferHistory_DataDriver>::instance();
     const QList<int> downloading = history->GetDownloadingIds(false);
     const QList<int> unfinished = history->GetDownloadingIds(true);
-
     if (downloading.contains(p_id_)) {
         TellInBox(QStringLiteral("亲，[%1]已经在下载中了，去[用户中心]可以看到下载任务记录。").arg(sceneName));
         return ended();
     }
-    // A package kept from a failed install installs again: paid for and
-    // downloaded already.
-    if (InstallKeptScenePackage(p_id_, file_url_))
-        return ended();
     if (downloading.size() >= kMaxSceneDownloads) {
         TellInBox(QStringLiteral("亲，当前下载任务过多，超过限制(%1个)，去[用户中心]可以看到下载任务记录，请删一些再试。")
                       .arg(kMaxSceneDownloads));
@@ -288,16 +312,32 @@ bool UiDriverManager::PayBeforeDownload(int id, const QString &sceneName, double
     return true;
 }
 
-bool UiDriverManager::InstallKeptScenePackage(int sceneId, const QString &url)
+void UiDriverManager::InstallKeptScenePackage(int sceneId, const QString &url,
+                                               std::function<void(bool current, bool installing)> answer)
 {
-    if (ScenePackageFiles::KeptPackage(sceneId, url).isEmpty())
-        return false;
-    UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
-    if (!caller->IsSceneInstalling(sceneId)) {
-        Slot_show_msg_notice(QStringLiteral("开始安装"), true);
-        caller->InstallDownloadedPackage(sceneId);
+    // The record is read here, where it lives; the worker only looks at the file.
+    TransferDataModel record;
+    if (!MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(sceneId, &record)) {
+        answer(true, false);
+        return;
     }
-    return true;
+    const quint64 epoch = m_sceneJudgeEpoch;
+    ScenePackageFiles::FindKeptPackage(
+        this, record, url,
+        [this, sceneId, epoch, answer](const QString &kept) {
+            // A logout meanwhile: nothing of the last session installs now.
+            if (epoch != m_sceneJudgeEpoch)
+                return answer(false, false);
+            if (kept.isEmpty())
+                return answer(true, false);
+            UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
+            if (!caller->IsSceneInstalling(sceneId)) {
+                Slot_show_msg_notice(QStringLiteral("开始安装"), true);
+                caller->InstallDownloadedPackage(sceneId);
+            }
+            answer(true, true);
+        },
+        true);
 }
 
 void UiDriverManager::Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64 loaded_size)
@@ -313,13 +353,18 @@ void UiDriverManager::Slot_ReDownloadSceneFile(int _id, QString _skp_url, qint64
 void UiDriverManager::ResumeSceneDownload(int sceneId, const QString &url, std::function<void(bool)> done,
                                           const ScenePackageFiles::Verdict *judged)
 {
-    if (InstallKeptScenePackage(sceneId, url)) {
-        if (done)
-            done(true);
-        return;
-    }
-    // From what the partial file holds, as the worker finds it.
-    StartSceneDownload(sceneId, url, -1, -1, std::move(done), true, judged);
+    // The verdict is kept for the answer, which may come later.
+    const std::shared_ptr<const ScenePackageFiles::Verdict> verdict =
+        judged ? std::make_shared<const ScenePackageFiles::Verdict>(*judged) : nullptr;
+    InstallKeptScenePackage(sceneId, url, [this, sceneId, url, done, verdict](bool current, bool installing) {
+        if (!current || installing) {
+            if (done)
+                done(current && installing);
+            return;
+        }
+        // From what the partial file holds, as the worker finds it.
+        StartSceneDownload(sceneId, url, -1, -1, done, true, verdict.get());
+    });
 }
 
 void UiDriverManager::ResumeSceneDownloads(const QList<int> &sceneIds)

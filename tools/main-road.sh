@@ -31,7 +31,20 @@ xs_start_tray
 
 # ----- 1. sign in -----
 # (The stand-in serves the scene packages 2.5 s late, so that the ring can be seen.)
+app_log() { iconv -f GBK -t UTF-8 -c "$HOME"/VOQVR_Data/LOG_TEXT/* 2>/dev/null || true; }
 xs_start_app
+# The banner's cover lies over the whole panel, the 推荐场景 cards too, while
+# the banner loads; the layout is looked at once the login window has said
+# (in its log) that the banner loaded, gave way to its notice, or, still
+# loading at its bound, drew its cover back to the banner's own place.
+banner_settled() {
+  app_log | grep -qE 'LoginScenePublic: the banner (page has loaded|page has not loaded within|gives way)'
+}
+for _ in $(seq 1 600); do
+  banner_settled && break
+  sleep 0.1
+done
+banner_settled || fail "the login window never said its banner loaded, gave way or reached its bound"
 xs_check_layout "the login window"
 xs_sign_in_main demo demo123
 
@@ -189,7 +202,6 @@ for p in $(xs_our_players); do kill "$p" 2>/dev/null || true; done
 for _ in $(seq 1 50); do player_running || break; sleep 0.1; done
 player_running && fail "this program's player did not end"
 printf 'window=none\n' >> "$work/player.switches"
-app_log() { iconv -f GBK -t UTF-8 -c "$HOME"/VOQVR_Data/LOG_TEXT/* 2>/dev/null || true; }
 read -r px py < <(card_xy 0 0)
 xdotool mousemove --sync $((px + 80)) $((py + 70))
 sleep 0.4

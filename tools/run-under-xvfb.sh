@@ -55,8 +55,10 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
     code=0
     wait "$app" || code=$?
     # Its last lines of standard output are still on their way through the
-    # converter (which a player the program started may hold open).
-    for ((i = 0; i < 20; i++)); do kill -0 "$converted" 2>/dev/null || break; sleep 0.1; done
+    # converter, which ends once they are written; a player the program
+    # started may hold it open, hence the bound (a loaded machine may take
+    # seconds to start the converter at all).
+    for ((i = 0; i < 150; i++)); do kill -0 "$converted" 2>/dev/null || break; sleep 0.1; done
     wait "$shown" 2>/dev/null || true
     kill "$tray" 2>/dev/null || true
     echo "run: $(basename "$program") ended (exit code $code) before its window was pictured; its last lines:" >&2

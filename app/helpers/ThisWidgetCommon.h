@@ -36,6 +36,8 @@ public:
     // For addresses that come from a server or a web page: only http and
     // https addresses with a host reach the desktop's opener; anything else
     // (local files, programs, other schemes) is logged under who and refused.
+    // In the program the opener starts on a worker (DesktopOpener, the
+    // handler of web addresses): the GUI thread only hands the address over.
     static bool OpenWebUrl(const QUrl &url, const QString &who);
     static bool OpenLocalFile(const QString &path);
     // Shows the file's folder in the desktop's file manager.

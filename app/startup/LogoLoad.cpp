@@ -6,6 +6,7 @@
 #include "app/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "app/UserConfig.h"
+#include "app/helpers/ThisLogCommon.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "app/startup/DowmUrlFile.h"
 #include "app/startup/UpdatePackageName.h"

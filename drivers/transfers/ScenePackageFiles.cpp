@@ -1,5 +1,7 @@
 #include "drivers/transfers/ScenePackageFiles.h"
 
+#include "app/OffThreadJob.h"
+
 #include "data/records/TransferDataModel.h"
 #include "data/session/UiHub.h"
 #include "data/transfers/paths/ScenePackagePaths.h"
@@ -240,17 +242,51 @@ bool ScenePackageFiles::IsPlainFileOnDisk(const QString &path)
     return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+ScenePackageFiles::KeptLook ScenePackageFiles::KeptLookOf(const TransferDataModel &record, const QString &url)
+{
+    KeptLook look;
+    if (!IsUnfinished(record) || !InstallFailure::FromCode(record.Get_InstallFailure()).KeepsPackage())
+        return look;
+    const QString name = OwnNameOf(record, url);
+    const QString folder = DownloadFolder();
+    if (name.isEmpty() || folder.isEmpty())
+        return look;
+    look.folder = folder;
+    look.path = TransferPaths::JoinInsideAsText(folder, name);
+    look.total = record.Get_TotalSize();
+    return look;
+}
+
+QString ScenePackageFiles::KeptPackageOnDisk(const KeptLook &look)
+{
+    if (!look.MayBeKept() || !TransferPaths::StaysInsideOnDisk(look.folder, look.path))
+        return QString();
+    const QFileInfo file(look.path);
+    if (file.isSymLink() || !file.isFile())
+        return QString();
+    const bool whole = look.total > 0 ? file.size() == look.total : file.size() > 0;
+    return whole ? look.path : QString();
+}
+
 QString ScenePackageFiles::KeptPackageOf(const TransferDataModel &record, const QString &url)
 {
-    if (!IsUnfinished(record) || !InstallFailure::FromCode(record.Get_InstallFailure()).KeepsPackage())
-        return QString();
-    const QString path = OwnPathOf(record, url);
-    const QFileInfo file(path);
-    if (path.isEmpty() || file.isSymLink() || !file.isFile())
-        return QString();
-    const qint64 total = record.Get_TotalSize();
-    const bool whole = total > 0 ? file.size() == total : file.size() > 0;
-    return whole ? path : QString();
+    return KeptPackageOnDisk(KeptLookOf(record, url));
+}
+
+void ScenePackageFiles::FindKeptPackage(QObject *context, const TransferDataModel &record, const QString &url,
+                                        KeptAnswer answer, bool usersOwn)
+{
+    const KeptLook look = KeptLookOf(record, url);
+    if (!look.MayBeKept()) {
+        answer(QString());
+        return;
+    }
+    auto onDisk = [look] { return KeptPackageOnDisk(look); };
+    auto done = [answer = std::move(answer)](const QString &path) { answer(path); };
+    if (usersOwn)
+        OffThreadJob::RunFirst(context, std::move(onDisk), std::move(done));
+    else
+        OffThreadJob::Run(context, std::move(onDisk), std::move(done));
 }
 
 QString ScenePackageFiles::KeptPackage(int sceneId, const QString &url)

@@ -3,6 +3,10 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 class TransferDataModel;
 
 // Which scene package files in the model download folder are the program's
@@ -97,10 +101,35 @@ public:
 
     // The package of the scene whose install failed and which was kept for
     // another try, when it is whole (its size is the record's total): its
-    // path; "" otherwise.
+    // path; "" otherwise. They look at the disk: a worker's calls (the GUI
+    // thread asks through FindKeptPackage).
     static QString KeptPackage(int sceneId, const QString &url);
     // The same, judged on the given record.
     static QString KeptPackageOf(const TransferDataModel &record, const QString &url);
+
+    // What a kept package is judged by, from the record alone (no disk): the
+    // path its file would have, as text, in the download folder. No path when
+    // the record keeps no package (not an unfinished download, or its install
+    // failure left none).
+    struct KeptLook
+    {
+        QString folder;
+        QString path;
+        qint64 total = 0;  // the record's total size (0: unknown)
+        bool MayBeKept() const { return !path.isEmpty(); }
+    };
+    static KeptLook KeptLookOf(const TransferDataModel &record, const QString &url);
+    // The disk's half, on a worker: the path when a plain file lies there,
+    // inside the folder, and is whole; "" otherwise.
+    static QString KeptPackageOnDisk(const KeptLook &look);
+    // KeptPackageOf for the GUI thread: a worker looks at the disk and answer
+    // gets the path (or "") on context's thread, queued, and not at all once
+    // context is gone. When the record alone says no package is kept, answer
+    // runs at once, before this returns. usersOwn: a look the user's press
+    // waits for, ahead of the background's jobs.
+    using KeptAnswer = std::function<void(const QString &path)>;
+    static void FindKeptPackage(QObject *context, const TransferDataModel &record, const QString &url,
+                                KeptAnswer answer, bool usersOwn = false);
 
     // The highest number tried for "name (n)".
     static const int kMaxNumber = 99;

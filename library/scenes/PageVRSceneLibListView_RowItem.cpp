@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QTextCodec>
 #include <QTimer>
 #include <QUrl>
@@ -147,6 +148,8 @@ void PageVRSceneLibListView_RowItem::ShowTagPicture(int tag)
 
 void PageVRSceneLibListView_RowItem::SetOperationState(int state)
 {
+    // A state set now is newer than any look at a kept package still under way.
+    ++m_keptLook;
     m_state = state;
     switch (state) {
     case StateOpen:
@@ -167,13 +170,22 @@ void PageVRSceneLibListView_RowItem::SetOperationState(int state)
 
 void PageVRSceneLibListView_RowItem::ShowNotDownloadedState()
 {
-    // Only a scene whose install failed has a record that can say so: the
-    // file is looked at for those alone.
+    SetOperationState(StateDownload);
+    // Only a scene whose install failed has a record that can say its package
+    // was kept: a worker looks at that file, and "安装" shows when it answers
+    // (a press of "下载" meanwhile finds the kept package all the same).
     TransferDataModel record;
-    const bool kept = MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(m_sceneId, &record)
-                      && record.Get_InstallFailure() != 0
-                      && !ScenePackageFiles::KeptPackageOf(record, m_packageUrl).isEmpty();
-    SetOperationState(kept ? StateInstall : StateDownload);
+    if (!MMSCMibSingleton<TransferHistory_DataDriver>::instance()->GetUnfinishedDownload(m_sceneId, &record)
+        || record.Get_InstallFailure() == 0)
+        return;
+    const quint64 look = m_keptLook;
+    const int sceneId = m_sceneId;
+    ScenePackageFiles::FindKeptPackage(this, record, m_packageUrl, [this, look, sceneId](const QString &kept) {
+        // Only the answer to the card's newest state, for the scene it still shows.
+        if (look != m_keptLook || sceneId != m_sceneId || m_downloaded || kept.isEmpty())
+            return;
+        SetOperationState(StateInstall);
+    });
 }
 
 void PageVRSceneLibListView_RowItem::ShowDownloadProgress(const TransferDataModel &transfer)
@@ -320,14 +332,30 @@ void PageVRSceneLibListView_RowItem::slot_btn_operation_clicked()
         hub->Slot_OpenScene(m_sceneId, m_packageUrl);
         return;
     }
-    // The kept package installs again; gone meanwhile, the scene downloads.
-    if (m_state == StateInstall && hub->InstallKeptScenePackage(m_sceneId, m_packageUrl)) {
-        m_operation->hide();
-        ShowInstallingMask();
+    // The record's name, whole: the label shows it cut.
+    const int sceneId = m_sceneId;
+    const QString url = m_packageUrl;
+    const QString name = m_item.Get_Name();
+    if (m_state != StateInstall) {
+        hub->Slot_DownloadScene(sceneId, url, name, -1, -1);
         return;
     }
-    // The record's name, whole: the label shows it cut.
-    hub->Slot_DownloadScene(m_sceneId, m_packageUrl, m_item.Get_Name(), -1, -1);
+    // The kept package installs again, as a worker finds it on the disk;
+    // gone meanwhile, the scene downloads. The card may have left its page
+    // by the answer: the download does not depend on it.
+    const QPointer<PageVRSceneLibListView_RowItem> card(this);
+    hub->InstallKeptScenePackage(sceneId, url, [card, hub, sceneId, url, name](bool current, bool installing) {
+        if (!current)
+            return;
+        if (!installing) {
+            hub->Slot_DownloadScene(sceneId, url, name, -1, -1);
+            return;
+        }
+        if (card && card->m_sceneId == sceneId && !card->m_downloaded) {
+            card->m_operation->hide();
+            card->ShowInstallingMask();
+        }
+    });
 }
 
 void PageVRSceneLibListView_RowItem::enterEvent(QEvent *event)

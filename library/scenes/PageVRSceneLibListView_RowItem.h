@@ -77,7 +77,8 @@ private:
     // Takes the download ring away; "下载" or "打开" shows under the pointer.
     void RemoveRing();
     void ShowInstallingMask();
-    // "安装" when the scene's package was kept from a failed install, else "下载".
+    // "下载", then "安装" once a worker has found the scene's package kept
+    // from a failed install.
     void ShowNotDownloadedState();
     // The tag's icon, beside the price badge, once it has been read.
     void ShowTagPicture(int tag);
@@ -92,4 +93,7 @@ private:
     int m_state = StateDownload;
     // The pointer rests on the card (between its enter and leave events).
     bool m_hovered = false;
+    // Counts the states set: a worker's answer about a kept package applies
+    // only to the state it was asked for.
+    quint64 m_keptLook = 0;
 };

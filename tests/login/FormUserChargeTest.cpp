@@ -15,12 +15,16 @@
 #include "widgets/kit/buttons/MyButtonAlphaBack.h"
 #include "widgets/kit/buttons/My_button.h"
 #include "widgets/kit/web/My_Webview.h"
+#include "webengine/WebEngineEntry.h"
+#include "widgets/kit/web/WebEngine.h"
 
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineProfile>
@@ -191,6 +195,65 @@ TEST_F(FormUserChargeTest, SignsInByItselfAndThePopupFollowsTheLinkPolicy)
     EXPECT_EQ(queue->QueuedCodes().first(), int(AllDataDriverManager::TaskBonusPoints));
     queue->RunNextTask();
     EXPECT_EQ(server->sim().hits("/legacy/pay/acountAmount"), 1);
+}
+
+// Opened while the engine's library still loads on a worker: the form shows
+// its loading cover and makes no view (a view made now would load the
+// library on the GUI thread, or wait for the worker); the views come with the
+// worker's answer, and the page asked for meanwhile loads then, signed in.
+TEST_F(FormUserChargeTest, TheViewsComeOnceTheEnginesLibraryHasLoaded)
+{
+    ASSERT_NO_FATAL_FAILURE(SignInBoth("demo", "demo123"));
+    WebEngine::PreloadFrom(QStringLiteral(VOQ_WEBENGINE_LIBRARY));
+    FormUserCharge form(nullptr);
+    QSignalSpy built(&form, &FormUserCharge::viewsBuilt);
+    form.show();
+    EXPECT_EQ(form.mainView(), nullptr);
+    EXPECT_EQ(form.popupView(), nullptr);
+    EXPECT_EQ(form.profile(), nullptr);
+    ASSERT_NE(form.loadingCover(), nullptr);
+    EXPECT_TRUE(form.loadingCover()->isVisible());
+    form.Slot_ReloadThisUI("FormUserCharge", "");
+
+    ASSERT_TRUE(WaitUntil([&] { return built.count() == 1; }, kOtherProcessBoundMs));
+    EXPECT_EQ(form.loadingCover(), nullptr);
+    ASSERT_NE(form.mainView(), nullptr);
+    EXPECT_EQ(PageOf(form.mainView())->profile(), form.profile());
+    My_Webview *main = form.mainView();
+    ASSERT_TRUE(WaitUntil([&] { return main->url().path() == "/paysite/pay" && ElementText(main, "account") == "demo"; },
+                          kOtherProcessBoundMs))
+        << main->url().toString().toStdString();
+    WebEngine::FinishPreload();
+}
+
+// A log-out before the views came: the page asked for in the ended session
+// is not loaded when they come; without one it is. (No engine: a view's load
+// starts and fails at the next turn of the event loop, so what a view was
+// asked to load shows at once.)
+TEST_F(FormUserChargeTest, APageAskedForBeforeALogOutIsNotLoadedAfterIt)
+{
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    for (const bool logOut : {false, true}) {
+        SCOPED_TRACE(logOut ? "a log-out before the views" : "no log-out");
+        WebEngine::Provide(nullptr);
+        WebEngine::PreloadFrom(empty.path() + "/libvoq_webengine.so");
+        FormUserCharge form(nullptr);
+        int started = -1;
+        QObject::connect(&form, &FormUserCharge::viewsBuilt, &form, [&] {
+            started = 0;
+            QObject::connect(form.mainView(), &WebView::loadStarted, &form, [&] { ++started; });
+        });
+        form.Slot_ReloadThisUI("FormUserCharge", "");
+        if (logOut)
+            form.Slot_clear_cookie();
+        ASSERT_TRUE(WaitUntil([&] { return started >= 0; }, kOtherProcessBoundMs));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(started, logOut ? 0 : 1);
+        WebEngine::FinishPreload();
+    }
+    WebEngine::Provide(voq_webengine_face());
 }
 
 TEST_F(FormUserChargeTest, APasswordWithAQuoteAndABackslashSignsIn)

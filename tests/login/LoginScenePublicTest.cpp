@@ -444,11 +444,13 @@ TEST_F(LoginScenePublicTest, ABannerStillLoadingPastItsBoundKeepsItsCoverInItsPl
         if (row.apart)
             panel.setBannerProgram(FakeBannerProgram(dir, !row.refuses, row.refuses));
         ASSERT_TRUE(ListBuilt(panel));
-        // The bound has passed (or the banner failed).
+        // The banner failed, or (still loading) its bound has passed. A
+        // refusal may come after the bound: its row waits for the notice.
         ASSERT_TRUE(WaitUntil(
             [&] {
-                return panel.bannerNotice() != nullptr
-                       || panel.loadingCover()->geometry() != QRect(0, 0, 820, 750)
+                if (row.refuses)
+                    return panel.bannerNotice() != nullptr;
+                return panel.loadingCover()->geometry() != QRect(0, 0, 820, 750)
                        || panel.loadingCover()->isHidden();
             },
             kOtherProcessBoundMs));

@@ -195,6 +195,7 @@ void SceneTransferHistory_RowItem::SetData(int, TransferDataModel record)
 bool SceneTransferHistory_RowItem::ShowInstallFailure()
 {
     const InstallFailure failure = InstallFailure::FromCode(m_record.Get_InstallFailure());
+    const quint64 look = ++m_keptLook;
     m_installAgain = false;
     m_badge->setToolTip(QString());
     m_start->setToolTip(QStringLiteral("开始"));
@@ -203,9 +204,14 @@ bool SceneTransferHistory_RowItem::ShowInstallFailure()
     ShowBadge(QStringLiteral("安装失败"));
     m_badge->setToolTip(failure.NoticeText());
     // A kept package installs again; a broken or lost one downloads again.
-    m_installAgain = !ScenePackageFiles::KeptPackageOf(m_record, m_packageUrl).isEmpty();
-    if (m_installAgain)
+    // A worker looks at the file; a start pressed before its answer takes
+    // the kept package up all the same (UiDriverManager::ResumeSceneDownload).
+    ScenePackageFiles::FindKeptPackage(this, m_record, m_packageUrl, [this, look](const QString &kept) {
+        if (look != m_keptLook || kept.isEmpty())
+            return;
+        m_installAgain = true;
         m_start->setToolTip(QStringLiteral("安装"));
+    });
     return true;
 }
 
@@ -358,6 +364,11 @@ void SceneTransferHistory_RowItem::slot_clicked_btn_row_start()
         StartInstallAgain();
         return;
     }
+    StartTransferAgain();
+}
+
+void SceneTransferHistory_RowItem::StartTransferAgain()
+{
     m_record.Set_ResultType(Running);
     UpdateButtons(Running);
     const int type = m_record.Get_TransferType();
@@ -372,13 +383,31 @@ void SceneTransferHistory_RowItem::StartInstallAgain()
     UE4_Caller *caller = MMSCMibSingleton<UE4_Caller>::instance();
     connect(caller, &UE4_Caller::signalSceneFinishedInstall, this, &SceneTransferHistory_RowItem::slot_InstallFinished,
             Qt::UniqueConnection);
-    if (!MMSCMibSingleton<UiDriverManager>::instance()->InstallKeptScenePackage(m_sceneId, m_packageUrl)) {
-        // The package went meanwhile: the scene downloads again.
-        disconnect(caller, &UE4_Caller::signalSceneFinishedInstall, this, &SceneTransferHistory_RowItem::slot_InstallFinished);
+    // Decided on a worker's look at the package; the card may be gone by its answer.
+    const QPointer<SceneTransferHistory_RowItem> card(this);
+    const quint64 look = ++m_keptLook;
+    MMSCMibSingleton<UiDriverManager>::instance()->InstallKeptScenePackage(
+        m_sceneId, m_packageUrl, [card, look](bool current, bool installing) {
+            if (!card || look != card->m_keptLook)
+                return;
+            card->KeptInstallAnswered(current, installing);
+        });
+}
+
+void SceneTransferHistory_RowItem::KeptInstallAnswered(bool current, bool installing)
+{
+    if (!current || !installing) {
+        disconnect(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall, this,
+                   &SceneTransferHistory_RowItem::slot_InstallFinished);
+        // The session ended meanwhile: nothing of it starts now.
+        if (!current)
+            return;
+        // The package went meanwhile: the scene downloads again, as any
+        // failed one does from the start button.
         m_installAgain = false;
         m_record.Set_InstallFailure(0);
         m_start->setToolTip(QStringLiteral("开始"));
-        slot_clicked_btn_row_start();
+        StartTransferAgain();
         return;
     }
     m_start->hide();

@@ -96,8 +96,14 @@ private:
     void DoPause();
     void ShowBadge(const QString &text);
     // The badge and start of a record whose install failed; false for others.
+    // Start offers "安装" once a worker has found the package kept.
     bool ShowInstallFailure();
     void StartInstallAgain();
+    // The worker's answer to StartInstallAgain: the installing badge, or the
+    // download again when the package went meanwhile.
+    void KeptInstallAnswered(bool current, bool installing);
+    // The start button's download (or upload) again, as the record says.
+    void StartTransferAgain();
     void ShowPictureFile(const QString &path);
 
     QGridLayout *m_grid = nullptr;
@@ -117,5 +123,7 @@ private:
     QString m_packageUrl;
     TransferDataModel m_record;
     qint64 m_loaded = 0;
-    bool m_installAgain = false;  // start installs the kept package
+    bool m_installAgain = false;  // start installs the kept package (a worker found it)
+    // Counts the looks at a kept package: only the newest one's answer applies.
+    quint64 m_keptLook = 0;
 };

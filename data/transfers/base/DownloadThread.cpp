@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "app/OffThreadJob.h"
+#include "app/SerialExecutor.h"
 #include "data/net/BoundedAccessManager.h"
 #include "data/transfers/base/DownloadTarget.h"
 #include "data/transfers/base/DownloadTransfer.h"
@@ -15,6 +16,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <exception>
+#include <memory>
 
 namespace {
 
@@ -201,26 +204,46 @@ void DownloadThread::EndWithProgram()
         return;
     QElapsedTimer clock;
     clock.start();
-    // The lanes end side by side, within one bound.
+    // The lanes end side by side, within one bound, less the share a save
+    // not done by then takes to be kept.
     const int bound = ProgramEndBudget::Left(ProgramEndWaitMs());
+    const int savesBound = bound - KeepShareMs(bound);
     bool ended = true;
     for (QThread *thread : qAsConst(threads))
-        ended = thread->wait(static_cast<unsigned long>(qMax<qint64>(0, bound - clock.elapsed()))) && ended;
-    const int left = int(qMax<qint64>(0, bound - clock.elapsed()));
+        ended = thread->wait(static_cast<unsigned long>(qMax<qint64>(0, savesBound - clock.elapsed()))) && ended;
+    const int left = int(qMax<qint64>(0, savesBound - clock.elapsed()));
     const bool poolDone = OffThreadJob::Pool()->waitForDone(left);
     const int busy = s.busyAtEnd.load();
     if (!ended || !poolDone) {
-        // Not waited for any longer: what a save still holds is kept now.
-        const int kept = KeepUnfinishedSaves();
+        // Not waited for any longer: what a save still holds is kept now, by
+        // a thread of the end's own (a link and a rename on the download
+        // folder's disk, which may be slow too), never by this one, and
+        // waited for only within what is left of the bound.
+        auto kept = std::make_shared<std::atomic<int>>(-1);
+        try {
+            SerialExecutor keeper("DownloadThread end");
+            keeper.Post([kept] { *kept = KeepUnfinishedSaves(); });
+            keeper.EndWithin(int(qMax<qint64>(0, bound - clock.elapsed())));
+        } catch (const std::exception &) {
+            // No thread to be had: what arrived is kept all the same, here.
+            *kept = KeepUnfinishedSaves();
+        }
+        const int keptNow = kept->load();
         LogWarn(QStringLiteral("DownloadThread: the program ends with %1 downloads not yet saved or kept "
-                               "after %2 ms (pool jobs %3); %4 saves kept unsynced")
+                               "after %2 ms (pool jobs %3); %4")
                     .arg(busy)
                     .arg(clock.elapsed())
                     .arg(poolDone ? QStringLiteral("done") : QStringLiteral("still running"))
-                    .arg(kept));
+                    .arg(keptNow >= 0 ? QStringLiteral("%1 saves kept unsynced").arg(keptNow)
+                                      : QStringLiteral("the saves still being kept when its bound ran out")));
     } else if (busy > 0) {
         LogInfo(QStringLiteral("DownloadThread: %1 downloads saved or kept at the program's end in %2 ms")
                     .arg(busy)
                     .arg(clock.elapsed()));
     }
+}
+
+int DownloadThread::KeepShareMs(int boundMs)
+{
+    return qMin(kKeepAtEndMs, qMax(0, boundMs) / 5);
 }

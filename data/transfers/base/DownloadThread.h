@@ -26,11 +26,13 @@ class QThread;
 // temporary files. A thread ends once its own are done. The application's
 // thread waits for that, and for the pool jobs that save (OffThreadJob), at
 // most ProgramEndWaitMs together (the downloads' share of the program's end,
-// never past its whole budget: ProgramEndBudget); a save still running then (a sync on a
-// slow or USB disk takes as long as it takes) is not waited for: its bytes
-// are put under the name its commit would give them at once, unsynced
-// (DownloadTarget::KeepAtProgramEnd), so nothing that arrived goes with the
-// process, and the log names each. What it waited for is logged. The job
+// never past its whole budget: ProgramEndBudget), less the last part of it
+// (KeepShareMs); a save still running then (a sync on a slow or USB disk
+// takes as long as it takes) is not waited for: its bytes are put under the
+// name its commit would give them at once, unsynced
+// (DownloadTarget::KeepAtProgramEnd), by a thread of the end's own within
+// that last part (the application's thread makes no file call of it), so
+// nothing that arrived goes with the process, and the log names each. What it waited for is logged. The job
 // pool's own end (OffThreadJob, a post routine of its own, before or after
 // this one) waits up to its own bound for every job; what a save holds does
 // not depend on that wait.
@@ -38,6 +40,10 @@ class DownloadThread
 {
 public:
     static constexpr int kProgramEndWaitMs = ProgramEndBudget::kDownloadsMs;
+    // The most of the end's wait kept for the saves not done to be kept.
+    static constexpr int kKeepAtEndMs = 1000;
+    // The part of a wait of boundMs left for that: a fifth, at most kKeepAtEndMs.
+    static int KeepShareMs(int boundMs);
     // How long the program's end waits for the downloads' saves
     // (kProgramEndWaitMs unless set; tests make it short). Any thread.
     static int ProgramEndWaitMs();

@@ -3,6 +3,7 @@
 #include "data/transfers/paths/TransferPaths.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -12,6 +13,11 @@ struct Looked
 {
     QMutex lock;
     QStringList missing;  // oldest first
+    // Each fetch started counts a turn; the turn of each path's last fetch,
+    // bounded as the verdicts are (the oldest go first).
+    quint64 turn = 0;
+    QHash<QString, quint64> fetchedAt;
+    QStringList fetchedOrder;
 };
 
 // Never deleted: a list's load may still look as the program's statics go.
@@ -25,6 +31,12 @@ Looked &TheLooked()
 
 void PicturesLookedAhead::Look(const QString &folder, const QStringList &paths)
 {
+    Looked &looked = TheLooked();
+    quint64 began = 0;
+    {
+        QMutexLocker guard(&looked.lock);
+        began = looked.turn;
+    }
     QStringList missing;
     for (const QString &path : paths) {
         if (path.isEmpty() || !TransferPaths::IsInside(folder, path) || !TransferPaths::StaysInsideOnDisk(folder, path))
@@ -34,9 +46,12 @@ void PicturesLookedAhead::Look(const QString &folder, const QStringList &paths)
     }
     if (missing.isEmpty())
         return;
-    Looked &looked = TheLooked();
     QMutexLocker guard(&looked.lock);
     for (const QString &path : qAsConst(missing)) {
+        // A fetch that started while this look went on makes the file: it
+        // is not missing for the card that asks next.
+        if (looked.fetchedAt.value(path, 0) > began)
+            continue;
         looked.missing.removeAll(path);
         looked.missing.append(path);
     }
@@ -53,9 +68,25 @@ bool PicturesLookedAhead::TakeMissing(const QString &path)
     return looked.missing.removeAll(path) > 0;
 }
 
+void PicturesLookedAhead::Fetching(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    Looked &looked = TheLooked();
+    QMutexLocker guard(&looked.lock);
+    looked.missing.removeAll(path);
+    looked.fetchedAt.insert(path, ++looked.turn);
+    looked.fetchedOrder.removeAll(path);
+    looked.fetchedOrder.append(path);
+    while (looked.fetchedOrder.size() > kMostKept)
+        looked.fetchedAt.remove(looked.fetchedOrder.takeFirst());
+}
+
 void PicturesLookedAhead::Clear()
 {
     Looked &looked = TheLooked();
     QMutexLocker guard(&looked.lock);
     looked.missing.clear();
+    looked.fetchedAt.clear();
+    looked.fetchedOrder.clear();
 }

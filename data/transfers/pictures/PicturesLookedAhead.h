@@ -22,6 +22,10 @@ public:
     static void Look(const QString &folder, const QStringList &paths);
     // Whether a look found the path missing; the verdict is taken.
     static bool TakeMissing(const QString &path);
+    // A fetch of the path has started, or saved its file (any thread): a
+    // verdict on it, kept or still being made by a look that began before,
+    // is stale and dropped, so the picture is not fetched a second time.
+    static void Fetching(const QString &path);
     // Forgets every verdict (tests).
     static void Clear();
 };

@@ -19,6 +19,7 @@
 #include "support/PictureLoads.h"
 #include "store/LocalStoreDataDriver.h"
 #include "support/FailingSevenZip.h"
+#include "support/GuiThreadWatchRun.h"
 #include "support/NoticeRecorder.h"
 #include "support/SevenZipRunner.h"
 #include "support/SimFaults.h"
@@ -47,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -55,6 +57,8 @@
 namespace {
 
 const char kGridSceneList[] = "/room/api/room/sceneList";
+// Set in the copy of this program that walks a kept package under the watch.
+const char kKeptWatchChild[] = "VOQ_KEPT_PACKAGE_WATCH_CHILD";
 const QList<int> kPage1 = {1, 2, 3, 4, 11, 21, 31, 41, 42, 43};
 const QList<int> kPage3 = {54, 55, 56, 57, 58};
 
@@ -679,6 +683,15 @@ TEST_F(SceneGridTest, AFailedInstallOffersInstallingAgainWithoutADownload)
 {
     ASSERT_TRUE(Load([&] { grid->Reload(); }));
     hub->ChangeSkpDownloaderSavePath();
+    // In the watched copy (below): the package's path, and the GUI thread
+    // watched from here on.
+    if (qEnvironmentVariableIsSet(kKeptWatchChild)) {
+        const QString url = UE4FileHandler::CachedPackageUrl(1);
+        std::printf("result package=%s\n",
+                    QDir::cleanPath(hub->GetModelDownloadDir() + "/" + QUrl(url).fileName()).toUtf8().constData());
+        std::fflush(stdout);
+        ASSERT_TRUE(ArmGuiWatchHere());
+    }
     const std::string sevenZip = SevenZipRunner::Program();
     ASSERT_FALSE(sevenZip.empty());
     FailingSevenZip full(home.path() + "/full/7zz", QString::fromStdString(sevenZip), FailingSevenZip::kNoSpace);
@@ -697,7 +710,8 @@ TEST_F(SceneGridTest, AFailedInstallOffersInstallingAgainWithoutADownload)
     PageVRSceneLibListView_RowItem *card = Card(1);
     EXPECT_FALSE(card->IsDownloaded());
     EXPECT_FALSE(card->InstallingMask());
-    EXPECT_EQ(card->OperationState(), int(PageVRSceneLibListView_RowItem::StateInstall));
+    // "安装" once a worker has found the package kept.
+    EXPECT_TRUE(WaitUntil([&] { return card->OperationState() == int(PageVRSceneLibListView_RowItem::StateInstall); }));
     EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("安装"));
     EXPECT_TRUE(notice.texts.contains(QStringLiteral("场景文件安装失败：磁盘空间不足"))) << notice.texts.join('|').toStdString();
     EXPECT_EQ(server->sim().hits(package), 1);
@@ -707,9 +721,12 @@ TEST_F(SceneGridTest, AFailedInstallOffersInstallingAgainWithoutADownload)
     ASSERT_TRUE(Load([&] { emit grid->PageBar()->currentPageChanged(300, 1); }));
     card = Card(1);
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->OperationButton()->toolTip(), QStringLiteral("安装"));
+    // Built as "下载", then "安装" once the worker's look has answered.
+    ASSERT_TRUE(WaitUntil([&] { return card->OperationButton()->toolTip() == QStringLiteral("安装"); }));
 
+    // The press is decided on a worker's look at the package too.
     card->slot_btn_operation_clicked();
+    ASSERT_TRUE(WaitUntil([&] { return card->InstallingMask() != nullptr || installs.size() > 1; }));
     ASSERT_TRUE(card->InstallingMask());
     EXPECT_EQ(card->InstallingMask()->text(), QStringLiteral("正在安装场景中…"));
     ASSERT_TRUE(WaitUntil([&] { return installs.size() == 2; }, 60000));
@@ -721,6 +738,26 @@ TEST_F(SceneGridTest, AFailedInstallOffersInstallingAgainWithoutADownload)
     EXPECT_EQ(server->sim().hits(package), 1);
     EXPECT_EQ(full.Failures(), 1);
     SevenZipProgram::SetPath(QString());
+}
+
+// The same walk with the GUI thread's watch in a copy of this program: the
+// card's state at the install's failure and at the page's new build, and the
+// press of "安装", leave every look at the kept package to a worker.
+TEST(SceneCardKeptPackage, TheGuiThreadLeavesTheKeptPackageToAWorker)
+{
+    SKIP_WATCH_UNDER_THREAD_SANITIZER();
+    if (qEnvironmentVariableIsSet(kKeptWatchChild))
+        GTEST_SKIP() << "the parent case";
+    const WatchedCopyRun run =
+        RunCopyWatched(kKeptWatchChild, "SceneGridTest.AFailedInstallOffersInstallingAgainWithoutADownload");
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    if (run.refused || run.Value("armed") == "0")
+        GTEST_SKIP() << "the kernel refused the watch";
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QString package = run.Value("package");
+    ASSERT_FALSE(package.isEmpty()) << run.output.toStdString();
+    const QList<WatchedCall> calls = run.CallsUnder(package);
+    EXPECT_TRUE(calls.isEmpty()) << WatchedCopyRun::Described(calls).toStdString();
 }
 
 TEST_F(SceneGridTest, ARingClickSwitchesToTheUserCentre)

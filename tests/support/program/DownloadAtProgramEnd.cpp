@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -83,6 +84,11 @@ int main(int argc, char **argv)
             return Usage();
         UserDataDir = DefaultUserDataDir();
         MakePrivateDir(UserDataDir);
+        // Where the GUI thread's watch is preloaded (a test of which thread
+        // makes the end's file calls), it watches this thread, the
+        // application's, to the process's end.
+        if (auto arm = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "voq_gui_watch_arm")))
+            Print("armed", QString::number(arm()));
         const QUrl url(args.value(1));
         const QString target = args.value(2);
 

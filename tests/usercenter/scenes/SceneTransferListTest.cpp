@@ -7,6 +7,7 @@
 #include "drivers/models/SkItem_DataDriver.h"
 #include "engine/UE4_Caller.h"
 #include "data/records/InstallFailure.h"
+#include "support/GuiThreadWatchRun.h"
 #include "support/QStringPrinter.h"
 #include "support/ScenePackageBuilder.h"
 #include "support/TestFiles.h"
@@ -17,6 +18,8 @@
 #include "usercenter/scenes/UserCenterScenesFixture.h"
 #include "widgets/kit/buttons/My_button.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,7 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
+
+// Set in the copy of this program that walks a kept package under the watch.
+const char kKeptWatchChild[] = "VOQ_UC_KEPT_PACKAGE_WATCH_CHILD";
 
 class SceneTransferList : public UserCenterScenesTest
 {
@@ -170,6 +178,13 @@ TEST_F(SceneTransferList, AFailedInstallReadsSoAndStartInstallsTheKeptPackage)
                     .Build((folder + kept).toStdString(), &error))
         << error;
     const qint64 size = QFileInfo(folder + kept).size();
+    // In the watched copy (below): the package's path, and the GUI thread
+    // watched from here on.
+    if (qEnvironmentVariableIsSet(kKeptWatchChild)) {
+        std::printf("result package=%s\n", QDir::cleanPath(folder + "/" + kept).toUtf8().constData());
+        std::fflush(stdout);
+        ASSERT_TRUE(ArmGuiWatchHere());
+    }
     Started(id);
     history->AddSceneDownloadRecord(id, 0, kept);
     TransferDataModel record = Newest(id);
@@ -202,6 +217,8 @@ TEST_F(SceneTransferList, AFailedInstallReadsSoAndStartInstallsTheKeptPackage)
         shown.Set_ExpandJson(QString(R"({"name":"海边客厅","ue4Uri":"%1","pic":""})").arg(url).toStdString());
         SceneTransferHistory_RowItem card(1, list->View());
         card.SetData(1, shown);
+        // The start's offer follows a worker's look at the package.
+        Settle();
         EXPECT_EQ(card.Badge()->text(), QStringLiteral("安装失败"));
         EXPECT_TRUE(card.Badge()->isVisibleTo(&card));
         EXPECT_EQ(card.Badge()->toolTip(), row.tip);
@@ -215,10 +232,12 @@ TEST_F(SceneTransferList, AFailedInstallReadsSoAndStartInstallsTheKeptPackage)
     SceneTransferHistory_RowItem *card = CardOf(id);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Badge()->text(), QStringLiteral("安装失败"));
-    ASSERT_EQ(card->StartButton()->toolTip(), QStringLiteral("安装"));
+    ASSERT_TRUE(WaitUntil([&] { return card->StartButton()->toolTip() == QStringLiteral("安装"); }));
     QSignalSpy installs(MMSCMibSingleton<UE4_Caller>::instance(), &UE4_Caller::signalSceneFinishedInstall);
     const size_t asked = server->sim().requests().size();
     card->slot_clicked_btn_row_start();
+    // Decided on a worker's look at the package.
+    ASSERT_TRUE(WaitUntil([&] { return card->Badge()->text() == QStringLiteral("正在安装") || installs.count() > 0; }));
     EXPECT_EQ(card->Badge()->text(), QStringLiteral("正在安装"));
     EXPECT_FALSE(card->StartButton()->isVisibleTo(card));
     ASSERT_TRUE(WaitUntil([&] { return installs.count() > 0; }, 60000));
@@ -229,6 +248,56 @@ TEST_F(SceneTransferList, AFailedInstallReadsSoAndStartInstallsTheKeptPackage)
     EXPECT_TRUE(cache->IsSceneLoaded(id));
     EXPECT_EQ(Newest(id).Get_ResultType(), 2);
     EXPECT_EQ(Newest(id).Get_InstallFailure(), 0);
+}
+
+// The same with the GUI thread's watch in a copy of this program: the cards'
+// look at the kept package and the press of "安装" are a worker's.
+TEST(SceneTransferKeptPackage, TheGuiThreadLeavesTheKeptPackageToAWorker)
+{
+    SKIP_WATCH_UNDER_THREAD_SANITIZER();
+    if (qEnvironmentVariableIsSet(kKeptWatchChild))
+        GTEST_SKIP() << "the parent case";
+    const WatchedCopyRun run =
+        RunCopyWatched(kKeptWatchChild, "SceneTransferList.AFailedInstallReadsSoAndStartInstallsTheKeptPackage");
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    if (run.refused || run.Value("armed") == "0")
+        GTEST_SKIP() << "the kernel refused the watch";
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QString package = run.Value("package");
+    ASSERT_FALSE(package.isEmpty()) << run.output.toStdString();
+    const QList<WatchedCall> calls = run.CallsUnder(package);
+    EXPECT_TRUE(calls.isEmpty()) << WatchedCopyRun::Described(calls).toStdString();
+}
+
+// A start pressed on a kept package that went meanwhile downloads the scene
+// again from that press (the guard against quick presses does not hold back
+// the press's own second step).
+TEST_F(SceneTransferList, AStartOnAKeptPackageGoneMeanwhileDownloadsAgain)
+{
+    const int id = 951;
+    const QString url = Uri(id);
+    const QString kept = QString("uc_scene_%1.voqvr").arg(id);
+    const QString folder = hub->GetModelDownloadDir();
+    WriteBytes(folder + kept, QByteArray(3000, 'k'));
+    Started(id);
+    TransferDataModel record = Newest(id);
+    record.Set_PackageFile(kept);
+    record.Set_LoadedSize(3000);
+    record.Set_TotalSize(3000);
+    history->SetDownloadRecordAndSave(record.Get_RecordId(), record);
+    history->SetSceneInstallOutcome(id, InstallFailure::NoRoom, true);
+    ReloadList();
+    SceneTransferHistory_RowItem *card = CardOf(id);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return card->StartButton()->toolTip() == QStringLiteral("安装"); }));
+    // The package goes before the press.
+    ASSERT_TRUE(QFile::remove(folder + kept));
+    QSignalSpy runs(hub, &UiDriverManager::Signal_SceneDownloadRuns);
+    card->slot_clicked_btn_row_start();
+    ASSERT_TRUE(WaitUntil([&] { return runs.count() > 0; }, 60000));
+    EXPECT_EQ(runs.first().at(0).toInt(), id);
+    EXPECT_EQ(card->StartButton()->toolTip(), QStringLiteral("开始"));
+    Settle();
 }
 
 TEST_F(SceneTransferList, ProgressReplacesTheBadgeAndCountsFrom1001Bytes)

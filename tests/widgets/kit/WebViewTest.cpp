@@ -3,6 +3,7 @@
 
 #include "app/helpers/ThisWidgetCommon.h"
 #include "support/DataDirTest.h"
+#include "support/GuiThreadWatchRun.h"
 #include "support/WaitUntil.h"
 #include "support/WebPageScript.h"
 #include "webengine/DelegatingWebPage.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include <unistd.h>
@@ -513,13 +515,18 @@ TEST(WebEngine, APreloadRunsOffTheGuiThreadAndThenCallsBackWhoWaits)
     WebEngine::WhenPreloaded(&early, [&] { atOnce = true; });
     EXPECT_TRUE(atOnce);
 
-    // A missing library starts nothing (the first view names it).
+    // A missing library: the worker finds it missing, and the view then
+    // names it without a look of its own.
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
-    WebEngine::PreloadFrom(empty.path() + "/libvoq_webengine.so");
+    const QString missing = empty.path() + "/libvoq_webengine.so";
+    WebEngine::PreloadFrom(missing);
     bool afterMissing = false;
     WebEngine::WhenPreloaded(&early, [&] { afterMissing = true; });
-    EXPECT_TRUE(afterMissing);
+    EXPECT_FALSE(afterMissing) << "answered before the worker did";
+    ASSERT_TRUE(WaitUntil([&] { return afterMissing; }, kOtherProcessBoundMs));
+    EXPECT_EQ(WebEngine::LoadFrom(missing), nullptr);
+    EXPECT_EQ(WebEngine::Error(), missing + ": no such file");
 
     // The built library: who waits is called once, on this thread, when it
     // is loaded (at once if the worker was quicker).
@@ -532,4 +539,65 @@ TEST(WebEngine, APreloadRunsOffTheGuiThreadAndThenCallsBackWhoWaits)
     // Afterwards the library's entry is resolved without waiting.
     EXPECT_EQ(WebEngine::LoadFrom(QStringLiteral(VOQ_WEBENGINE_LIBRARY)), voq_webengine_face());
     WebEngine::FinishPreload();
+}
+
+namespace {
+
+const char kLoadAheadChild[] = "VOQ_WEB_ENGINE_LOAD_AHEAD_CHILD";
+
+} // namespace
+
+// The engine's library loaded ahead on a worker, watched in a copy of this
+// program: asking for it, its answer and the engine taken from that answer
+// make no file call on the GUI thread (the look at the file and the dynamic
+// loader's opens are the worker's). A copy of the library, which this
+// program has not loaded, so that its load opens files.
+TEST(WebEngine, ALibraryLoadedAheadIsTakenWithoutAFileCallOnTheGuiThread)
+{
+    SKIP_WATCH_UNDER_THREAD_SANITIZER();
+    if (qEnvironmentVariableIsSet(kLoadAheadChild))
+        GTEST_SKIP() << "the parent case";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = QDir(folder.path()).canonicalPath() + "/libvoq_webengine.so";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VOQ_WEBENGINE_LIBRARY), copy));
+    const WatchedCopyRun run =
+        RunCopyWatched(kLoadAheadChild, "WebEngineLoadAheadChild.*", {{"VOQ_LOAD_AHEAD_LIBRARY", copy}});
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    if (run.refused || run.Value("armed") == "0")
+        GTEST_SKIP() << "the kernel refused the watch";
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(run.Value("loaded"), "1") << run.output.toStdString();
+    QList<WatchedCall> loads;
+    for (const WatchedCall &call : run.calls) {
+        if (call.path.startsWith(folder.path()) || call.path.startsWith(QDir(folder.path()).canonicalPath())
+            || call.path.contains(".so"))
+            loads << call;
+    }
+    EXPECT_TRUE(loads.isEmpty()) << WatchedCopyRun::Described(loads).toStdString();
+}
+
+// In the copy: the watch armed on the GUI thread, the load asked for as a
+// page asks for it, and the engine taken from its answer.
+TEST(WebEngineLoadAheadChild, LoadsAhead)
+{
+    if (!qEnvironmentVariableIsSet(kLoadAheadChild))
+        GTEST_SKIP() << "runs in the copy of this program the load-ahead case starts";
+    const QString copy = qEnvironmentVariable("VOQ_LOAD_AHEAD_LIBRARY");
+    if (!ArmGuiWatchHere())
+        return;
+    QObject page;
+    WebEngineFace *face = nullptr;
+    bool answered = false;
+    WebEngine::WhenLoadedFrom(copy, &page, [&] {
+        answered = true;
+        face = WebEngine::LoadFrom(copy);
+    });
+    EXPECT_FALSE(answered) << "answered before the worker did";
+    EXPECT_TRUE(WaitUntil([&] { return answered; }, kOtherProcessBoundMs));
+    std::printf("result loaded=%d\n", face != nullptr ? 1 : 0);
+    std::fflush(stdout);
+    WebEngine::FinishPreload();
+    // The linked engine back, as the program's other tests have it.
+    WebEngine::Provide(voq_webengine_face());
 }

@@ -179,10 +179,14 @@ void PictureCacheFile::ShowCovering(QLabel *label, int width, int height, const 
 void PictureCacheFile::DecodeWhenSaved(UtilityLoopDownloader *downloader, const QString &url, const QString &path,
                                        int width, int height, Fit fit)
 {
-    if (!downloader || path.isEmpty() || width <= 0 || height <= 0)
+    if (!downloader || path.isEmpty())
         return;
     downloader->SetOnSaved([url, path, width, height, fit](const QString &savedUrl, const QString &file) {
-        if (savedUrl == url)
+        if (savedUrl != url)
+            return;
+        // A list's look that found no file just before the save is stale.
+        PicturesLookedAhead::Fetching(path);
+        if (width > 0 && height > 0)
             PicturesDecodedAhead::Start(path, file, width, height, fit);
     });
 }

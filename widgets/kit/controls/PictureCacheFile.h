@@ -101,6 +101,9 @@ public:
                 QObject::connect(slot->data(), &UtilityLoopDownloader::Signal_one_pic_download_finished, card, loaded);
                 WhenFetchRefused(*slot, card, label, width, height, fit);
             }
+            // A look of the list still under way must not mark it missing
+            // once more: it is on its way.
+            PicturesLookedAhead::Fetching(path);
             DecodeWhenSaved(*slot, url, path, width, height, fit);
             FetchFor(*slot, url, label);
             if (fetching)

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QOpenGLContext>
 #include <QPair>
 #include <QPointer>
@@ -39,12 +41,67 @@ void Refuse(const QString &why)
 std::thread *g_preload = nullptr;
 std::atomic<bool> g_preloading{false};
 bool g_preloadStarted = false;
+// From a preload's start to its answer's arrival on the GUI thread.
+bool g_loadPending = false;
 QList<QPair<QPointer<QObject>, std::function<void()>>> g_waiting;
+
+// What the worker found of a library: its entry, resolved there, or why it
+// could not be loaded. Written by the worker, taken by the GUI thread once
+// the worker has ended.
+struct LoadAnswer
+{
+    QString path;
+    bool answered = false;  // false: not looked at (no OpenGL to draw with)
+    WebEngineFaceEntry *entry = nullptr;
+    QString error;
+};
+QMutex g_answerLock;
+LoadAnswer g_answer;          // the worker's, under g_answerLock
+QList<LoadAnswer> g_answers;  // taken, GUI thread only
 
 void JoinPreload()
 {
     if (g_preload && g_preload->joinable())
         g_preload->join();
+}
+
+// The worker's answer, kept where LoadFrom finds it (GUI thread).
+void TakeAnswer()
+{
+    QMutexLocker guard(&g_answerLock);
+    if (g_answer.answered)
+        g_answers.append(g_answer);
+    g_answer = LoadAnswer();
+}
+
+const LoadAnswer *AnswerFor(const QString &path)
+{
+    for (const LoadAnswer &answer : qAsConst(g_answers)) {
+        if (answer.path == path)
+            return &answer;
+    }
+    return nullptr;
+}
+
+// Looks at the library and loads it: the dynamic loader maps and binds it
+// and the engine's libraries it needs. A worker's call.
+LoadAnswer LoadLibrary(const QString &path)
+{
+    LoadAnswer answer;
+    answer.path = path;
+    answer.answered = true;
+    if (!QFileInfo(path).isFile()) {
+        // QLibrary would name the last variant of the name it tried instead.
+        answer.error = QStringLiteral("%1: no such file").arg(path);
+        return answer;
+    }
+    // The library stays loaded to the process's end: its pages and profiles
+    // live as long as the application.
+    QLibrary library(path);
+    answer.entry = reinterpret_cast<WebEngineFaceEntry *>(library.resolve("voq_webengine_face"));
+    if (!answer.entry)
+        answer.error = library.errorString();
+    return answer;
 }
 
 // The OpenGL context the engine's page contexts share with, made once, here
@@ -71,6 +128,8 @@ void MakeShareContext()
 void RunWaiting()
 {
     JoinPreload();
+    TakeAnswer();
+    g_loadPending = false;
     const auto waiting = g_waiting;
     g_waiting.clear();
     for (const auto &w : waiting) {
@@ -84,8 +143,10 @@ void RunWaiting()
 WebEngineFace *WebEngine::Face()
 {
     if (!g_face && !g_tried) {
-        // A preload under way makes the shared context and maps the library.
+        // A preload under way makes the shared context and maps the library
+        // (the views made once it has answered, WhenLoaded, never wait here).
         JoinPreload();
+        TakeAnswer();
         MakeShareContext();
         StartWith(WebEngineStartCheck::Gather(), LibraryPath());
     }
@@ -129,20 +190,16 @@ QString WebEngine::LibraryPath()
 WebEngineFace *WebEngine::LoadFrom(const QString &path)
 {
     g_tried = true;
-    // The library stays loaded to the process's end: its pages and profiles
-    // live as long as the application.
-    if (!QFileInfo(path).isFile()) {
-        // QLibrary would name the last variant of the name it tried instead.
-        Refuse(QStringLiteral("%1: no such file").arg(path));
+    // Loaded ahead on a worker: its answer is taken as it stands, and
+    // nothing here looks at the disk or waits for the dynamic loader.
+    const LoadAnswer *ahead = AnswerFor(path);
+    const LoadAnswer now = ahead ? LoadAnswer() : LoadLibrary(path);
+    const LoadAnswer &answer = ahead ? *ahead : now;
+    if (!answer.entry) {
+        Refuse(answer.error);
         return nullptr;
     }
-    QLibrary library(path);
-    auto *entry = reinterpret_cast<WebEngineFaceEntry *>(library.resolve("voq_webengine_face"));
-    if (!entry) {
-        Refuse(library.errorString());
-        return nullptr;
-    }
-    g_face = entry();
+    g_face = answer.entry();
     g_error.clear();
     return g_face;
 }
@@ -165,12 +222,14 @@ void WebEngine::Preload()
 void WebEngine::PreloadFrom(const QString &path, bool withContext)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || g_preloading || !QFileInfo(path).isFile())
-        return;  // a missing file: the first view names it
+    if (!app || g_preloading || g_loadPending)
+        return;
     JoinPreload();
+    TakeAnswer();
     delete g_preload;
     g_preload = nullptr;
     g_preloading = true;
+    g_loadPending = true;
     // Finished before the application object goes: a load still running
     // while the process ends would bind into libraries being unloaded.
     static bool joinedAtQuit = false;
@@ -188,31 +247,52 @@ void WebEngine::PreloadFrom(const QString &path, bool withContext)
                 const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
                 drawable = software || (shared && shared->isValid());
             }
-            // The same file and hints as LoadFrom: its load then finds the
-            // library loaded and only resolves the entry.
-            QLibrary library(path);
-            if (drawable)
-                library.load();
+            // The library looked at, loaded and its entry resolved here; a
+            // missing one is named by the first view. Without OpenGL to draw
+            // with the start check refuses the engine: nothing is loaded.
+            if (drawable) {
+                const LoadAnswer answer = LoadLibrary(path);
+                QMutexLocker guard(&g_answerLock);
+                g_answer = answer;
+            }
             g_preloading = false;
             QMetaObject::invokeMethod(app, &RunWaiting, Qt::QueuedConnection);
         });
     } catch (const std::exception &) {
         g_preloading = false;
+        g_loadPending = false;
     }
 }
 
 void WebEngine::WhenPreloaded(QObject *context, std::function<void()> done)
 {
-    if (!g_preloading) {
-        JoinPreload();
+    if (!g_loadPending) {
         done();
         return;
     }
     g_waiting.append({QPointer<QObject>(context), std::move(done)});
 }
 
+void WebEngine::WhenLoaded(QObject *context, std::function<void()> done)
+{
+    // Loaded or refused already: at once.
+    if (!g_loadPending && (g_face || g_tried)) {
+        done();
+        return;
+    }
+    Preload();
+    WhenPreloaded(context, std::move(done));
+}
+
+void WebEngine::WhenLoadedFrom(const QString &path, QObject *context, std::function<void()> done)
+{
+    PreloadFrom(path);
+    WhenPreloaded(context, std::move(done));
+}
+
 void WebEngine::FinishPreload()
 {
     JoinPreload();
+    TakeAnswer();
     g_preloading = false;
 }

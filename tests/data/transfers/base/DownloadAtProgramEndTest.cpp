@@ -3,6 +3,7 @@
 // this test and ends at a chosen moment, and the test looks at what it left.
 
 #include "data/transfers/TransferTestSupport.h"
+#include "support/GuiThreadWatchRun.h"
 #include "support/SlowDiskPreload.h"
 
 #include <QMap>
@@ -129,6 +130,48 @@ TEST_F(DownloadsAtTheProgramsEnd, ASaveSlowerThanTheEndWaitsLeavesTheFileUnderIt
     EXPECT_EQ(FilesBelow(dir.path()), QStringList{"saved.bin"});
     EXPECT_TRUE(run.output.contains(QString("its %1 bytes are kept at %2, not yet synced").arg(size).arg(target)))
         << run.output.toStdString();
+}
+
+// The same end, with the GUI thread's watch on the application's thread: the
+// link and the rename that put the bytes under their name are made by a
+// thread of the end's own, never by the application's thread (which would
+// wait there on a slow disk after its windows went).
+TEST_F(DownloadsAtTheProgramsEnd, TheSaveIsKeptByAThreadOfTheEndsOwn)
+{
+    SKIP_WATCH_UNDER_THREAD_SANITIZER();
+    const qint64 size = 3 * 1024 * 1024;
+    const QString target = File("saved.bin");
+    const std::string path = "/static/gen/" + std::to_string(size) + "/saved.bin";
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    const QMap<QString, QString> slowSyncWatched = {
+        {"LD_PRELOAD", SlowDiskPreload(QStringLiteral(VOQ_SLOW_DISK_LIBRARY)) + " " + VOQ_GUI_WATCH_LIBRARY},
+        {"VOQ_SLOW_DISK_MS", "60000"},
+        {"VOQ_SLOW_DISK_CALLS", "sync"},
+        {"VOQ_SLOW_DISK_UNDER", dir.path()},
+        {"VOQ_GUI_WATCH_LOG", logs.path()},
+    };
+    const ChildRun run = Run({"saving", Url(path), target, "0", "300"}, false, slowSyncWatched);
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    bool refused = false;
+    const QList<WatchedCall> calls = ReadWatchLogs(logs.path(), &refused);
+    if (refused || run.values.value("armed") != "1")
+        GTEST_SKIP() << "the kernel refused the watch: " << run.output.toStdString();
+    ASSERT_EQ(run.values.value("state"), "saving") << run.output.toStdString();
+    // Kept under its name, as before.
+    EXPECT_EQ(QFileInfo(target).size(), size);
+    EXPECT_TRUE(run.output.contains(QString("its %1 bytes are kept at %2, not yet synced").arg(size).arg(target)))
+        << run.output.toStdString();
+    QList<WatchedCall> placing;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    for (const WatchedCall &call : calls) {
+        const bool underFolder = call.path.startsWith(folder) || call.second.startsWith(folder)
+                                 || call.path.startsWith(dir.path()) || call.second.startsWith(dir.path());
+        if (underFolder && (call.kind == "rename" || call.syscall == "linkat" || call.syscall == "link"))
+            placing << call;
+    }
+    EXPECT_TRUE(placing.isEmpty()) << WatchedCopyRun::Described(placing).toStdString();
 }
 
 TEST_F(DownloadsAtTheProgramsEnd, WhatArrivedOfAPartialFileIsKept)

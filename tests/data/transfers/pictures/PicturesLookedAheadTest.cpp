@@ -69,4 +69,31 @@ TEST(PicturesLookedAhead, TheOldestVerdictsGoFirst)
     PicturesLookedAhead::Clear();
 }
 
+// A card's fetch makes the file: a verdict the list's look gave before the
+// fetch started, or before its file was saved, would have the next card that
+// asks fetch the same picture again.
+TEST(PicturesLookedAhead, AFetchStartedOrSavedDropsTheVerdictOnItsPath)
+{
+    TempHome home;
+    const QString folder = home.path() + "/Images/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "p.jpg";
+
+    // The look first, then the fetch starts.
+    PicturesLookedAhead::Look(folder, {path});
+    PicturesLookedAhead::Fetching(path);
+    EXPECT_FALSE(PicturesLookedAhead::TakeMissing(path));
+
+    // The fetch under way when the look comes (nothing saved yet), then saved.
+    PicturesLookedAhead::Fetching(path);
+    PicturesLookedAhead::Look(folder, {path});
+    PicturesLookedAhead::Fetching(path);
+    EXPECT_FALSE(PicturesLookedAhead::TakeMissing(path));
+
+    // A look after all that, the file gone again: a verdict as any other.
+    PicturesLookedAhead::Look(folder, {path});
+    EXPECT_TRUE(PicturesLookedAhead::TakeMissing(path));
+    PicturesLookedAhead::Clear();
+}
+
 } // namespace
