@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPointer>
 #include <QUrl>
 
 #include <json/writer.h>
@@ -154,42 +155,41 @@ void MyProjectPageCustomGroups_RowItem::StartProjectDownload(int id, const QStri
     m_folderMaking = true;
     // The tool's cache folder may lie on a slow disk: a worker makes the
     // project's folder (the user's own work, ahead of the background's
-    // jobs), and the download starts with its answer.
-    const VRFrandle_Caller::FolderMaking making = MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectDirMaking(
-        id, ThisJsonCommon::GetString(project_record, "proName"));
-    OffThreadJob::RunFirst(this, making, [this, id, url](const QString &folder) {
-        m_folderMaking = false;
-        UiDriverManager *hub = MMSCMibSingleton<UiDriverManager>::instance();
+    // jobs), and the download starts with its answer. The answer comes to
+    // the tool's object, not the card's: a list built anew meanwhile drops
+    // the card, never the download the user asked for.
+    VRFrandle_Caller *tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
+    const VRFrandle_Caller::FolderMaking making =
+        tool->ProjectDirMaking(id, ThisJsonCommon::GetString(project_record, "proName"));
+    const QString key = task_key;
+    const QPointer<MyProjectPageCustomGroups_RowItem> card(this);
+    OffThreadJob::RunFirst(tool, making, [card, id, url, key](const QString &folder) {
+        if (card)
+            card->m_folderMaking = false;
         if (folder.isEmpty()) {
             // The server's names would lead out of the tool's cache folder.
             LogWarn(QStringLiteral("MyProjectPageCustomGroups_RowItem: project %1 names no folder inside the "
                                    "tool's cache")
                         .arg(id));
-            hub->Slot_show_msg_notice_for_mat(QString::fromUtf8("无效的操作或数据"), false);
+            MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(
+                QString::fromUtf8("无效的操作或数据"), false);
             return;
         }
-        if (downloader || id != ThisJsonCommon::GetInt(project_record, "id"))
-            return;
-        if (Downloads()->Contains(task_key)) {
-            // Another card started it meanwhile.
-            DownloadProject();
-            return;
+        // Another card may have started it meanwhile.
+        if (!Downloads()->Contains(key)) {
+            AloneDownloaderWithProgress *started = Downloads()->GetOrCreate(key, folder, folder);
+            // The registry lets the download go when it ends, also when no card is left to do it.
+            QObject::connect(started, &SkpFileLoopDownloader::Signal_one_file_download_finished, started,
+                             [key, started](int, bool) {
+                                 if (Downloads()->Contains(key) && Downloads()->GetOrCreate(key, {}, {}) == started)
+                                     Downloads()->Remove(key);
+                             },
+                             Qt::QueuedConnection);
+            started->StartDownload(id, url);
         }
-        downloader = Downloads()->GetOrCreate(task_key, folder, folder);
-        connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, this,
-                &MyProjectPageCustomGroups_RowItem::slot_FileFinishedloading, Qt::QueuedConnection);
-        // The registry lets the download go when it ends, also when no card is left to do it.
-        const QString key = task_key;
-        AloneDownloaderWithProgress *running = downloader;
-        connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, downloader,
-                [key, running](int, bool) {
-                    if (Downloads()->Contains(key) && Downloads()->GetOrCreate(key, {}, {}) == running)
-                        Downloads()->Remove(key);
-                },
-                Qt::QueuedConnection);
-        downloader->StartDownload(id, url);
-        downloader->SetProgressWidget(progress_bar);
-        progress_bar->show();
+        // The card that asked shows its progress, unless it shows another project now.
+        if (card && !card->downloader && card->task_key == key)
+            card->DownloadProject();
     });
 }
 
