@@ -12,6 +12,8 @@
 #include <QRunnable>
 #include <QWaitCondition>
 
+#include <algorithm>
+
 namespace PlayerEnding {
 
 namespace {
@@ -84,7 +86,10 @@ bool WaitAtProgramEnd()
 {
     if (Running() == 0)
         return true;
-    const int bound = ProgramEndBudget::LeftAfter(ProgramEndBudget::kStoreMs, ProgramEndBudget::SpentMs());
+    // What the store's queued writes left of their share, never past the whole.
+    const long long spent = std::max<long long>(0, ProgramEndBudget::SpentMs());
+    const int bound = ProgramEndBudget::LeftAfter(
+        int(std::max<long long>(0, ProgramEndBudget::kStoreMs - spent)), spent);
     if (WaitFor(bound))
         return true;
     LogWarn(QStringLiteral("PlayerEnding: %1 end(s) of the player still running at the program's end after %2 ms; "
