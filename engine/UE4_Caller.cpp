@@ -1,4 +1,5 @@
 #include "engine/UE4_Caller.h"
+#include "engine/PlayerEnding.h"
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
@@ -464,6 +465,12 @@ void UE4_Caller::StartUE4Client(const QString &program, bool toFront, std::funct
 int UE4_Caller::KillUE4Client()
 {
     return KillProcessesContainingName(GetUE4ProcessName(), OwnPlayerProcesses());
+}
+
+void UE4_Caller::KillUE4ClientOffThread()
+{
+    // Named here (the engine folders from memory); /proc is the worker's.
+    PlayerEnding::Ask(GetUE4ProcessName(), OwnPlayerProcesses());
 }
 
 bool UE4_Caller::IsScenePackageInstalled(const QString &packageUrl) const

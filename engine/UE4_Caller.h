@@ -137,8 +137,12 @@ public:
     // below the download folder and the program folder, with this home.
     PlayerProcesses OwnPlayerProcesses() const;
     // Ends every own player process whose name contains the player's process
-    // name (never this program, never another copy's player). The number ended.
+    // name (never this program, never another copy's player). The number
+    // ended. Reads /proc where it is called.
     int KillUE4Client();
+    // The same by a worker of the player pool; returns at once, and the
+    // program's end waits for it within its bound (PlayerEnding).
+    void KillUE4ClientOffThread();
 
     // ----- Openings (UE4_Caller_Open.cpp) -----
 
@@ -426,8 +430,9 @@ private:
     void WaitUntilReady(qint64 since, std::function<void()> then);
     // The end of an opening, whatever way: the bridge is free.
     void EndOpening();
-    // The package and the engine of a sibling-tool project, then the player
-    // and the load (CMD 7); false when one is missing (silently).
+    // The package and the engine of a sibling-tool project, looked for by a
+    // worker, then the player and the load (CMD 7); a missing one is said on
+    // screen. True: the opening goes on to the look.
     bool OpenToolProject(Json::Value &project, qint64 projectId, const QString &projectName, const char *trace);
     // The saved plan as the sibling-tool project object; false when its
     // "frdlPath" has no project and plan parts.

@@ -421,18 +421,40 @@ bool UE4_Caller::OpenToolProject(Json::Value &project, qint64 projectId, const Q
 {
     const QString program =
         ScenePlayerPaths::Program(UiHub::Instance()->GetModelDownloadDir(), ProgramDir(), QStringLiteral("4.8"));
-    const QString package =
-        MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePath(projectId, projectName);
-    project["localFilePath"] = Local(package);
-    if (package.isEmpty() || !QFileInfo::exists(package)) {
-        qDebug().noquote() << kPackageMissing << package;
-        RefuseWithTray(kPackageMissing, true);
-        return false;
-    }
-    if (!QFileInfo::exists(program)) {
-        RefuseWithTray(kToolEngineMissing, true);
-        return false;
-    }
-    RunOpening(program, [this, project] { Slot_RequestUE4ToLoadFRProject(project); }, trace);
+    const VRFrandle_Caller::PathLook package =
+        MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectPackagePathLook(projectId, projectName);
+    // The package and the player may lie on a slow disk: a worker looks for
+    // them (the user's own work, ahead of the background's jobs), and the
+    // opening goes on with its answer unless another opening or a log-out
+    // came meanwhile.
+    m_openingRuns = true;
+    const quint64 opening = m_openings;
+    OffThreadJob::RunFirst(
+        this,
+        [package, program] {
+            OpeningLook look;
+            look.package = package();
+            look.packageThere = !look.package.isEmpty() && QFileInfo::exists(look.package);
+            look.program = program;
+            look.programThere = QFileInfo::exists(program);
+            return look;
+        },
+        [this, opening, project, trace](const OpeningLook &look) mutable {
+            if (opening != m_openings || !channel->isCallingUE4Now)
+                return;
+            project["localFilePath"] = Local(look.package);
+            // Said on screen, as the other openings' refusals: the person
+            // who asked waits for an answer, and a tray may not be there.
+            if (!look.packageThere) {
+                qDebug().noquote() << kPackageMissing << look.package;
+                RefuseWithNotice(kPackageMissing, false);
+                return;
+            }
+            if (!look.programThere) {
+                RefuseWithNotice(kToolEngineMissing, false);
+                return;
+            }
+            RunOpening(look.program, [this, project] { Slot_RequestUE4ToLoadFRProject(project); }, trace);
+        });
     return true;
 }

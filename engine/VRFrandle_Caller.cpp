@@ -3,6 +3,7 @@
 
 #include "app/AppPaths.h"
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisWidgetCommon.h"
 #include "data/net/DataDriver.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProgressBar>
 #include <QThread>
 
@@ -99,10 +101,44 @@ void VRFrandle_Caller::ResetState()
     channel->ResetState();
 }
 
-bool VRFrandle_Caller::IsInstalled(QString &installFolder) const
+QString VRFrandle_Caller::InstallFolder() const
 {
-    installFolder = FolderValue(Registry::Current()->GetValue(kMachineKey, kInstallPathValue));
+    return FolderValue(Registry::Current()->GetValue(kMachineKey, kInstallPathValue));
+}
+
+bool VRFrandle_Caller::ToolIsFile(const QString &installFolder)
+{
     return QFileInfo(installFolder + ProcessTable::NativeExecutableName(QString(kToolProgram))).isFile();
+}
+
+void VRFrandle_Caller::KeepInstalledVerdict(const QString &installFolder, bool installed)
+{
+    m_installFolderSeen = installFolder;
+    m_installedSeen = installed;
+}
+
+bool VRFrandle_Caller::IsInstalled(QString &installFolder)
+{
+    installFolder = InstallFolder();
+    // The tool's folder may lie on a slow disk: the verdict is the newest
+    // worker's, and a worker looks again for the next ask.
+    LookIfInstalled(this, nullptr);
+    return m_installedSeen && m_installFolderSeen == installFolder;
+}
+
+void VRFrandle_Caller::LookIfInstalled(QObject *context,
+                                       std::function<void(bool installed, const QString &folder)> answer)
+{
+    const QString folder = InstallFolder();
+    QPointer<VRFrandle_Caller> self(this);
+    OffThreadJob::RunFirst(context, [folder] { return ToolIsFile(folder); },
+                           [self, folder, answer = std::move(answer)](bool installed) {
+                               // A look asked before the registry changed keeps no verdict.
+                               if (self && self->InstallFolder() == folder)
+                                   self->KeepInstalledVerdict(folder, installed);
+                               if (answer)
+                                   answer(installed, folder);
+                           });
 }
 
 QString VRFrandle_Caller::GetServerAddress() const
@@ -169,21 +205,39 @@ void VRFrandle_Caller::DownloadAndInstall()
 
 void VRFrandle_Caller::DownloadSetupAndInstall()
 {
-    const QString setup = SetupProgramPath();
-    if (QFileInfo(setup).isFile()) {
-        RunSetup(setup);
+    if (m_setupUnderWay) {
+        LogInfo(QStringLiteral("VRFrandle_Caller::DownloadSetupAndInstall: the set-up is under way already"));
         return;
     }
-    const QString plugins = QFileInfo(setup).absolutePath() + QLatin1Char('/');
-    QDir().mkpath(plugins);
+    m_setupUnderWay = true;
+    const QString setup = SetupProgramPath();
+    // The program's folder may lie on a slow disk: a worker looks for the
+    // set-up program (the user's own work, ahead of the background's jobs).
+    OffThreadJob::RunFirst(this, [setup] { return QFileInfo(setup).isFile(); }, [this, setup](bool there) {
+        if (there) {
+            RunSetup(setup);
+            return;
+        }
+        StartSetupDownload();
+    });
+}
+
+void VRFrandle_Caller::StartSetupDownload()
+{
+    const QString plugins = QFileInfo(SetupProgramPath()).absolutePath() + QLatin1Char('/');
     AloneDownloaderManager *downloads = MMSCMibSingleton<AloneDownloaderManager>::instance();
     const bool running = downloads->Contains(kSetupTaskKey);
     AloneDownloaderWithProgress *downloader = downloads->GetOrCreate(kSetupTaskKey, plugins, plugins);
     downloader->SetKeepUrlFileName(true);
+    // The look is over: the download's registry entry says what runs now.
+    m_setupUnderWay = false;
     if (!running) {
         connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, this,
                 &VRFrandle_Caller::slot_FRFileFinishedloading, Qt::QueuedConnection);
-        downloader->StartDownload(kSetupTaskId, QString::fromStdString(URL_FRANDLE_SETUP));
+        // Its folder is made by a worker before the download asks for it.
+        OffThreadJob::RunFirst(
+            downloader, [plugins] { return QDir().mkpath(plugins); },
+            [downloader](bool) { downloader->StartDownload(kSetupTaskId, QString::fromStdString(URL_FRANDLE_SETUP)); });
     }
     if (!setupProgressBar)
         setupProgressBar = new QProgressBar();
@@ -194,7 +248,7 @@ void VRFrandle_Caller::DownloadSetupAndInstall()
     UiHub::Instance()->SetFrandleDownloadProgressBar(setupProgressBar);
 }
 
-bool VRFrandle_Caller::IsPublishedSetup(const QString &setupPath)
+bool VRFrandle_Caller::IsPublishedSetup(const QString &setupPath, const QByteArray &published)
 {
     QFile file(setupPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -202,37 +256,64 @@ bool VRFrandle_Caller::IsPublishedSetup(const QString &setupPath)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
         return false;
-    const QByteArray published = QByteArray::fromStdString(ServerConfig::FrandleSetupSha256()).toLower();
     return !published.isEmpty() && hash.result().toHex() == published;
 }
 
 void VRFrandle_Caller::RunSetup(const QString &setupPath)
 {
-    // Downloaded code: run only the program that was published.
-    if (!IsPublishedSetup(setupPath)) {
-        QFile::remove(setupPath);
-        LogWarn(QStringLiteral("VRFrandle_Caller::DownloadSetupAndInstall: %1 is not the published set-up; deleted")
-                    .arg(setupPath));
+    m_setupUnderWay = true;
+    const QByteArray published = QByteArray::fromStdString(ServerConfig::FrandleSetupSha256()).toLower();
+    // Downloaded code: run only the program that was published. Reading it
+    // whole for its hash waits on the disk, as its removal and its mode do:
+    // a worker's.
+    OffThreadJob::RunFirst(
+        this,
+        [setupPath, published] {
+            if (!IsPublishedSetup(setupPath, published)) {
+                QFile::remove(setupPath);
+                return false;
+            }
+            QFile::setPermissions(setupPath,
+                                  QFile::permissions(setupPath) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+            return true;
+        },
+        [this, setupPath](bool runnable) {
+            if (!runnable) {
+                LogWarn(QStringLiteral("VRFrandle_Caller::DownloadSetupAndInstall: %1 is not the published set-up; "
+                                       "deleted")
+                            .arg(setupPath));
+                AfterSetup();
+                return;
+            }
+            QDir parent(ProgramDir());
+            parent.cdUp();
+            const QStringList arguments{QStringLiteral("/VERYSILENT"),
+                                        QStringLiteral("/DIR=%1/VRFrandle").arg(parent.absolutePath())};
+            auto *process = new QProcess(this);
+            connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+                    &VRFrandle_Caller::slot_InstallFR_Finished, Qt::QueuedConnection);
+            connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
+                    &QObject::deleteLater);
+            connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart)
+                    process->deleteLater();
+            });
+            LogInfo(
+                QStringLiteral("VRFrandle_Caller: %1").arg(ProcessStarter::MaskedCommandLine(setupPath, arguments)));
+            ProcessStarter::StartConsole(process, setupPath, arguments);
+            Wait(kSetupWaitMs);
+            AfterSetup();
+        });
+}
+
+void VRFrandle_Caller::AfterSetup()
+{
+    // What asks next (the outside command waiting for the tool) finds the
+    // verdict of a look made after the set-up.
+    LookIfInstalled(this, [this](bool, const QString &) {
+        m_setupUnderWay = false;
         emit signalInstalledFR();
-        return;
-    }
-    QFile::setPermissions(setupPath, QFile::permissions(setupPath) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    QDir parent(ProgramDir());
-    parent.cdUp();
-    const QStringList arguments{QStringLiteral("/VERYSILENT"),
-                                QStringLiteral("/DIR=%1/VRFrandle").arg(parent.absolutePath())};
-    auto *process = new QProcess(this);
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            &VRFrandle_Caller::slot_InstallFR_Finished, Qt::QueuedConnection);
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process, &QObject::deleteLater);
-    connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            process->deleteLater();
     });
-    LogInfo(QStringLiteral("VRFrandle_Caller: %1").arg(ProcessStarter::MaskedCommandLine(setupPath, arguments)));
-    ProcessStarter::StartConsole(process, setupPath, arguments);
-    Wait(kSetupWaitMs);
-    emit signalInstalledFR();
 }
 
 void VRFrandle_Caller::slot_FRFileFinishedloading(int id, bool ok)
@@ -253,8 +334,11 @@ void VRFrandle_Caller::slot_InstallFR_Finished(int exitCode, QProcess::ExitStatu
                     .arg(exitStatus == QProcess::NormalExit ? QStringLiteral("status %1").arg(exitCode)
                                                             : QStringLiteral("a crash")));
     // The set-up recorded its folder in the registry: its values are read
-    // again (off the GUI thread) before the check that follows.
-    Registry::Current()->Refresh(this, [this] { emit signalInstalledFR(); });
+    // again (off the GUI thread), and the tool looked for, before the check
+    // that follows.
+    Registry::Current()->Refresh(this, [this] {
+        LookIfInstalled(this, [this](bool, const QString &) { emit signalInstalledFR(); });
+    });
 }
 
 void VRFrandle_Caller::ShowIntroduceFormIfInstalled()

@@ -24,8 +24,9 @@ class QProgressBar;
 // the tool's installation on demand (its set-up program is downloaded once
 // and run silently) and its start with the signed-in account.
 //
-// Installation state is read again on every request: not installed (no tool
-// under "InstallPath"), set-up downloading (the download registry holds
+// Installation state is looked at again on every request, by a worker (the
+// tool's folders may lie on a slow disk): not installed (no tool under
+// "InstallPath"), set-up downloading (the download registry holds
 // "DOWNLOADING_FR_SETUP"), set-up running, installed. The set-up program is
 // run only when its SHA-256 is the one published with its address
 // (ServerConfig::FrandleSetupSha256).
@@ -49,7 +50,8 @@ class QProgressBar;
 // One instance, created on first use; GUI thread only. The player's start, its
 // hello and an opening wait in no call: they go on from the answers of their
 // looks and the ends of their pauses, and another opening, a log-out or the
-// program's end drops the one under way.
+// program's end drops the one under way. Nothing of it looks at the disk or
+// /proc on the GUI thread: the looks are workers'.
 class VRFrandle_Caller : public QObject, public MMSCMibSingleton<VRFrandle_Caller>
 {
     Q_OBJECT
@@ -78,8 +80,14 @@ public:
     ~VRFrandle_Caller() override;
 
     // installFolder := "InstallPath" with "\" turned into "/", plus "/" ("/"
-    // when the value is missing); true when the tool's program is a file there.
-    bool IsInstalled(QString &installFolder) const;
+    // when the value is missing), from the registry's memory; true when the
+    // newest worker's look found the tool's program a file in that folder.
+    // Looks at no disk: each call asks a worker to look again, for the next.
+    bool IsInstalled(QString &installFolder);
+    // The look itself, by a worker: answer(installed, folder) comes on
+    // context's thread, queued (not at all once context is gone), after the
+    // verdict IsInstalled keeps is the answer's. Returns at once.
+    void LookIfInstalled(QObject *context, std::function<void(bool installed, const QString &folder)> answer);
     // "ServerAddress" of the tool's key when the key holds it (the tool's
     // set-up writes it), else the built-in default of the tool's server
     // (HOST_FRANDLE_DEFAULT). Read again on every call.
@@ -102,8 +110,13 @@ public:
     void Call_VRFrandleExe();
     // The introduction popup's "download now".
     void DownloadAndInstall();
-    // Downloads the set-up program when it is missing, else checks and runs it.
+    // Downloads the set-up program when it is missing, else checks and runs
+    // it; a worker looks for it (and reads it for its hash) first, and what
+    // follows comes with its answer. Returns at once; nothing while the
+    // set-up is looked for, checked or run already.
     void DownloadSetupAndInstall();
+    // The set-up is being looked for, checked or run.
+    bool IsSetupUnderWay() const { return m_setupUnderWay; }
     // Asks for the introduction popup when the tool is installed; nothing calls it.
     void ShowIntroduceFormIfInstalled();
     void ResetState();
@@ -139,11 +152,14 @@ public:
     void SendMsgToUE4Client(const QByteArray &datagram);
 
     // Opens a plan ("proId" its project, "id" the plan) in the tool's player:
-    // false when another opening runs, the tool is not installed or the
-    // project is not known; silent refusals (true) while the package installs,
-    // without package or player program; else (true) starts the player, waits
-    // for its window, logs in when needed, tests the channel and loads the
-    // plan, all after the call has returned (IsOpening() meanwhile).
+    // false when another opening runs (nothing said) or the project is not
+    // known; true while the package installs (said); else (true) a worker
+    // looks for the tool, the package and the player program, and with its
+    // answer the opening goes on: starts the player, waits for its window,
+    // logs in when needed, tests the channel and loads the plan, all after
+    // the call has returned (IsOpening() meanwhile). Every refusal and
+    // give-up is said on screen (the notice, as the scene player's opening
+    // says its own) and frees the bridge for the next opening.
     bool OpenScene(int id, Json::Value sceneInfo);
     // As the scene player's start (UE4_Caller::StartUE4Client): returns at
     // once, answer(up) when the polls are done, none once dropped.
@@ -190,27 +206,75 @@ public:
 
     // ----- Project files (VRFrandle_Caller_Projects.cpp) -----
 
+    // A look at the disk, or a folder to make, named from what memory holds
+    // (the project's record, the session, the tool's settings) when it is
+    // asked for, and made by whoever calls it: a worker.
+    using DiskLook = std::function<bool()>;
+    using FolderMaking = std::function<QString()>;
+
     // Whether the project's package, or a plan's file, is a file; false also
     // when the project is not known. They look at the disk where they are
-    // called.
+    // called; the GUI thread asks for the looks below instead.
     bool GetProjectPakPath(int projectId);
-    // The same look at the project's package for the signed-in account, made
-    // by a worker: answer(there) comes on context's thread, queued, and not
-    // at all once context is gone. Returns at once.
-    void LookForProjectPak(QObject *context, int projectId, std::function<void(bool there)> answer);
     bool GetProjectJsonPath(int projectId, QString planName);
+    // The same looks, named now and made when called.
+    DiskLook ProjectPakLook(int projectId);
+    DiskLook ProjectJsonLook(int projectId, const QString &planName);
+    // The package look made by a worker for the signed-in account:
+    // answer(there) comes on context's thread, queued, and not at all once
+    // context is gone. Returns at once.
+    void LookForProjectPak(QObject *context, int projectId, std::function<void(bool there)> answer);
+    // Both looks an opening of a plan needs, made by a worker ahead of the
+    // background's jobs: answer(package there, plan file there) as above.
+    void LookForProjectFiles(QObject *context, int projectId, const QString &planName,
+                             std::function<void(bool packageThere, bool planThere)> answer);
     // The project's (or plan's) folder, made first; "" (nothing made) when
-    // the names would lead out of the cache folder.
+    // the names would lead out of the cache folder. They make it where they
+    // are called; the making named now is for a worker to call.
     QString GetProjectDir(int projectId, QString projectName);
     QString GetProjectSubDir(int projectId, QString projectName, QString planName);
+    FolderMaking ProjectDirMaking(int projectId, const QString &projectName);
+    FolderMaking ProjectSubDirMaking(int projectId, const QString &projectName, const QString &planName);
+    // The plan's folder as the names give it, with a final "/"; "" when the
+    // names alone lead out of the cache folder. Looks at no disk (its making
+    // judges the folder there).
+    QString ProjectSubDirText(int projectId, const QString &projectName, const QString &planName);
     // The package and plan file paths of a project; "" when the names would
-    // lead out of the cache folder.
+    // lead out of the cache folder. They look at the disk.
     QString ProjectPackagePath(qint64 projectId, const QString &projectName) const;
     QString ProjectPlanPath(qint64 projectId, const QString &projectName, const QString &planName) const;
-    // Counts a plan's materials ("12,,0,15": ids, empty parts and 0 left out)
-    // that are in the tool's resource folders; the result is the first
-    // missing id, firstMissing its "id", "target_dir" and "file_url". Stops at
-    // the first material the server has not described.
+    // The package's path named now and judged on the disk when called.
+    using PathLook = std::function<QString()>;
+    PathLook ProjectPackagePathLook(qint64 projectId, const QString &projectName) const;
+    // A plan's materials ("12,,0,15": ids, empty parts and 0 left out) as
+    // memory describes them, in order, up to the first the server has not
+    // described: each with its resource folder, its file's name there and
+    // its address. total counts them all. Looks at no disk.
+    struct PlanMaterial
+    {
+        QString id;
+        QString folder;
+        QString fileName;
+        QString url;
+    };
+    struct PlanMaterials
+    {
+        QList<PlanMaterial> described;
+        int total = 0;
+    };
+    PlanMaterials DescribeProjectMaterials(const QString &ids);
+    // Which of them are files (a worker's call): how many, and the first
+    // missing one's "id", "target_dir" and "file_url".
+    struct MaterialCount
+    {
+        int present = 0;
+        int total = 0;
+        StringMap firstMissing;
+    };
+    static MaterialCount CountMaterialFiles(const PlanMaterials &materials);
+    // Both at once where it is called: present grows by the files there,
+    // total is set; the result is the first missing id (0: none), firstMissing
+    // as above. Nothing changes for an empty text.
     unsigned int BuildProjectMatDownloadList(QString ids, int &present, int &total, StringMap &firstMissing);
 
 signals:
@@ -240,14 +304,37 @@ public slots:
     void Slot_SceneFinishedInstall(int _id, bool _is_result_ok);
 
 private:
+    // What a worker found for an opening: the package's path as it judged it.
+    struct OpeningLook
+    {
+        bool installed = false;
+        QString package;
+        bool packageThere = false;
+        bool programThere = false;
+    };
+
+    // "InstallPath" as a folder (see IsInstalled), from the registry's memory.
+    QString InstallFolder() const;
+    // Whether the tool's program is a file in the folder: looks at the disk.
+    static bool ToolIsFile(const QString &installFolder);
+    void KeepInstalledVerdict(const QString &installFolder, bool installed);
+    // The set-up download, its program's folder made (by a worker).
+    void StartSetupDownload();
+    // The set-up program checked (its hash) and given its mode by a worker,
+    // then run; a program that is not the published one is deleted there.
     void RunSetup(const QString &setupPath);
+    // The set-up has run (or was refused): the verdict looked at again, then
+    // signalInstalledFR.
+    void AfterSetup();
     void Send(int cmd, const Json::Value &body);
     // Whether the player runs and said it listens: a worker's look.
     PlayerReadiness::ReadyCheck PlayerTakesMessages();
     void HandlePlayerMessage(const QString &text);
     void OnHello(const Json::Value &body);
-    // Opening: clears the busy flag and says why, silently.
+    // Opening: clears the busy flag and says why on screen (the notice).
     bool Refuse(const QString &text, bool result);
+    // The opening once the worker's look answered.
+    void OpenLooked(const OpeningLook &look, const QString &program, const Json::Value &sceneInfo);
     // The opening's steps once the player was seen (checked a 300 ms pause
     // apart for PlayerReadiness::kReadyWaitMs on the clock since `since`):
     // the login when needed, the test 800 ms later, the load 800 ms after it.
@@ -257,8 +344,9 @@ private:
     // The same, unless another opening, a log-out or the program's end came
     // meanwhile.
     void Pause(int ms, std::function<void()> then);
-    // Whether the file's SHA-256 is the published one.
-    static bool IsPublishedSetup(const QString &setupPath);
+    // Whether the file's SHA-256 is the published one (hex, lower case).
+    // Reads the file: a worker's call.
+    static bool IsPublishedSetup(const QString &setupPath, const QByteArray &published);
     void Wait(int ms);
 
     // The sockets, the ports, the player's state, the outbox (CMD 109) and the trust.
@@ -273,4 +361,8 @@ private:
     quint64 m_openings = 0;
     quint64 m_sessionEnds = 0;
     bool m_openingRuns = false;
+    // The verdict of the newest look for the tool (IsInstalled), and its folder.
+    QString m_installFolderSeen;
+    bool m_installedSeen = false;
+    bool m_setupUnderWay = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/VRFrandle_Caller.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "app/helpers/ThisStringCommon.h"
 #include "data/net/DataDriver.h"
@@ -39,6 +40,10 @@ const char *const VRFrandle_Caller::kWindowTitleSM4 = "Frandle (32-bit, PCD3D_SM
 namespace {
 
 const int kPollWaitMs = PlayerReadiness::kPollWaitMs;
+// An opening's refusals that the scene player's opening has no twin of.
+const QString kProjectUnknown = QStringLiteral("场景文件数据错误，反馈码:20000");
+const QString kToolMissing = QStringLiteral("Frandle未安装，请先下载安装Frandle");
+
 const int kHelloWaitMs = 500;
 const int kPlayerStepWaitMs = 800;
 
@@ -312,8 +317,10 @@ bool VRFrandle_Caller::Refuse(const QString &text, bool result)
 {
     channel->isCallingUE4Now = false;
     m_openingRuns = false;
+    // On screen, as the scene player's opening says its own: a tray may not
+    // be there, and the person who asked waits for an answer.
     if (!text.isEmpty())
-        UiHub::Instance()->ShowAppTrayMessage(text, true);
+        UiHub::Instance()->Slot_show_msg_notice(text, false);
     return result;
 }
 
@@ -326,33 +333,67 @@ bool VRFrandle_Caller::OpenScene(int id, Json::Value sceneInfo)
     // The opening asked last is the one that goes on.
     ++m_openings;
     channel->isCallingUE4Now = true;
-    QString folder;
-    if (!IsInstalled(folder))
-        return Refuse(QString(), false);
-    const QString program = PlayerProgram(folder);
     const int projectId = GetInt(sceneInfo, "proId");
     Json::Value record;
     if (!MMSCMibSingleton<Voq_VR_DataDriver>::instance()->GetCustomProjectJson(projectId, record))
-        return Refuse(QString(), false);
+        return Refuse(kProjectUnknown, false);
     if (!sceneInfo.isObject())
         sceneInfo = Json::Value(Json::objectValue);
-    const QString package = ProjectPackagePath(projectId, GetString(record, "proName"));
-    sceneInfo["localFilePath"] = package.toStdString();
     if (IsSceneInstalling(id))
         return Refuse(QStringLiteral("场景文件正在安装中，请稍等几十秒后打开"), true);
-    if (package.isEmpty() || !QFileInfo(package).isFile())
-        return Refuse(QStringLiteral("场景文件已不存在，请重新下载"), true);
-    if (!QFileInfo::exists(program))
-        return Refuse(QStringLiteral("Nimbrel引擎文件位置错误，请重启客户端来尝试修复"), true);
+    const QString folder = InstallFolder();
+    const QString program = PlayerProgram(folder);
+    // The tool, its player and the package may lie on a slow disk: a worker
+    // looks for them (named here from memory), and the opening goes on with
+    // its answer unless another opening, a log-out or the program's end came
+    // meanwhile.
+    const PathLook package = ProjectPackagePathLook(projectId, GetString(record, "proName"));
     m_openingRuns = true;
+    const quint64 opening = m_openings;
+    OffThreadJob::RunFirst(
+        this,
+        [folder, program, package] {
+            OpeningLook look;
+            look.installed = ToolIsFile(folder);
+            look.package = package();
+            look.packageThere = !look.package.isEmpty() && QFileInfo(look.package).isFile();
+            look.programThere = QFileInfo::exists(program);
+            return look;
+        },
+        [this, opening, folder, program, sceneInfo](const OpeningLook &look) mutable {
+            if (InstallFolder() == folder)
+                KeepInstalledVerdict(folder, look.installed);
+            if (opening != m_openings)
+                return;
+            sceneInfo["localFilePath"] = look.package.toStdString();
+            OpenLooked(look, program, sceneInfo);
+        });
+    return true;
+}
+
+void VRFrandle_Caller::OpenLooked(const OpeningLook &look, const QString &program, const Json::Value &sceneInfo)
+{
+    if (!look.installed) {
+        Refuse(kToolMissing, false);
+        return;
+    }
+    if (!look.packageThere) {
+        Refuse(QStringLiteral("场景文件已不存在，请重新下载"), true);
+        return;
+    }
+    if (!look.programThere) {
+        Refuse(QStringLiteral("Nimbrel引擎文件位置错误，请重启客户端来尝试修复"), true);
+        return;
+    }
     StartUE4Client(program, true, [this, sceneInfo](bool up) {
+        // The start logged its give-up and told the tray silently; the
+        // person who asked for the opening is told on screen.
         if (!up) {
-            Refuse(QString(), true);
+            Refuse(QStringLiteral("启动场景失败:Error 10000"), true);
             return;
         }
         LoadWhenSeen(sceneInfo, PlayerReadiness::Now(m_clock));
     });
-    return true;
 }
 
 void VRFrandle_Caller::LoadWhenSeen(const Json::Value &sceneInfo, qint64 since)
@@ -366,6 +407,8 @@ void VRFrandle_Caller::LoadWhenSeen(const Json::Value &sceneInfo, qint64 since)
             LogWarn(QStringLiteral("启动场景失败:Error 10001,isUE4ReadyToCommunicate=%1,isUE4ClientRunningNow_=%2")
                         .arg(channel->isUE4ReadyToCommunicate ? 1 : 0)
                         .arg(channel->isUE4ClientRunningNow ? 1 : 0));
+            // The tray too, as the scene player's give-up.
+            UiHub::Instance()->ShowAppTrayMessage(QStringLiteral("启动场景失败:Error 10001"), true);
             Refuse(QStringLiteral("启动场景失败:Error 10001"), true);
         });
         return;

@@ -87,7 +87,9 @@ void FormUserKickedLogout::Slot_ReloadThisUI(QString key_name, QString)
 void FormUserKickedLogout::slot_btn_window_close_clicked()
 {
     emit signal_close_clicked();
-    MMSCMibSingleton<UE4_Caller>::instance()->KillUE4Client();
+    // The player's end reads /proc: a worker's, which the program's end
+    // waits for within its bound.
+    MMSCMibSingleton<UE4_Caller>::instance()->KillUE4ClientOffThread();
     MMSCMibSingleton<UiDriverManager>::instance()->Qclose();
 }
 

@@ -161,13 +161,16 @@ void UiDriverManager::Slot_AfterCheckedInstalledVRFrandle()
 void UiDriverManager::Slot_StartVRFrandle()
 {
     VRFrandle_Caller *tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
-    QString folder;
-    if (tool->IsInstalled(folder)) {
-        tool->Call_VRFrandleExe();
-        ShowAppTrayMessage(QStringLiteral("正在开启Frandle，请稍等..."));
-    } else if (MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(VRFrandle_Caller::kSetupTaskKey)) {
-        ShowAppTrayMessage(QStringLiteral("正在下载Frandle，请稍等..."));
-    } else {
-        Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormIntroduceFrandle"), QString());
-    }
+    // The tool's folder may lie on a slow disk: a worker looks for the tool,
+    // and the start or the offer follows its answer.
+    tool->LookIfInstalled(this, [this, tool](bool installed, const QString &) {
+        if (installed) {
+            tool->Call_VRFrandleExe();
+            ShowAppTrayMessage(QStringLiteral("正在开启Frandle，请稍等..."));
+        } else if (MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(VRFrandle_Caller::kSetupTaskKey)) {
+            ShowAppTrayMessage(QStringLiteral("正在下载Frandle，请稍等..."));
+        } else {
+            Slot_ShowFormOnStageLevelByKeyName(QStringLiteral("FormIntroduceFrandle"), QString());
+        }
+    });
 }

@@ -549,10 +549,12 @@ TEST_F(SceneOpeningTest, ASiblingToolProjectIsCheckedThenLoadedWithItsServerReco
     {
         int id;
         bool result;
-        const char *text;  // a notice with the normal icon
-    } refusals[] = {{999, false, "场景文件数据错误，反馈码:20000"},
-                    {502, false, "场景文件数据错误，反馈码:20001"},
-                    {501, true, nullptr}};  // no package: silent
+        const char *text;  // a notice
+        const char *icon;
+    } refusals[] = {{999, false, "场景文件数据错误，反馈码:20000", kNormalIcon},
+                    {502, false, "场景文件数据错误，反馈码:20001", kNormalIcon},
+                    // No package: found by the worker's look, and said on screen.
+                    {501, true, "场景文件已不存在，请在客户端的[用户中心-我的场景库]中删除后重新下载", kErrorIcon}};
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.id);
         notice.texts.clear();
@@ -560,10 +562,9 @@ TEST_F(SceneOpeningTest, ASiblingToolProjectIsCheckedThenLoadedWithItsServerReco
         Json::Value project;
         project["proId"] = r.id;
         EXPECT_EQ(caller->OpenFRScene(project), r.result);
-        EXPECT_EQ(notice.texts, r.text ? QStringList{r.text} : QStringList());
-        if (r.text) {
-            EXPECT_EQ(notice.icons, QStringList{kNormalIcon});
-        }
+        ASSERT_TRUE(LookAnswered());
+        EXPECT_EQ(notice.texts, QStringList{r.text});
+        EXPECT_EQ(notice.icons, QStringList{r.icon});
         EXPECT_TRUE(bubbles.isEmpty());
         ExpectNothingSent();
     }
@@ -586,6 +587,15 @@ TEST_F(SceneOpeningTest, ASiblingToolProjectIsCheckedThenLoadedWithItsServerReco
     EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Name"].asString(), "501");
     EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Uri"].asString(), server->origin() + "/static/frandle/501.pak");
     EXPECT_EQ(body["attrbuteList"]["sceneInfo"]["ue4Length"].asUInt64(), 2048u);
+
+    // Without the player program: said on screen too, and the bridge is free.
+    ASSERT_TRUE(QFile::remove(InstalledEngine()));
+    notice.texts.clear();
+    player.received.clear();
+    EXPECT_TRUE(caller->OpenFRScene(project));
+    ASSERT_TRUE(LookAnswered());
+    EXPECT_EQ(notice.texts, QStringList{"Nimbrel引擎文件位置错误，请重启客户端来尝试修复"});
+    ExpectNothingSent();
 }
 
 TEST_F(SceneOpeningTest, ASavedPlanOpensTheProjectItsPathNames)
@@ -602,8 +612,11 @@ TEST_F(SceneOpeningTest, ASavedPlanOpensTheProjectItsPathNames)
         ExpectNothingSent();
     }
     EXPECT_EQ(LogText().count("UE4_Caller::OpenMyProjectScene: the plan's path names no project"), 2);
-    // The package is missing: silent.
-    EXPECT_FALSE(caller->OpenMyProjectScene(0, plan("7/12_Villa/Plan A/Plan A.json")));
+    // The package is missing: the worker's look finds it so, and says so on screen.
+    notice.texts.clear();
+    EXPECT_TRUE(caller->OpenMyProjectScene(0, plan("7/12_Villa/Plan A/Plan A.json")));
+    ASSERT_TRUE(LookAnswered());
+    EXPECT_EQ(notice.texts, QStringList{"场景文件已不存在，请在客户端的[用户中心-我的场景库]中删除后重新下载"});
     EXPECT_TRUE(bubbles.isEmpty());
     ExpectNothingSent();
 

@@ -14,6 +14,7 @@
 #include "engine/VRFrandle_Caller.h"
 #include "player-sim/PlayerSimFiles.h"
 #include "support/ArgumentProcessTable.h"
+#include "support/NoticeRecorder.h"
 #include "support/ProcessSingletons.h"
 #include "support/QStringPrinter.h"
 #include "support/TestFiles.h"
@@ -373,29 +374,52 @@ TEST_F(SiblingPlayerTest, AHellosLoginIsDroppedByALogOutDuringItsPause)
     }
 }
 
-TEST_F(SiblingPlayerTest, OpeningsThatCannotRunAreRefusedSilently)
+// An opening that cannot run says why on screen, as the scene player's
+// opening says its own (the tray may not be there), and leaves the bridge
+// free for the next; the looks at the disk are a worker's, after the call.
+TEST_F(SiblingPlayerTest, OpeningsThatCannotRunSayWhyOnScreenAndLeaveTheBridgeFree)
 {
+    NoticeRecorder notice;
+    hub->RegisterUi(&notice, UiDriverManager::UiActionNotice);
     Json::Value plan;
     plan["proId"] = 501;
     plan["id"] = 601;
-    // Not installed: refused, and nothing blocks the next opening.
-    EXPECT_FALSE(tool->OpenScene(601, plan));
-    EXPECT_FALSE(tool->IsCallingUE4Now());
-    InstallTool();
     Json::Value unknown;
     unknown["proId"] = 999;
-    EXPECT_FALSE(tool->OpenScene(601, unknown));
-    // No package, then no player program: true, and silent.
-    EXPECT_TRUE(tool->OpenScene(601, plan));
-    Touch(Package());
-    QFile::remove(VRFrandle_Caller::PlayerProgram(folder));
-    EXPECT_TRUE(tool->OpenScene(601, plan));
-    EXPECT_FALSE(tool->IsCallingUE4Now());
+    const struct
+    {
+        const char *label;
+        std::function<void()> before;
+        const Json::Value &plan;
+        bool result;
+        const char *said;
+    } rows[] = {
+        {"an unknown project", [] {}, unknown, false, "场景文件数据错误，反馈码:20000"},
+        {"the tool not installed", [] {}, plan, true, "Frandle未安装，请先下载安装Frandle"},
+        {"no package", [&] { InstallTool(); }, plan, true, "场景文件已不存在，请重新下载"},
+        {"no player program",
+         [&] {
+             Touch(Package());
+             QFile::remove(VRFrandle_Caller::PlayerProgram(folder));
+         },
+         plan, true, "Nimbrel引擎文件位置错误，请重启客户端来尝试修复"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        row.before();
+        notice.texts.clear();
+        EXPECT_EQ(tool->OpenScene(601, row.plan), row.result);
+        ASSERT_TRUE(LookAnswered());
+        EXPECT_EQ(notice.texts, QStringList{QString::fromUtf8(row.said)});
+        EXPECT_FALSE(tool->IsCallingUE4Now());
+        EXPECT_FALSE(tool->IsOpening());
+    }
     EXPECT_TRUE(bubbles.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_TRUE(fake.received.isEmpty());
 
-    // Busy: a second opening during the first returns false and sends nothing.
+    // Busy: a second opening during the first returns false, says nothing and sends nothing.
+    notice.texts.clear();
     InstallTool();
     PlayerRuns();
     QList<bool> nested;
@@ -409,7 +433,35 @@ TEST_F(SiblingPlayerTest, OpeningsThatCannotRunAreRefusedSilently)
     ASSERT_TRUE(fake.WaitFor(3));
     QCoreApplication::processEvents();
     EXPECT_EQ(fake.received.size(), 3);  // login, test, load once
+    EXPECT_TRUE(notice.texts.isEmpty());
     onWait = nullptr;
+    hub->RegisterUi(nullptr, UiDriverManager::UiActionNotice);
+}
+
+// A player that never comes up: the opening gives up on the bridge's clock
+// and says so on screen with the scene player's error text; the next
+// opening runs again.
+TEST_F(SiblingPlayerTest, AnOpeningWhosePlayerNeverComesUpSaysSoOnScreen)
+{
+    NoticeRecorder notice;
+    hub->RegisterUi(&notice, UiDriverManager::UiActionNotice);
+    InstallTool();
+    Touch(Package());
+    qint64 now = 0;
+    tool->SetClock([&now] { return now += 7000; });
+    Json::Value plan;
+    plan["proId"] = 501;
+    plan["id"] = 601;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        EXPECT_TRUE(tool->OpenScene(601, plan));
+        ASSERT_TRUE(WaitUntil([&] { return notice.texts.size() == opening; }));
+        EXPECT_EQ(notice.texts.last(), "启动场景失败:Error 10000");
+        EXPECT_FALSE(tool->IsOpening());
+        EXPECT_FALSE(tool->IsCallingUE4Now());
+    }
+    EXPECT_TRUE(fake.received.isEmpty());
+    hub->RegisterUi(nullptr, UiDriverManager::UiActionNotice);
 }
 
 TEST_F(SiblingPlayerTest, ProjectFilesLieBelowTheCacheFolderAndNamesStayInside)

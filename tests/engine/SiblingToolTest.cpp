@@ -75,6 +75,17 @@ protected:
         QString folder;
         return tool->IsInstalled(folder);
     }
+    // A worker's look for the tool, to its answer.
+    bool Looked(QString *folder)
+    {
+        auto answer = std::make_shared<QPair<bool, bool>>(false, false);
+        tool->LookIfInstalled(&context, [answer, folder](bool installed, const QString &at) {
+            *answer = {true, installed};
+            *folder = at;
+        });
+        EXPECT_TRUE(WaitUntil([answer] { return answer->first; }));
+        return answer->second;
+    }
     // Runs the set-up road to its end: the report after the wait.
     bool RunToTheEnd(int reports)
     {
@@ -105,10 +116,19 @@ TEST_F(SiblingToolTest, TheSetupIsFetchedCheckedAndRunThenTheToolStartsForTheAcc
     EXPECT_FALSE(tool->IsInstalled(folder));
     EXPECT_EQ(folder, "/");
     hub->Slot_StartVRFrandle();  // not installed: the introduction is asked for
+    ASSERT_TRUE(LookAnswered());
 
+    // The download is held long enough for the next look to find it running.
+    sim::Fault slow;
+    slow.kind = sim::Fault::Kind::Slow;
+    slow.delayMs = 300;
+    server->sim().addFault(kSetupUrlPath.toStdString(), slow);
     tool->DownloadAndInstall();
-    ASSERT_TRUE(MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(VRFrandle_Caller::kSetupTaskKey));
+    ASSERT_TRUE(WaitUntil([] {
+        return MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(VRFrandle_Caller::kSetupTaskKey);
+    }));
     hub->Slot_StartVRFrandle();
+    ASSERT_TRUE(WaitUntil([&] { return !bubbles.isEmpty(); }));
     ASSERT_TRUE(RunToTheEnd(2));
     EXPECT_EQ(installed, 2);  // the set-up's end, and the end of the wait
     EXPECT_EQ(waits, QList<int>{VRFrandle_Caller::kSetupWaitMs});
@@ -129,10 +149,12 @@ TEST_F(SiblingToolTest, TheSetupIsFetchedCheckedAndRunThenTheToolStartsForTheAcc
         QMutexLocker lock(&g_toolTraceMutex);
         g_toolTraces.clear();
     }
+    // The start follows the worker's look for the tool.
     const QtMessageHandler old = qInstallMessageHandler(KeepToolTrace);
     hub->Slot_StartVRFrandle();
+    const bool started = WaitUntil([&] { return playersim::ReadCommandLines(toolLog).size() == 1; });
     qInstallMessageHandler(old);
-    ASSERT_TRUE(WaitUntil([&] { return playersim::ReadCommandLines(toolLog).size() == 1; }));
+    ASSERT_TRUE(started);
     const Login2_DataDriver *account = MMSCMibSingleton<Login2_DataDriver>::instance();
     EXPECT_EQ(playersim::ReadCommandLines(toolLog).first(),
               (QStringList{"-startformaster", "1", "-userid", "demo", "-username", account->GetUserName(), "-password",
@@ -196,6 +218,11 @@ TEST_F(SiblingToolTest, ASecondRequestWhileTheSetupDownloadsStartsNothing)
     slow.delayMs = 1500;
     server->sim().addFault(kSetupUrlPath.toStdString(), slow);
     tool->DownloadAndInstall();
+    // While a worker looks for the set-up program, and while it downloads.
+    tool->DownloadAndInstall();
+    ASSERT_TRUE(WaitUntil([] {
+        return MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(VRFrandle_Caller::kSetupTaskKey);
+    }));
     tool->DownloadAndInstall();
     ASSERT_TRUE(RunToTheEnd(2));
     // A second connection would run the set-up a second time right after.
@@ -205,15 +232,41 @@ TEST_F(SiblingToolTest, ASecondRequestWhileTheSetupDownloadsStartsNothing)
     EXPECT_TRUE(Installed());
 }
 
+// A set-up program that is there: asked twice while a worker reads it for
+// its hash, it runs once.
+TEST_F(SiblingToolTest, ASecondRequestWhileTheSetupIsCheckedRunsItOnce)
+{
+    WriteBytes(SetupPath(), QByteArray::fromStdString(sim::frandleSetupProgram()));
+    tool->DownloadAndInstall();
+    tool->DownloadAndInstall();
+    ASSERT_TRUE(RunToTheEnd(2));
+    ASSERT_TRUE(LookAnswered());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(installed, 2);  // one run: its end and the end of its wait
+    EXPECT_EQ(waits, QList<int>{VRFrandle_Caller::kSetupWaitMs});
+    EXPECT_EQ(server->sim().hits(kSetupUrlPath.toStdString()), 0);
+    EXPECT_TRUE(Installed());
+}
+
 TEST_F(SiblingToolTest, RegistryValuesAndFolders)
 {
     ini->SetValue(VRFrandle_Caller::kMachineKey, VRFrandle_Caller::kInstallPathValue, "C:\\Tools\\VRFrandle");
     QString folder;
+    EXPECT_FALSE(Looked(&folder));
+    EXPECT_EQ(folder, "C:/Tools/VRFrandle/");
     EXPECT_FALSE(tool->IsInstalled(folder));
     EXPECT_EQ(folder, "C:/Tools/VRFrandle/");
     WriteBytes(home.path() + "/tools/VRFrandle", "tool");
     ini->SetValue(VRFrandle_Caller::kMachineKey, VRFrandle_Caller::kInstallPathValue, home.path() + "/tools");
+    EXPECT_TRUE(Looked(&folder));
+    EXPECT_EQ(folder, home.path() + "/tools/");
+    // The verdict of that look, kept: the ask itself looks at no disk, and
+    // has a worker look again for the next.
+    ASSERT_TRUE(LookAnswered());
+    QFile::remove(home.path() + "/tools/VRFrandle");
     EXPECT_TRUE(tool->IsInstalled(folder));
+    ASSERT_TRUE(LookAnswered());
+    EXPECT_FALSE(tool->IsInstalled(folder));
 
     // Without a cache folder the first call records the default one.
     EXPECT_EQ(tool->GetCachePath(), root + "/cache/");

@@ -1,4 +1,5 @@
 #include "app/AppPaths.h"
+#include "engine/PlayerEnding.h"
 #include "engine/UE4_Caller.h"
 #include "login/FormLoginShowAgreement.h"
 #include "login/FormUserKickedLogout.h"
@@ -19,7 +20,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -50,6 +54,29 @@ TEST(LoginErrorInfo, HiddenOnlyWhileEmpty)
     }
 }
 
+// The process table, noting the threads that read it.
+class ThreadNotingProcessTable : public FakeProcessTable
+{
+public:
+    bool Snapshot(QList<ProcessEntry> &out) const override
+    {
+        {
+            QMutexLocker guard(&m_mutex);
+            m_readers.append(QThread::currentThread());
+        }
+        return FakeProcessTable::Snapshot(out);
+    }
+    QList<QThread *> Readers() const
+    {
+        QMutexLocker guard(&m_mutex);
+        return m_readers;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    mutable QList<QThread *> m_readers;
+};
+
 // Both close buttons of the kicked-out popup end the scene player and the
 // program; the re-login button brings the login window back instead.
 class KickedOutTest : public PrivateDataDirTest
@@ -71,7 +98,7 @@ protected:
         delete MMSCMibSingleton<UiDriverManager>::instance()->GetLoginScreen();
         PrivateDataDirTest::TearDown();
     }
-    FakeProcessTable processes;
+    ThreadNotingProcessTable processes;
     // The login window's panel loads its banner and public scenes from here.
     SimServer server;
 };
@@ -95,6 +122,10 @@ TEST_F(KickedOutTest, BothCloseButtonsEndThePlayerAndTheProgram)
         auto closed = logintest::Count(&form, &FormUserKickedLogout::signal_close_clicked, &context);
         QTest::mouseClick(which == 0 ? static_cast<QWidget *>(form.closeTextButton()) : form.windowCloseButton(), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(*closed, 1) << which;
+        // The player's end reads /proc on a worker, never on the GUI thread.
+        ASSERT_TRUE(PlayerEnding::WaitFor(30000)) << which;
+        EXPECT_FALSE(processes.Readers().isEmpty()) << which;
+        EXPECT_FALSE(processes.Readers().contains(QThread::currentThread())) << which;
         EXPECT_TRUE(processes.Terminated().contains(200 + which)) << which;
         EXPECT_FALSE(processes.Terminated().contains(300 + which)) << which;
         EXPECT_FALSE(processes.Terminated().contains(400 + which)) << which;

@@ -73,8 +73,8 @@ TEST_F(IntroducePopupTest, TheHubShowsThePopupWhoseButtonsDoWhatTheySay)
     EXPECT_EQ(hub->GetUi(UiDriverManager::UiStageLevelContainer), overlay);
     EXPECT_FALSE(overlay->isVisible());
     hub->Slot_StartVRFrandle();
-    QCoreApplication::processEvents();  // the overlay hears the hub queued
-    ASSERT_TRUE(overlay->isVisible());
+    // A worker looks for the tool first; the overlay hears the hub queued.
+    ASSERT_TRUE(WaitUntil([&] { return overlay->isVisible(); }));
     FormIntroduceFrandleV1 *form = Form();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
@@ -102,17 +102,25 @@ TEST_F(IntroducePopupTest, TheHubShowsThePopupWhoseButtonsDoWhatTheySay)
     form->closeButton()->emitClicked();
     EXPECT_FALSE(overlay->isVisible());
     hub->Slot_StartVRFrandle();
-    QCoreApplication::processEvents();  // the overlay hears the hub queued
-    EXPECT_TRUE(overlay->isVisible());
+    // A worker looks for the tool first; the overlay hears the hub queued.
+    EXPECT_TRUE(WaitUntil([&] { return overlay->isVisible(); }));
     EXPECT_EQ(Form(), form);
 
     // Download now hides the popup, then the set-up download starts; a
     // second request meanwhile says so instead of showing the popup.
+    // The set-up is held long enough for the request below to find it downloading.
+    sim::Fault slow;
+    slow.kind = sim::Fault::Kind::Slow;
+    slow.delayMs = 3000;
+    server->sim().addFault("/frandle/files/VRFrandle_Setup.exe", slow);
     form->downNowButton()->emitClicked();
     EXPECT_FALSE(overlay->isVisible());
-    EXPECT_TRUE(MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(VRFrandle_Caller::kSetupTaskKey));
+    // A worker looks for the set-up program first, then its download starts.
+    EXPECT_TRUE(WaitUntil([] {
+        return MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(VRFrandle_Caller::kSetupTaskKey);
+    }));
     hub->Slot_StartVRFrandle();
-    QCoreApplication::processEvents();  // the overlay hears the hub queued
+    ASSERT_TRUE(WaitUntil([&] { return !bubbles.isEmpty(); }));
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_EQ(bubbles, QStringList{"正在下载Frandle，请稍等..."});
 }
@@ -146,9 +154,9 @@ TEST_F(IntroducePopupTest, TheEarlierPopupAsksTheHubToStartTheTool)
     EXPECT_EQ(closes, 1);
     // Not installed: the hub shows the newer popup, and this one asks to close.
     form.startButton()->emitClicked();
-    QCoreApplication::processEvents();  // the overlay hears the hub queued
+    // A worker looks for the tool first; the overlay hears the hub queued.
+    EXPECT_TRUE(WaitUntil([&] { return overlay->isVisible(); }));
     EXPECT_EQ(closes, 2);
-    EXPECT_TRUE(overlay->isVisible());
     EXPECT_NE(Form(), nullptr);
 }
 

@@ -55,10 +55,18 @@ protected:
         MMSCMibSingleton<AloneDownloaderManager>::instance()->Clear();
         PlanCardsTest::TearDown();
     }
-    std::unique_ptr<Card> Make(int planId)
+    // A card as SetItemData leaves it: its looks at the disk still on a worker.
+    std::unique_ptr<Card> MakeNow(int planId)
     {
         auto card = std::make_unique<Card>(nullptr);
         card->SetItemData(1, plans.value(planId));
+        return card;
+    }
+    // A card once the workers' looks at its files answered.
+    std::unique_ptr<Card> Make(int planId)
+    {
+        auto card = MakeNow(planId);
+        EXPECT_TRUE(WaitUntil([&card] { return card->FilesKnown(); }));
         return card;
     }
     static QString Text(const std::unique_ptr<Card> &card) { return card->MaterialButton()->text(); }
@@ -78,11 +86,13 @@ protected:
 TEST_F(CustomPlanCardTest, TheConfigurationIsFetchedIntoTheToolsCacheAndOnlyThenOpenAndDeleteShow)
 {
     EXPECT_EQ(plans[611].GetValue()["proId"].asInt(), 502);
-    auto card = Make(611);
+    auto card = MakeNow(611);
     EXPECT_EQ(QDir::cleanPath(card->ConfigPath()), QDir::cleanPath(ConfigOf("书房方案")));
     EXPECT_FALSE(Shows(card->OpenInPlayerButton(), card.get()));
     EXPECT_FALSE(Shows(card->PlanDeleteButton(), card.get()));
-    EXPECT_TRUE(card->HasConfigLoader());
+    // The look at the disk is a worker's: the fetch follows its answer.
+    EXPECT_FALSE(card->HasConfigLoader());
+    EXPECT_FALSE(card->FilesKnown());
     ASSERT_TRUE(WaitUntil([&] { return Shows(card->OpenInPlayerButton(), card.get()); }));
     EXPECT_TRUE(Shows(card->PlanDeleteButton(), card.get()));
     EXPECT_FALSE(Shows(card->OpenInToolButton(), card.get()));
@@ -287,8 +297,12 @@ TEST_F(CustomPlanCardTest, OpeningNeedsThePackageAndTheConfigurationAndOffersThe
     ASSERT_TRUE(Shows(card->OpenInPlayerButton(), card.get()));
     {
         AnsweringAsker asker(1);  // "No": go on without the materials
+        bubbles.clear();
         card->Slot_btn_operation_open_in_NB_clicked();
         EXPECT_EQ(asker.texts(), QStringList{"该方案有未下载的素材，是否先下载素材?"});
+        // The package is looked for by a worker: the answer comes after the press.
+        EXPECT_TRUE(bubbles.isEmpty());
+        ASSERT_TRUE(WaitUntil([&] { return !bubbles.isEmpty(); }));
         EXPECT_EQ(bubbles.last(), "Frandle场景文件未下载，请返回【自制方案-首页】下载");
         EXPECT_FALSE(card->IsDownloading());
     }
@@ -304,7 +318,9 @@ TEST_F(CustomPlanCardTest, OpeningNeedsThePackageAndTheConfigurationAndOffersThe
     QFile::remove(ConfigOf("书房方案"));
     Touch(tool->ProjectPackagePath(502, "别墅方案"));
     AnsweringAsker asker(1);
+    bubbles.clear();
     card->Slot_btn_operation_open_in_NB_clicked();
+    ASSERT_TRUE(WaitUntil([&] { return !bubbles.isEmpty(); }));
     EXPECT_EQ(bubbles.last(), "Frandle场景配置文件正在下载中，请稍后再试");
 }
 

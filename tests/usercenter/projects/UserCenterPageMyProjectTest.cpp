@@ -388,8 +388,10 @@ TEST_F(ProjectPageTest, PackageDownloadsAndTheirProgressOnANewCard)
 
     // 504 arrives slowly: a new card of it shows the same download.
     ProjectCard(504)->slot_btn_remark_clicked();
+    // The project's folder is made by a worker: the download starts with its answer.
+    EXPECT_EQ(ProjectCard(504)->Downloader(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return ProjectCard(504)->Downloader() != nullptr; }));
     auto *first = ProjectCard(504)->Downloader();
-    ASSERT_NE(first, nullptr);
     EXPECT_TRUE(MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains("FR_504"));
     const int loads = Hits(kProjectList);
     page->Groups()->Reload();
@@ -402,8 +404,11 @@ TEST_F(ProjectPageTest, PackageDownloadsAndTheirProgressOnANewCard)
     EXPECT_EQ(Hits("/static/frandle/504.pak"), 1) << "the second card started no second download";
 
     // 502 arrives whole: saved as "<id>.pak" in the project's folder, the button goes.
+    // The list is built anew right after the press: the card that asked may
+    // be gone when the worker has made the project's folder, the download is not.
     auto *card = ProjectCard(502);
     card->slot_btn_remark_clicked();
+    page->Groups()->Reload();
     ASSERT_TRUE(WaitUntil([&] { return tool->GetProjectPakPath(502); }));
     ASSERT_TRUE(WaitUntil([&] {
         return ProjectCard(502) && !ProjectCard(502)->DownloadButton()->isVisibleTo(ProjectCard(502));

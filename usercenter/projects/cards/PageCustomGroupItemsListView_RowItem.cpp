@@ -1,6 +1,7 @@
 #include "usercenter/projects/cards/PageCustomGroupItemsListView_RowItem.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/UserConfig.h"
 #include "app/helpers/MessageAsker.h"
 #include "app/helpers/ThisImageCommon.h"
@@ -129,6 +130,9 @@ void PageCustomGroupItemsListView_RowItem::SetItemData(int, ListItemDataModel it
     ShowName(item);
     plan_value = item.GetValue();
     item_text = item.GetJson();
+    // An answer to a look at another entry's files is not this one's.
+    ++m_planLooks;
+    m_planLooksAnswered = m_planLooks;
 
     if (!item_text.empty()) {
         // A published scene: only its picture.
@@ -145,7 +149,7 @@ void PageCustomGroupItemsListView_RowItem::SetItemData(int, ListItemDataModel it
 
     const int projectId = GetInt(plan_value, "proId");
     const QString planName = GetString(plan_value, "planName");
-    const QString folder = MMSCMibSingleton<VRFrandle_Caller>::instance()->GetProjectSubDir(
+    const QString folder = MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectSubDirText(
         projectId, GetString(plan_value, "proName"), planName);
     if (folder.isEmpty()) {
         // The names would lead out of the tool's cache folder: the plan has no
@@ -156,25 +160,61 @@ void PageCustomGroupItemsListView_RowItem::SetItemData(int, ListItemDataModel it
     } else {
         config_path = folder + planName + ".json";
     }
-    const QString configUrl = GetString(plan_value, "planConfigAddr");
-    if (!config_path.isEmpty() && !QFileInfo(config_path).isFile() && !configUrl.isEmpty())
-        DownloadPlanConfig(configUrl);
 
     ShowPictureAt(GetString(plan_value, "coverPhotoAddr"));
 
-    CheckPlanConfig();
+    // Open and delete wait for the worker's answer.
+    ShowPlanFile(false);
     progress_bar->hide();
-    CountMaterials();
-
-    if (next_material.value("id").toInt() > 0) {
-        task_key = QString("FR_MAT_PLAN_%1").arg(GetInt(plan_value, "id"));
-        if (MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(task_key)) {
-            // A download of this plan's materials still runs from an earlier card.
-            is_downloading = true;
-            SetDownloadingLook(true);
-            DownloadNextMaterial();
-        }
+    task_key = QString(kMaterialKeyPart) + QString::number(GetInt(plan_value, "id"));
+    if (MMSCMibSingleton<AloneDownloaderManager>::instance()->Contains(task_key)) {
+        // A download of this plan's materials still runs from an earlier card.
+        is_downloading = true;
+        SetDownloadingLook(true);
+        DownloadNextMaterial();
     }
+    LookAtPlanFiles(GetString(plan_value, "planConfigAddr"));
+    CountMaterials();
+}
+
+void PageCustomGroupItemsListView_RowItem::LookAtPlanFiles(const QString &configUrl)
+{
+    VRFrandle_Caller *tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
+    const int projectId = GetInt(plan_value, "proId");
+    const QString planName = GetString(plan_value, "planName");
+    // Named here from what memory holds; the disk is the worker's.
+    const VRFrandle_Caller::FolderMaking folder =
+        config_path.isEmpty() ? VRFrandle_Caller::FolderMaking()
+                              : tool->ProjectSubDirMaking(projectId, GetString(plan_value, "proName"), planName);
+    const VRFrandle_Caller::DiskLook planFile = tool->ProjectJsonLook(projectId, planName);
+    const QString config = config_path;
+    const quint64 look = ++m_planLooks;
+    OffThreadJob::Run(
+        this,
+        [folder, planFile, config] {
+            PlanFilesLook found;
+            if (folder) {
+                found.folderMade = !folder().isEmpty();
+                found.configThere = found.folderMade && QFileInfo(config).isFile();
+            }
+            found.planThere = planFile();
+            return found;
+        },
+        [this, look, configUrl](const PlanFilesLook &found) {
+            if (look != m_planLooks)
+                return;
+            m_planLooksAnswered = look;
+            if (!config_path.isEmpty() && !found.folderMade) {
+                // A link on the way leads out of the cache folder, or the
+                // folder cannot be made: nothing is written for the plan.
+                LogWarn(QStringLiteral("PageCustomGroupItemsListView_RowItem: the folder of plan %1 cannot be used")
+                            .arg(item_id));
+                config_path.clear();
+            }
+            if (!config_path.isEmpty() && !found.configThere && !configUrl.isEmpty())
+                DownloadPlanConfig(configUrl);
+            ShowPlanFile(found.planThere);
+        });
 }
 
 void PageCustomGroupItemsListView_RowItem::DownloadPlanConfig(const QString &url)
@@ -191,43 +231,76 @@ void PageCustomGroupItemsListView_RowItem::DownloadPlanConfig(const QString &url
 
 void PageCustomGroupItemsListView_RowItem::Slot_plan_config_loaded(QString path)
 {
-    if (!config_path.isEmpty() && !QFileInfo::exists(config_path) && !QFile::copy(path, config_path))
-        LogWarn(QStringLiteral("PageCustomGroupItemsListView_RowItem: the plan file of plan %1 could not be put in place")
-                    .arg(item_id));
-    CheckPlanConfig();
-    PictureCacheFile::Release(config_loader);
-}
-
-bool PageCustomGroupItemsListView_RowItem::CheckPlanConfig()
-{
-    const bool present = MMSCMibSingleton<VRFrandle_Caller>::instance()->GetProjectJsonPath(
+    // The fetched file is put in place, and the plan's file looked for, by a worker.
+    const QString config = config_path;
+    const int plan = item_id;
+    const VRFrandle_Caller::DiskLook planFile = MMSCMibSingleton<VRFrandle_Caller>::instance()->ProjectJsonLook(
         GetInt(plan_value, "proId"), GetString(plan_value, "planName"));
-    btn_operation_FR_item->setVisible(present);
-    btn_operation_open_in_NB->setVisible(present);
-    return present;
+    const quint64 look = ++m_planLooks;
+    OffThreadJob::Run(
+        this,
+        [path, config, plan, planFile] {
+            if (!config.isEmpty() && !QFileInfo::exists(config) && !QFile::copy(path, config))
+                LogWarn(QStringLiteral("PageCustomGroupItemsListView_RowItem: the plan file of plan %1 could not be "
+                                       "put in place")
+                            .arg(plan));
+            return planFile();
+        },
+        [this, look](bool planThere) {
+            PictureCacheFile::Release(config_loader);
+            if (look != m_planLooks)
+                return;
+            m_planLooksAnswered = look;
+            ShowPlanFile(planThere);
+        });
 }
 
-void PageCustomGroupItemsListView_RowItem::CountMaterials()
+void PageCustomGroupItemsListView_RowItem::ShowPlanFile(bool there)
 {
+    btn_operation_FR_item->setVisible(there);
+    btn_operation_open_in_NB->setVisible(there);
+}
+
+void PageCustomGroupItemsListView_RowItem::CountMaterials(std::function<void()> then)
+{
+    if (then)
+        m_afterCount.push_back(std::move(then));
+    const quint64 count = ++m_counts;
+    const auto answered = [this, count](bool listed, const VRFrandle_Caller::MaterialCount &found) {
+        if (count != m_counts)
+            return;
+        m_countsAnswered = count;
+        next_material = found.firstMissing;
+        ShowMaterialCount(listed, found.present, found.total);
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(m_afterCount);
+        for (const auto &next : waiting)
+            next();
+    };
     const QString materials = GetString(plan_value, "materials");
     if (materials.isEmpty()) {
-        next_material.clear();
+        answered(false, VRFrandle_Caller::MaterialCount());
+        return;
+    }
+    // Described from memory here; which files are there is a worker's look.
+    const VRFrandle_Caller::PlanMaterials described =
+        MMSCMibSingleton<VRFrandle_Caller>::instance()->DescribeProjectMaterials(materials);
+    OffThreadJob::Run(
+        this, [described] { return VRFrandle_Caller::CountMaterialFiles(described); },
+        [answered](const VRFrandle_Caller::MaterialCount &found) { answered(true, found); });
+}
+
+void PageCustomGroupItemsListView_RowItem::ShowMaterialCount(bool listed, int present, int total)
+{
+    if (!listed || total < 1) {
         btn_down_mat->hide();
         progress_bar->hide();
         return;
     }
-    int done = 0;
-    int total = 0;
-    MMSCMibSingleton<VRFrandle_Caller>::instance()->BuildProjectMatDownloadList(materials, done, total, next_material);
-    if (total < 1) {
-        btn_down_mat->hide();
-        progress_bar->hide();
-        return;
-    }
-    btn_down_mat->setText(QString("已下载素材(%1/%2)").arg(done).arg(total));
+    btn_down_mat->setText(QString("已下载素材(%1/%2)").arg(present).arg(total));
     btn_down_mat->show();
     btn_down_mat->raise();
-    if (done == total) {
+    if (present == total) {
         btn_down_mat->setHintHidden(true);
         progress_bar->hide();
     }
@@ -253,24 +326,31 @@ void PageCustomGroupItemsListView_RowItem::slot_btn_down_mat_clicked()
 void PageCustomGroupItemsListView_RowItem::DownloadNextMaterial()
 {
     if (!mat_loader) {
-        if (next_material.value("id").toUInt() == 0) {
+        task_key = QString(kMaterialKeyPart) + QString::number(GetInt(plan_value, "id"));
+        AloneDownloaderManager *registry = MMSCMibSingleton<AloneDownloaderManager>::instance();
+        // A download taken over from an earlier card is already on its way.
+        const bool running = registry->Contains(task_key);
+        if (!running && next_material.value("id").toUInt() == 0) {
             is_downloading = false;
             SetDownloadingLook(false);
             progress_bar->hide();
             return;
         }
         const QString folder = next_material.value("target_dir");
-        QDir().mkpath(folder);
-        task_key = QString("FR_MAT_PLAN_%1").arg(GetInt(plan_value, "id"));
-        AloneDownloaderManager *registry = MMSCMibSingleton<AloneDownloaderManager>::instance();
-        const bool running = registry->Contains(task_key);
         mat_loader = registry->GetOrCreate(task_key, folder, folder);
         connect(mat_loader.data(), &AloneDownloaderWithProgress::Signal_one_file_download_finished, this,
                 &PageCustomGroupItemsListView_RowItem::slot_FileFinishedloading,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-        // A download taken over from an earlier card is already on its way.
-        if (!running)
-            mat_loader->StartDownload(next_material.value("id").toInt(), next_material.value("file_url"));
+        if (!running) {
+            // The tool's resource folder may lie on a slow disk: a worker
+            // makes it, then the download starts, whatever became of the card.
+            AloneDownloaderWithProgress *loader = mat_loader;
+            const int id = next_material.value("id").toInt();
+            const QString url = next_material.value("file_url");
+            OffThreadJob::RunFirst(
+                loader, [folder] { return QDir().mkpath(folder); },
+                [loader, id, url](bool) { loader->StartDownload(id, url); });
+        }
     }
     progress_bar->show();
     progress_bar->raise();
@@ -285,22 +365,22 @@ void PageCustomGroupItemsListView_RowItem::slot_FileFinishedloading(int id, bool
         mat_failed_id.clear();
         mat_failures = 0;
         emit signal_OneMatLoaded();
-        // Counted again here too, so the next step never asks for the file
-        // that just arrived, whoever relays the signal.
-        CountMaterials();
-    } else {
-        const QString failed = QString::number(id);
-        mat_failures = failed == mat_failed_id ? mat_failures + 1 : 1;
-        mat_failed_id = failed;
-        LogWarn(QStringLiteral("PageCustomGroupItemsListView_RowItem: material %1 of plan %2 failed (%3 of %4)")
-                    .arg(failed)
-                    .arg(item_id)
-                    .arg(mat_failures)
-                    .arg(kMaterialTries));
-        if (mat_failures >= kMaterialTries) {
-            StopAfterFailures();
-            return;
-        }
+        // Counted again here too, and the next step taken with the count, so
+        // it never asks for the file that just arrived, whoever relays the signal.
+        CountMaterials([this] { DownloadNextMaterial(); });
+        return;
+    }
+    const QString failed = QString::number(id);
+    mat_failures = failed == mat_failed_id ? mat_failures + 1 : 1;
+    mat_failed_id = failed;
+    LogWarn(QStringLiteral("PageCustomGroupItemsListView_RowItem: material %1 of plan %2 failed (%3 of %4)")
+                .arg(failed)
+                .arg(item_id)
+                .arg(mat_failures)
+                .arg(kMaterialTries));
+    if (mat_failures >= kMaterialTries) {
+        StopAfterFailures();
+        return;
     }
     DownloadNextMaterial();
 }
@@ -334,7 +414,7 @@ void PageCustomGroupItemsListView_RowItem::Slot_btn_operation_FR_item_clicked()
         hide();
 }
 
-bool PageCustomGroupItemsListView_RowItem::ReadyToOpen()
+void PageCustomGroupItemsListView_RowItem::ReadyToOpen(std::function<void(const Json::Value &plan)> open)
 {
     if (next_material.value("id").toInt() > 0) {
         MessageQuestion question;
@@ -345,30 +425,35 @@ bool PageCustomGroupItemsListView_RowItem::ReadyToOpen()
         question.escapeButton = 1;
         if (MessageAsker::Ask(question) == 0) {
             slot_btn_down_mat_clicked();
-            return false;
+            return;
         }
     }
-    VRFrandle_Caller *tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
-    const int projectId = GetInt(plan_value, "proId");
-    if (!tool->GetProjectPakPath(projectId)) {
-        Tell(QStringLiteral("Frandle场景文件未下载，请返回【自制方案-首页】下载"));
-        return false;
-    }
-    if (!tool->GetProjectJsonPath(projectId, GetString(plan_value, "planName"))) {
-        Tell(QStringLiteral("Frandle场景配置文件正在下载中，请稍后再试"));
-        return false;
-    }
-    return true;
+    // The package and the plan's file may lie on a slow disk: a worker looks,
+    // and the plan pressed opens with its answer.
+    const Json::Value plan = plan_value;
+    MMSCMibSingleton<VRFrandle_Caller>::instance()->LookForProjectFiles(
+        this, GetInt(plan, "proId"), GetString(plan, "planName"),
+        [plan, open = std::move(open)](bool packageThere, bool planThere) {
+            if (!packageThere) {
+                Tell(QStringLiteral("Frandle场景文件未下载，请返回【自制方案-首页】下载"));
+                return;
+            }
+            if (!planThere) {
+                Tell(QStringLiteral("Frandle场景配置文件正在下载中，请稍后再试"));
+                return;
+            }
+            open(plan);
+        });
 }
 
 void PageCustomGroupItemsListView_RowItem::Slot_btn_operation_open_in_NB_clicked()
 {
-    if (ReadyToOpen())
-        MMSCMibSingleton<UE4_Caller>::instance()->OpenFRScene(plan_value);
+    ReadyToOpen([](const Json::Value &plan) { MMSCMibSingleton<UE4_Caller>::instance()->OpenFRScene(plan); });
 }
 
 void PageCustomGroupItemsListView_RowItem::Slot_btn_operation_open_in_FR_clicked()
 {
-    if (ReadyToOpen())
-        MMSCMibSingleton<VRFrandle_Caller>::instance()->OpenScene(item_id, plan_value);
+    ReadyToOpen([id = item_id](const Json::Value &plan) {
+        MMSCMibSingleton<VRFrandle_Caller>::instance()->OpenScene(id, plan);
+    });
 }

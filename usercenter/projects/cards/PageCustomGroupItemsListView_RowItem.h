@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 #include <json/value.h>
 
 class MyButtonAlphaBack;
@@ -20,6 +23,11 @@ class QProgressBar;
 // the plan's material files, fetched one at a time with a progress bar, one
 // plan at a time across the program. A material download outlives the card:
 // it is registered by plan, and a card built later takes it over.
+//
+// The tool's cache and resource folders may lie on a slow disk: whatever the
+// card shows of them (the plan's files, the material count) and whatever a
+// press decides on (an opening) comes from a worker's look, queued; the card
+// applies only the answer to its newest look.
 class PageCustomGroupItemsListView_RowItem : public MyProjectListView_ChoosableRowItem
 {
     Q_OBJECT
@@ -36,14 +44,17 @@ public:
     void SetDownloadingLook(bool downloading);
     void SetProgressPaused(bool paused);
 
-    // The plan's configuration file (Frandle cache) and whether it is there;
-    // the open and delete buttons follow it.
+    // The plan's configuration file (Frandle cache), fetched; the open and
+    // delete buttons follow the plan's file once a worker found it.
     void DownloadPlanConfig(const QString &url);
-    bool CheckPlanConfig();
-    // Counts the plan's material files and names the first missing one.
-    void CountMaterials();
+    // Has a worker count the plan's material files and name the first
+    // missing one; the button shows the newest count when it comes, and then
+    // runs (when given), after every count asked before it.
+    void CountMaterials(std::function<void()> then = nullptr);
     // Starts (or attaches to) the download of the first missing material.
     void DownloadNextMaterial();
+    // Every look asked for (the plan's files, the count) has been answered.
+    bool FilesKnown() const { return m_planLooks == m_planLooksAnswered && m_counts == m_countsAnswered; }
 
     QString ConfigPath() const { return config_path; }
     bool IsDownloading() const { return is_downloading; }
@@ -72,10 +83,25 @@ public slots:
     void slot_OtherPlanOneMatLoad();
 
 private:
-    // The shared steps of both open buttons; false (and the user told) when
-    // the plan cannot open yet.
-    bool ReadyToOpen();
+    // What a worker found of the plan's files.
+    struct PlanFilesLook
+    {
+        bool folderMade = false;   // the plan's folder (its configuration's)
+        bool configThere = false;  // the configuration file in it
+        bool planThere = false;    // the plan's file as the project's record names it
+    };
+
+    // The shared steps of both open buttons: the materials offered first,
+    // then a worker looks for the package and the plan's file; open(plan)
+    // follows with its answer, else the user is told why.
+    void ReadyToOpen(std::function<void(const Json::Value &plan)> open);
     void StopAfterFailures();
+    // The plan's folder made, its configuration looked for (fetched when it
+    // is missing and has an address) and the plan's file, by a worker.
+    void LookAtPlanFiles(const QString &configUrl);
+    // Open and delete show while the plan's file is there.
+    void ShowPlanFile(bool there);
+    void ShowMaterialCount(bool listed, int present, int total);
 
     My_button *btn_operation_FR_item = nullptr;
     My_button *btn_operation_open_in_FR = nullptr;
@@ -91,4 +117,10 @@ private:
     // The material whose requests failed lately, and how often.
     QString mat_failed_id;
     int mat_failures = 0;
+    // The looks asked for and the newest answered, and what waits for a count.
+    quint64 m_planLooks = 0;
+    quint64 m_planLooksAnswered = 0;
+    quint64 m_counts = 0;
+    quint64 m_countsAnswered = 0;
+    std::vector<std::function<void()>> m_afterCount;
 };

@@ -1,6 +1,7 @@
 #include "usercenter/projects/custom/MyProjectPageCustomGroups_RowItem.h"
 
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "data/net/ThisJsonCommon.h"
 #include "data/transfers/files/AloneDownloaderManager.h"
 #include "data/transfers/files/AloneDownloaderWithProgress.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPointer>
 #include <QUrl>
 
 #include <json/writer.h>
@@ -132,40 +134,63 @@ void MyProjectPageCustomGroups_RowItem::DownloadProject()
     if (!downloader) {
         const int id = ThisJsonCommon::GetInt(project_record, "id");
         task_key = QString("FR_%1").arg(id);
-        if (Downloads()->Contains(task_key)) {
-            // Started by an earlier card: this one only shows its progress.
-            downloader = Downloads()->GetOrCreate(task_key, QString(), QString());
-            connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, this,
-                    &MyProjectPageCustomGroups_RowItem::slot_FileFinishedloading, Qt::QueuedConnection);
-        } else {
-            const QString folder = MMSCMibSingleton<VRFrandle_Caller>::instance()->GetProjectDir(
-                id, ThisJsonCommon::GetString(project_record, "proName"));
-            if (folder.isEmpty()) {
-                // The server's names would lead out of the tool's cache folder.
-                LogWarn(QStringLiteral("MyProjectPageCustomGroups_RowItem: project %1 names no folder inside the "
-                                       "tool's cache")
-                            .arg(id));
-                hub->Slot_show_msg_notice_for_mat(QString::fromUtf8("无效的操作或数据"), false);
-                return;
-            }
-            downloader = Downloads()->GetOrCreate(task_key, folder, folder);
-            connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, this,
-                    &MyProjectPageCustomGroups_RowItem::slot_FileFinishedloading, Qt::QueuedConnection);
-            // The registry lets the download go when it ends, also when no card is left to do it.
-            const QString key = task_key;
-            AloneDownloaderWithProgress *running = downloader;
-            connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, downloader,
-                    [key, running](int, bool) {
-                        if (Downloads()->Contains(key) && Downloads()->GetOrCreate(key, {}, {}) == running)
-                            Downloads()->Remove(key);
-                    },
-                    Qt::QueuedConnection);
-            downloader->StartDownload(id, url);
+        if (!Downloads()->Contains(task_key)) {
+            StartProjectDownload(id, url);
+            return;
         }
+        // Started by an earlier card: this one only shows its progress.
+        downloader = Downloads()->GetOrCreate(task_key, QString(), QString());
+        connect(downloader, &SkpFileLoopDownloader::Signal_one_file_download_finished, this,
+                &MyProjectPageCustomGroups_RowItem::slot_FileFinishedloading, Qt::QueuedConnection);
     }
     if (downloader)
         downloader->SetProgressWidget(progress_bar);
     progress_bar->show();
+}
+
+void MyProjectPageCustomGroups_RowItem::StartProjectDownload(int id, const QString &url)
+{
+    if (m_folderMaking)
+        return;
+    m_folderMaking = true;
+    // The tool's cache folder may lie on a slow disk: a worker makes the
+    // project's folder (the user's own work, ahead of the background's
+    // jobs), and the download starts with its answer. The answer comes to
+    // the tool's object, not the card's: a list built anew meanwhile drops
+    // the card, never the download the user asked for.
+    VRFrandle_Caller *tool = MMSCMibSingleton<VRFrandle_Caller>::instance();
+    const VRFrandle_Caller::FolderMaking making =
+        tool->ProjectDirMaking(id, ThisJsonCommon::GetString(project_record, "proName"));
+    const QString key = task_key;
+    const QPointer<MyProjectPageCustomGroups_RowItem> card(this);
+    OffThreadJob::RunFirst(tool, making, [card, id, url, key](const QString &folder) {
+        if (card)
+            card->m_folderMaking = false;
+        if (folder.isEmpty()) {
+            // The server's names would lead out of the tool's cache folder.
+            LogWarn(QStringLiteral("MyProjectPageCustomGroups_RowItem: project %1 names no folder inside the "
+                                   "tool's cache")
+                        .arg(id));
+            MMSCMibSingleton<UiDriverManager>::instance()->Slot_show_msg_notice_for_mat(
+                QString::fromUtf8("无效的操作或数据"), false);
+            return;
+        }
+        // Another card may have started it meanwhile.
+        if (!Downloads()->Contains(key)) {
+            AloneDownloaderWithProgress *started = Downloads()->GetOrCreate(key, folder, folder);
+            // The registry lets the download go when it ends, also when no card is left to do it.
+            QObject::connect(started, &SkpFileLoopDownloader::Signal_one_file_download_finished, started,
+                             [key, started](int, bool) {
+                                 if (Downloads()->Contains(key) && Downloads()->GetOrCreate(key, {}, {}) == started)
+                                     Downloads()->Remove(key);
+                             },
+                             Qt::QueuedConnection);
+            started->StartDownload(id, url);
+        }
+        // The card that asked shows its progress, unless it shows another project now.
+        if (card && !card->downloader && card->task_key == key)
+            card->DownloadProject();
+    });
 }
 
 void MyProjectPageCustomGroups_RowItem::slot_FileFinishedloading(int, bool ok)

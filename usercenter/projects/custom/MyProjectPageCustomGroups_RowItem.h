@@ -32,7 +32,8 @@ public:
     // The newest ask has been answered.
     bool DownloadStateKnown() const { return m_pakLooks == m_pakLooksAnswered; }
     void SetProgressPaused(bool paused);
-    // The package of the project: started, or the bar attached to the running download.
+    // The package of the project: started (once a worker made its folder),
+    // or the bar attached to the running download.
     void DownloadProject();
 
     Json::Value ProjectRecord() const { return project_record; }
@@ -54,10 +55,14 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // The project's folder made by a worker, then the download started.
+    void StartProjectDownload(int id, const QString &url);
+
     Json::Value project_record;
     AloneDownloaderWithProgress *downloader = nullptr;
     QProgressBar *progress_bar = nullptr;
     QString task_key;
     quint64 m_pakLooks = 0;          // asked
     quint64 m_pakLooksAnswered = 0;  // the newest whose answer came
+    bool m_folderMaking = false;
 };
