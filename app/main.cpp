@@ -17,7 +17,6 @@
 #include "platform/Registry.h"
 
 #include <QApplication>
-#include <QIcon>
 
 // The tests' build of the program (VOQVR_testbuild) adds switches of its
 // own; the shipped program is built without them.
@@ -155,8 +154,8 @@ int RunProgram(int argc, char **argv)
     AppStartup::ApplyStyleSheet(app);
     // Qt looks for its icon engines' plug-ins in the library folders at the
     // first icon made from a file (a style sheet's icon, on a page made after
-    // the first paint): made here, so that look is start-up's.
-    (void)QIcon(QStringLiteral(":/voq-startup-icon.png"));
+    // the first paint): start-up makes that look.
+    StartupWarmUp::FindIconEngines();
 
     // The local store comes into being on its first use (the UI hub's drivers
     // below, the update check). A file it cannot use is put to the user here,

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QSqlDatabase>
@@ -106,6 +107,13 @@ void StartupWarmUp::StartOpenGL()
     // check would wait for all of it.
     LoadSqlDriver();
     m_openGL = StartWorker([display, screen] { OpenGLDriver::Load(display, screen); });
+}
+
+void StartupWarmUp::FindIconEngines()
+{
+    // A name with a picture's suffix that names nothing: the suffix has Qt
+    // ask its icon engines' loader, and the engine finds no file to read.
+    (void)QIcon(QStringLiteral(":/voq-no-such-picture.png"));
 }
 
 void StartupWarmUp::BeforeFirstWindow(QWidget *window)

@@ -59,6 +59,10 @@ public:
     // its texts, which loads their fonts, as its showing would after the wait;
     // then waits for that worker. Nothing when no worker runs.
     static void BeforeFirstWindow(QWidget *window = nullptr);
+    // Has Qt look for its icon engines' plug-ins (the folders of its plug-in
+    // path), which it does once, at the first icon made from a file name.
+    // GUI thread, before the first paint.
+    static void FindIconEngines();
 
 private:
     std::thread m_fonts;

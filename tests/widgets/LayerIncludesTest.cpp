@@ -126,7 +126,9 @@ QStringList PictureFileReads(const QString &root, const QStringList &folders, in
          QStringLiteral("app/helpers/KeptPictures.cpp")},
         {QRegularExpression(
              QStringLiteral(R"(\bQ(?:Pixmap|Image|Icon)\b\s*(?:\w+\s*)?[({]\s*(?:%1\s*[),}]|k[A-Z]\w*\s*[)}]))").arg(name)),
-         QString()},
+         // There, an icon of a name that names nothing, for Qt's look for
+         // its icon engines at start-up.
+         QStringLiteral("app/startup/StartupWarmUp.cpp")},
         {QRegularExpression(QStringLiteral(R"(\.load\s*\(\s*%1\s*[,)])").arg(name)), QString()},
         {QRegularExpression(QStringLiteral(R"(\b\w*(?:[Mm]ovie|[Rr]eader)\w*\s*(?:->|\.)\s*setFileName\b)")),
          QString()},
