@@ -451,14 +451,17 @@ void Login2_DataDriver::SendAvatarBody(const AvatarBody &made, int userId, const
         QString address;
         if (code != 0 || !ThisJsonCommon::OptString(root, "data", address))
             return fail(MaskForLog(reply));
-        Hub()->Slot_show_msg_notice(QStringLiteral("新头像上传成功"), true);
         // Another account signed in meanwhile: its session and avatars are
         // not this one's.
-        if (!m_loggedIn || m_id != userId)
+        const bool sameSession = m_loggedIn && m_id == userId;
+        if (sameSession) {
+            // The session's avatar is the new one: a title bar shown again takes it.
+            m_avatar = address;
+            Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Avatar", address);
+        }
+        Hub()->Slot_show_msg_notice(QStringLiteral("新头像上传成功"), true);
+        if (!sameSession)
             return finish(true);
-        // The session's avatar is the new one: a title bar shown again takes it.
-        m_avatar = address;
-        Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Avatar", address);
         QTimer::singleShot(m_avatarPauseMs, this, [this, userId, address, finish] {
             if (m_loggedIn && m_id == userId)
                 Hub()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", address);

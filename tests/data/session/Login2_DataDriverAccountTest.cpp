@@ -599,6 +599,37 @@ TEST_F(AccountTest, AvatarPictureIsKeptAndReadOnAWorker)
     EXPECT_EQ(ReloadsOf("TopBar/Avatar").size(), 1);
 }
 
+// A sign-out between the press and the answer: the upload was the signed-out
+// account's, so the session left (or the next one) keeps its avatar and no
+// avatar reloads.
+TEST_F(AccountTest, AvatarAnswerAfterASignOutLeavesTheSessionAlone)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(QColor(20, 172, 213));
+    const int threads = OffThreadJob::Pool()->maxThreadCount();
+    QSemaphore begun, release;
+    for (int i = 0; i < threads; ++i)
+        OffThreadJob::Pool()->start([&] {
+            begun.release();
+            AcquireWithin(release);
+        });
+    ASSERT_TRUE(AcquireWithin(begun) && begun.tryAcquire(threads - 1, 30000));
+    std::optional<bool> result;
+    QObject context;
+    l2->APIUploadNewAvatarImage(image, home.path() + "/out.jpg", &context, [&result](bool ok) { result = ok; });
+    l2->ClearSession();
+    release.release(threads);
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    const auto uploads = server->sim().requestsTo("/legacy/user/setUserInfo");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads.at(0).part("userId")->content, "1001");
+    EXPECT_EQ(notice->texts.value(notice->texts.size() - 1), QString::fromUtf8("新头像上传成功"));
+    EXPECT_TRUE(ReloadsOf("UserCenterPageAccount/Avatar").isEmpty());
+    EXPECT_TRUE(ReloadsOf("TopBar/Avatar").isEmpty());
+    EXPECT_TRUE(l2->GetAvatar().isEmpty());
+}
+
 // What cannot be kept sends nothing and says so; a context gone before the
 // end hears nothing, and the upload still ends with its notice.
 TEST_F(AccountTest, AvatarPictureThatCannotBeKeptOrWhoseAskerWentAway)
