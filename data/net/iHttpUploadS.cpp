@@ -98,6 +98,28 @@ QByteArray iHttpUploadS::MakeBoundary()
 bool iHttpUploadS::BuildMultipartBody(const QByteArray &boundary, const StringMap &fields, const StringMap &files,
                                       QByteArray *body, QString *error)
 {
+    QMap<QString, FilePart> parts;
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        const QFileInfo info(it.value());
+        if (!info.isFile() || info.size() <= 0) {
+            if (error)
+                *error = QStringLiteral("Error:error file path");
+            return false;
+        }
+        QFile file(it.value());
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("Error:error file open");
+            return false;
+        }
+        parts.insert(it.key(), FilePart{it.value(), file.readAll()});
+    }
+    return BuildMultipartBody(boundary, fields, parts, body, error);
+}
+
+bool iHttpUploadS::BuildMultipartBody(const QByteArray &boundary, const StringMap &fields,
+                                      const QMap<QString, FilePart> &files, QByteArray *body, QString *error)
+{
     QByteArray out;
     out += "--" + boundary + kCrLf;
     bool first = true;
@@ -115,23 +137,16 @@ bool iHttpUploadS::BuildMultipartBody(const QByteArray &boundary, const StringMa
         out += it.value().toUtf8();
     }
     for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-        const QFileInfo info(it.value());
-        if (!info.isFile() || info.size() <= 0) {
+        if (it.value().bytes.isEmpty()) {
             if (error)
                 *error = QStringLiteral("Error:error file path");
             return false;
         }
-        QFile file(it.value());
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = QStringLiteral("Error:error file open");
-            return false;
-        }
         delimiter();
         out += localBytes(QStringLiteral("Content-Disposition: form-data; name=") + quotedHeaderValue(it.key())
-                          + QStringLiteral("; filename=") + quotedHeaderValue(it.value()));
+                          + QStringLiteral("; filename=") + quotedHeaderValue(it.value().fileName));
         out += kCrLf + "Content-Transfer-Encoding: 8bit" + kCrLf + kCrLf;
-        out += file.readAll();
+        out += it.value().bytes;
     }
     out += kCrLf + "--" + boundary + "--" + kCrLf;
     if (body)
@@ -175,6 +190,19 @@ bool iHttpUploadS::UploadMultipart(const QUrl &url, const StringMap &fields, con
             SetError(error);
             return false;
         }
+        return UploadMultipartBody(url, boundary, body, token, patch);
+    } catch (...) {
+        SetError(QStringLiteral("Error:error try chtch"));
+        return false;
+    }
+}
+
+bool iHttpUploadS::UploadMultipartBody(const QUrl &url, const QByteArray &boundary, const QByteArray &body,
+                                       const QString &token, bool patch)
+{
+    try {
+        if (!CheckUrl(url))
+            return false;
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + boundary);
         request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());

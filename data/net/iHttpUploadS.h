@@ -33,6 +33,10 @@ public:
     // least one byte. With `patch` the method is PATCH, otherwise POST.
     bool UploadMultipart(const QUrl &url, const StringMap &fields, const StringMap &files, const QString &token,
                          bool patch);
+    // A body built beforehand (BuildMultipartBody, on a worker) with its
+    // boundary: nothing is read here.
+    bool UploadMultipartBody(const QUrl &url, const QByteArray &boundary, const QByteArray &body,
+                             const QString &token, bool patch);
     // The file as the whole body, "application/octet-stream".
     bool UploadFile(const QUrl &url, const QString &filePath);
 
@@ -48,6 +52,17 @@ public:
     // with `error` set when a file is missing, empty or unreadable.
     static bool BuildMultipartBody(const QByteArray &boundary, const StringMap &fields, const StringMap &files,
                                    QByteArray *body, QString *error);
+    // A file part from bytes already read: its name in the part's header
+    // (the path, as the path form writes it) and its content.
+    struct FilePart
+    {
+        QString fileName;
+        QByteArray bytes;
+    };
+    // The same body from bytes (no file is read): false with `error` set when
+    // a part holds no byte.
+    static bool BuildMultipartBody(const QByteArray &boundary, const StringMap &fields,
+                                   const QMap<QString, FilePart> &files, QByteArray *body, QString *error);
     // "---------------------------" and three random decimal numbers, or the
     // fixed boundary when one was set.
     static QByteArray MakeBoundary();

@@ -4,6 +4,7 @@
 #include "app/AppPaths.h"
 #include "app/SessionCopy.h"
 #include "app/FileLogger.h"
+#include "app/OffThreadJob.h"
 #include "app/ApiPaths.h"
 #include "app/helpers/Md5Digest.h"
 #include "app/ServerConfig.h"
@@ -16,12 +17,16 @@
 #include "data/session/UiHub.h"
 #include "store/LocalStoreDataDriver.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstring>
@@ -342,44 +347,133 @@ void Login2_DataDriver::LogBadReply(const QString &label, const QString &reply) 
 
 // ---- account operations ------------------------------------------------------
 
-bool Login2_DataDriver::APIUploadNewAvatar(const QString &localPath)
+// What a worker made of the avatar for the upload: its body, or why not.
+struct Login2_DataDriver::AvatarBody
 {
-    // Every failure is told to the user: the avatar form closes either way.
-    auto fail = [](const QString &detail) {
+    bool ok = false;
+    QString error;
+    QByteArray boundary;
+    QByteArray body;
+};
+
+// The worker's part of the avatar's upload: keeps the picture at path (with
+// keep), then makes the multipart body of the kept bytes.
+Login2_DataDriver::AvatarBody Login2_DataDriver::MakeAvatarBody(bool keep, const QImage &picture, const QString &path,
+                                                                const StringMap &fields)
+{
+    AvatarBody made;
+    made.boundary = iHttpUploadS::MakeBoundary();
+    if (!keep) {
+        made.ok = iHttpUploadS::BuildMultipartBody(made.boundary, fields, StringMap{{"file", path}}, &made.body,
+                                                   &made.error);
+        return made;
+    }
+    // The bytes sent are the bytes kept: encoded once, written, then sent.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    const QFileInfo info(path);
+    if (path.isEmpty() || picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "JPG", 50)
+        || !QDir().mkpath(info.path())) {
+        made.error = "cannot save the avatar to " + path;
+        return made;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size() || !file.flush()) {
+        made.error = "cannot save the avatar to " + path;
+        file.close();
+        QFile::remove(path);
+        return made;
+    }
+    file.close();
+    QMap<QString, iHttpUploadS::FilePart> parts;
+    parts.insert("file", iHttpUploadS::FilePart{path, jpeg});
+    made.ok = iHttpUploadS::BuildMultipartBody(made.boundary, fields, parts, &made.body, &made.error);
+    return made;
+}
+
+void Login2_DataDriver::APIUploadNewAvatar(const QString &localPath, QObject *context, std::function<void(bool)> done)
+{
+    StartAvatarUpload(false, QImage(), localPath, context, std::move(done));
+}
+
+void Login2_DataDriver::APIUploadNewAvatarImage(const QImage &picture, const QString &path, QObject *context,
+                                                std::function<void(bool)> done)
+{
+    StartAvatarUpload(true, picture, path, context, std::move(done));
+}
+
+void Login2_DataDriver::StartAvatarUpload(bool keep, const QImage &picture, const QString &path, QObject *context,
+                                          std::function<void(bool)> done)
+{
+    // The account is the one that asked, whatever the session is when the
+    // worker runs.
+    const int userId = m_id;
+    StringMap fields;
+    fields.insert("userId", QString::number(userId));
+    // done runs only while its context is there (when one was given).
+    const QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    auto finish = [guard, hasContext, done = std::move(done)](bool ok) {
+        if (done && (!hasContext || guard))
+            done(ok);
+    };
+    OffThreadJob::RunFirst(
+        this, [keep, picture, path, fields] { return MakeAvatarBody(keep, picture, path, fields); },
+        [this, userId, finish](const AvatarBody &made) { SendAvatarBody(made, userId, finish); });
+}
+
+void Login2_DataDriver::SendAvatarBody(const AvatarBody &made, int userId, const std::function<void(bool)> &finish)
+{
+    // Every failure is told to the user: the avatar form closed either way.
+    auto fail = [finish](const QString &detail) {
         LogWarn("操作失败:APIUploadNewAvatar." + detail);
         Hub()->Slot_show_msg_notice(QStringLiteral("操作失败:APIUploadNewAvatar."), false);
-        return false;
+        finish(false);
     };
-    StringMap fields;
-    fields.insert("userId", QString::number(m_id));
-    StringMap files;
-    files.insert("file", localPath);
-
-    MyHttpUploader uploader;
-    QEventLoop loop;
-    QObject::connect(&uploader, &iHttpUploadS::signal_loop_quit, &loop, &QEventLoop::quit);
+    if (!made.ok) {
+        fail(made.error);
+        return;
+    }
+    auto *uploader = new MyHttpUploader();
+    uploader->setParent(this);
     const QUrl url(QString::fromStdString(HOST_LEGACY_API + LAPI_SET_USER_INFO));
+    // The end is reported once (the uploader's time-out included); taken
+    // here, on this thread, without waiting for it.
+    QObject::connect(uploader, &iHttpUploadS::signal_loop_quit, this, [this, uploader, userId, fail, finish] {
+        const QString reply = QString::fromUtf8(uploader->GetReplyData());
+        QObject::disconnect(uploader, &iHttpUploadS::signal_loop_quit, this, nullptr);
+        uploader->deleteLater();
+        Json::Value root;
+        int code = 0;
+        if (!ThisJsonCommon::ParseObject(reply, &root) || !ThisJsonCommon::Member(root, "code").isInt())
+            return fail(MaskForLog(reply));
+        ThisJsonCommon::OptInt(root, "code", code);
+        QString address;
+        if (code != 0 || !ThisJsonCommon::OptString(root, "data", address))
+            return fail(MaskForLog(reply));
+        // Another account signed in meanwhile: its session and avatars are
+        // not this one's.
+        const bool sameSession = m_loggedIn && m_id == userId;
+        if (sameSession) {
+            // The session's avatar is the new one: a title bar shown again takes it.
+            m_avatar = address;
+            Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Avatar", address);
+        }
+        Hub()->Slot_show_msg_notice(QStringLiteral("新头像上传成功"), true);
+        if (!sameSession)
+            return finish(true);
+        QTimer::singleShot(m_avatarPauseMs, this, [this, userId, address, finish] {
+            if (m_loggedIn && m_id == userId)
+                Hub()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", address);
+            finish(true);
+        });
+    });
     // Nothing sent means no end will be reported: do not wait for one.
-    if (!uploader.UploadMultipart(url, fields, files, QString(), false))
-        return fail(uploader.GetErrorText());
-    loop.exec();
-    const QString reply = QString::fromUtf8(uploader.GetReplyData());
-
-    Json::Value root;
-    int code = 0;
-    if (!ThisJsonCommon::ParseObject(reply, &root) || !ThisJsonCommon::Member(root, "code").isInt())
-        return fail(MaskForLog(reply));
-    ThisJsonCommon::OptInt(root, "code", code);
-    QString address;
-    if (code != 0 || !ThisJsonCommon::OptString(root, "data", address))
-        return fail(MaskForLog(reply));
-    // The session's avatar is the new one: a title bar shown again takes it.
-    m_avatar = address;
-    Hub()->Slot_GenericReloadUIByKeyName("UserCenterPageAccount/Avatar", address);
-    Hub()->Slot_show_msg_notice(QStringLiteral("新头像上传成功"), true);
-    ThisWidgetCommon::WaitMs(m_avatarPauseMs);
-    Hub()->Slot_GenericReloadUIByKeyName("TopBar/Avatar", address);
-    return true;
+    if (!uploader->UploadMultipartBody(url, made.boundary, made.body, QString(), false)) {
+        const QString error = uploader->GetErrorText();
+        delete uploader;
+        fail(error);
+    }
 }
 
 bool Login2_DataDriver::APIChangeNick(const QString &name)

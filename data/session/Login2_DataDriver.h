@@ -3,12 +3,15 @@
 #include "data/net/DataDriver.h"
 #include "app/MMSCMibSingleton.h"
 
+#include <QImage>
 #include <QList>
 #include <QNetworkCookie>
 #include <QObject>
 #include <QString>
 
 #include <json/value.h>
+
+#include <functional>
 
 class QTimerEvent;
 
@@ -61,7 +64,21 @@ public:
     static void SetClientTag(const QString &tag);
 
     // ---- account operations ----
-    bool APIUploadNewAvatar(const QString &localPath);
+    // The account's new avatar: the file at localPath sent to the platform.
+    // Asynchronous: the file is read and the body built on a worker (the
+    // user's own work, first), the answer is taken on this object's thread
+    // without waiting there. Then, on success, the session's avatar changes,
+    // the account page's and (after the pause) the title bar's avatars reload
+    // and "新头像上传成功" shows; on any failure "操作失败:APIUploadNewAvatar."
+    // shows. done(ok) runs after that on the thread of `context`, and not at
+    // all when context is gone by then (the upload still ends).
+    void APIUploadNewAvatar(const QString &localPath, QObject *context = nullptr,
+                            std::function<void(bool)> done = {});
+    // The same for a picture not kept yet: it is written to `path` as a
+    // JPEG of quality 50 (its folder made) on the worker first, and those
+    // bytes are sent. A picture that could not be kept sends nothing.
+    void APIUploadNewAvatarImage(const QImage &picture, const QString &path, QObject *context = nullptr,
+                                 std::function<void(bool)> done = {});
     bool APIChangeNick(const QString &name);
     bool APIChangeMobile(const QString &mobile, const QString &password);
     bool APIChangePassword(const QString &oldPassword, const QString &newPassword, const QString &newPassword2);
@@ -130,6 +147,13 @@ private:
     // posted from then on take.
     void PublishSession() const;
     bool OnOwnThread() const;
+    // The avatar's upload once its body is built (or could not be): sends
+    // it and takes the answer (APIUploadNewAvatar).
+    struct AvatarBody;
+    static AvatarBody MakeAvatarBody(bool keep, const QImage &picture, const QString &path, const StringMap &fields);
+    void StartAvatarUpload(bool keep, const QImage &picture, const QString &path, QObject *context,
+                           std::function<void(bool)> done);
+    void SendAvatarBody(const AvatarBody &made, int userId, const std::function<void(bool)> &finish);
 
     QString m_account;
     QString m_password;

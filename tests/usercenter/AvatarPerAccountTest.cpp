@@ -83,7 +83,8 @@ TEST_F(AvatarPerAccountTest, TheNextAccountSeesTheDefaultPictureNeverTheAvatarOf
     form.chooser()->onMouseRelease();
     reloads.clear();
     form.onOkClicked();
-    ASSERT_GE(reloads.size(), 2);
+    // Kept and sent by a worker; both avatars reload at the answer.
+    ASSERT_TRUE(WaitUntil([&] { return reloads.size() >= 2; }));
     const QString uploaded = reloads.at(0).second;
     ASSERT_TRUE(uploaded.startsWith("http://127.0.0.1:")) << uploaded.toStdString();
     const QString demosFile = UI_UserAvatar::LocalFileOf(uploaded);

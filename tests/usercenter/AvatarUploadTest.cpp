@@ -8,14 +8,26 @@
 #include "widgets/kit/pictures/CutImg.h"
 #include "widgets/kit/pictures/SelectAvatarWidget.h"
 #include "widgets/kit/pictures/ShowPhotoDialog.h"
+#include "support/GuiThreadWatchRun.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+// Set in the copy of this program that presses OK under the GUI thread's watch.
+const char kAvatarWatchChild[] = "VOQ_UC_AVATAR_WATCH_CHILD";
+
+} // namespace
 
 class AvatarUploadTest : public AccountTest
 {
@@ -64,8 +76,21 @@ TEST_F(AvatarUploadTest, FramedPictureGoesUpAsA140PixelJpeg)
     form.chooser()->veil()->cutter()->setGeometry(10, 10, 60, 60);
     form.chooser()->onMouseRelease();
     reloads.clear();
+    QSignalSpy ended(&form, &SelectAvatarWidget::signal_avatar_upload_done);
+    // In the watched copy (below): the avatar folder, and the GUI thread
+    // watched from the press of OK until the upload's end.
+    if (qEnvironmentVariableIsSet(kAvatarWatchChild)) {
+        std::printf("result folder=%s\n", QDir::cleanPath(avatarDir).toUtf8().constData());
+        std::fflush(stdout);
+        ASSERT_TRUE(ArmGuiWatchHere());
+    }
     form.onOkClicked();
+    // The form closes on OK; the save and the upload end later.
     EXPECT_EQ(closes, 1);
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }));
+    if (qEnvironmentVariableIsSet(kAvatarWatchChild))
+        MarkGuiWatch("answered");
+    EXPECT_TRUE(ended.first().at(0).toBool());
 
     const QStringList saved = SavedAvatars();
     ASSERT_EQ(saved.size(), 1);
@@ -105,11 +130,68 @@ TEST_F(AvatarUploadTest, AnAvatarFolderThatCannotBeMadeUploadsNothing)
     SelectAvatarWidget form(nullptr);
     form.show();
     QApplication::processEvents();
+    QSignalSpy ended(&form, &SelectAvatarWidget::signal_avatar_upload_done);
     form.onOkClicked();
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }));
+    EXPECT_FALSE(ended.first().at(0).toBool());
     EXPECT_EQ(server->sim().hits("/legacy/user/setUserInfo"), 0);
     bool ok = true;
     EXPECT_EQ(TakeNotice(&ok), QString::fromUtf8("操作失败:APIUploadNewAvatar."));
     EXPECT_FALSE(ok);
+}
+
+TEST_F(AvatarUploadTest, NobodySignedInSendsNothing)
+{
+    SelectAvatarWidget form(nullptr);
+    form.show();
+    QApplication::processEvents();
+    account->ClearSession();
+    EXPECT_FALSE(form.onClickConfirmBtn());
+    EXPECT_EQ(server->sim().hits("/legacy/user/setUserInfo"), 0);
+    bool ok = true;
+    EXPECT_EQ(TakeNotice(&ok), QString::fromUtf8("操作失败:APIUploadNewAvatar."));
+    EXPECT_FALSE(ok);
+}
+
+// The form may be gone before the upload's end (the overlay that showed it
+// closed): the upload still ends with its notice and reloads.
+TEST_F(AvatarUploadTest, AFormGoneBeforeTheEndIsNotTouched)
+{
+    ASSERT_TRUE(QDir().mkpath(avatarDir));
+    auto form = std::make_unique<SelectAvatarWidget>(nullptr);
+    form->show();
+    QApplication::processEvents();
+    form->chooser()->onClickNativePicBtn();
+    reloads.clear();
+    form->onOkClicked();
+    form.reset();
+    ASSERT_TRUE(WaitUntil([&] { return reloads.size() >= 2; }));
+    EXPECT_EQ(reloads.at(0).first, "UserCenterPageAccount/Avatar");
+    EXPECT_EQ(reloads.at(1).first, "TopBar/Avatar");
+    bool ok = false;
+    EXPECT_EQ(TakeNotice(&ok), QString::fromUtf8("新头像上传成功"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(SavedAvatars().size(), 1);
+}
+
+// The press of OK with the GUI thread's watch in a copy of this program: the
+// folder's making, the JPEG's write and the read of its bytes for the upload
+// are a worker's.
+TEST(AvatarUploadWatched, TheGuiThreadLeavesTheAvatarsFileToAWorker)
+{
+    SKIP_WATCH_UNDER_THREAD_SANITIZER();
+    if (qEnvironmentVariableIsSet(kAvatarWatchChild))
+        GTEST_SKIP() << "the parent case";
+    const WatchedCopyRun run = RunCopyWatched(kAvatarWatchChild, "AvatarUploadTest.FramedPictureGoesUpAsA140PixelJpeg");
+    ASSERT_TRUE(run.ended) << run.output.toStdString();
+    if (run.refused || run.Value("armed") == "0")
+        GTEST_SKIP() << "the kernel refused the watch";
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QString folder = run.Value("folder");
+    ASSERT_FALSE(folder.isEmpty()) << run.output.toStdString();
+    ASSERT_FALSE(run.Value("answered").isEmpty()) << run.output.toStdString();
+    const QList<WatchedCall> calls = run.CallsUnder(folder, "answered");
+    EXPECT_TRUE(calls.isEmpty()) << WatchedCopyRun::Described(calls).toStdString();
 }
 
 TEST_F(AvatarUploadTest, RefusedUploadShowsTheErrorNotice)
@@ -124,7 +206,10 @@ TEST_F(AvatarUploadTest, RefusedUploadShowsTheErrorNotice)
     form.show();
     QApplication::processEvents();
     reloads.clear();
-    EXPECT_FALSE(form.onClickConfirmBtn());
+    QSignalSpy ended(&form, &SelectAvatarWidget::signal_avatar_upload_done);
+    EXPECT_TRUE(form.onClickConfirmBtn());
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }));
+    EXPECT_FALSE(ended.first().at(0).toBool());
     EXPECT_EQ(server->sim().hits("/legacy/user/setUserInfo"), 1);
     bool ok = true;
     EXPECT_EQ(TakeNotice(&ok), QString::fromUtf8("操作失败:APIUploadNewAvatar."));

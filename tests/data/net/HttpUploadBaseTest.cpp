@@ -167,6 +167,37 @@ TEST_F(HttpUploadBaseTest, TwoFilesInPartNameOrderAndNoTokenHeaderWithoutToken)
     EXPECT_EQ(r.body.size() - close.size(), r.body.find(close));
 }
 
+// The body from bytes read beforehand (a worker's) is the path form's body,
+// byte for byte, and goes out as built; a part of no byte is refused.
+TEST_F(HttpUploadBaseTest, BodyFromBytesIsThePathFormsBody)
+{
+    const QByteArray picture("\xff\xd8jpeg\0bytes", 12);
+    const QString file = writeFile(dir, QString::fromUtf8("头像.jpg"), picture);
+    const StringMap fields{{"userId", "7"}, {"note", ""}};
+    QByteArray fromPath, fromBytes;
+    QString error;
+    ASSERT_TRUE(iHttpUploadS::BuildMultipartBody(kBoundary, fields, {{"file", file}}, &fromPath, &error));
+    QMap<QString, iHttpUploadS::FilePart> parts;
+    parts.insert("file", iHttpUploadS::FilePart{file, picture});
+    ASSERT_TRUE(iHttpUploadS::BuildMultipartBody(kBoundary, fields, parts, &fromBytes, &error));
+    EXPECT_EQ(fromPath, fromBytes);
+
+    MyHttpUploader uploader;
+    ASSERT_TRUE(uploader.UploadMultipartBody(url("/rest/echo/upload"), kBoundary, fromBytes, "", false));
+    ASSERT_TRUE(waitForEnd(uploader));
+    const sim::RecordedRequest r = server->requestsTo("/rest/echo/upload").at(0);
+    EXPECT_EQ(fromBytes.toStdString(), r.body);
+    ASSERT_TRUE(r.multipartOk);
+    EXPECT_EQ(picture.toStdString(), r.part("file")->content);
+    EXPECT_EQ(QStringToGbk(file), r.part("file")->filename);
+
+    parts.insert("file", iHttpUploadS::FilePart{file, QByteArray()});
+    EXPECT_FALSE(iHttpUploadS::BuildMultipartBody(kBoundary, fields, parts, &fromBytes, &error));
+    EXPECT_EQ(error, "Error:error file path");
+    EXPECT_FALSE(uploader.UploadMultipartBody(QUrl("https://127.0.0.1/x"), kBoundary, fromPath, "", false));
+    EXPECT_EQ(uploader.GetErrorText(), "Error:URL must start with 'http:'");
+}
+
 TEST_F(HttpUploadBaseTest, PathWithChineseGoesOutInGbk)
 {
     const QString file = writeFile(dir, QString::fromUtf8("模型.skp"), "x");

@@ -1,10 +1,17 @@
 #include "tests/data/session/SessionTestSupport.h"
 
+#include "app/OffThreadJob.h"
 #include "app/ServerConfig.h"
 #include "support/SimFaults.h"
+#include "support/WaitUntil.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
+#include <QSemaphore>
+#include <QThread>
+
+#include <optional>
 
 #include <json/json.h>
 
@@ -75,6 +82,17 @@ protected:
         const std::string session = cookies.first().value().toStdString();
         code = State([&](sim::SessionState &s) { return s.captchas[session]; });
         return cookies;
+    }
+
+    // Uploads the file as the new avatar and waits for the upload's end: its
+    // result (false too when no end came).
+    bool UploadAvatar(const QString &path)
+    {
+        std::optional<bool> result;
+        QObject context;
+        l2->APIUploadNewAvatar(path, &context, [&result](bool ok) { result = ok; });
+        EXPECT_TRUE(WaitUntil([&] { return result.has_value(); }));
+        return result.value_or(false);
     }
 
     RecordingNotice *notice = nullptr;
@@ -514,26 +532,145 @@ TEST_F(AccountTest, AvatarUploadReloadsBothAvatars)
     image.fill(QColor(20, 172, 213));
     ASSERT_TRUE(image.save(picture));
 
-    EXPECT_TRUE(l2->APIUploadNewAvatar(picture));
+    EXPECT_TRUE(UploadAvatar(picture));
     const QStringList page = ReloadsOf("UserCenterPageAccount/Avatar");
     ASSERT_EQ(page.size(), 1);
     EXPECT_TRUE(page[0].startsWith(QString::fromStdString(server->origin()) + "/static/avatar/1001_"));
     EXPECT_EQ(ReloadsOf("TopBar/Avatar"), page);
+    EXPECT_EQ(notice->texts.value(notice->texts.size() - 1), QString::fromUtf8("新头像上传成功"));
     // The session keeps the new address: the account's own avatar is the one
     // shown again after a page is made anew.
     EXPECT_EQ(l2->GetAvatar(), page[0]);
 
     // A missing file sends nothing and does not wait for an end.
     server->sim().clearRequests();
-    EXPECT_FALSE(l2->APIUploadNewAvatar(home.path() + "/missing.png"));
+    EXPECT_FALSE(UploadAvatar(home.path() + "/missing.png"));
     EXPECT_TRUE(server->sim().requests().empty());
 
     server->sim().addFault("/legacy/user/setUserInfo", BodyFault(R"({"code":401,"errMsg":"x"})"));
-    EXPECT_FALSE(l2->APIUploadNewAvatar(picture));
+    EXPECT_FALSE(UploadAvatar(picture));
     server->sim().addFault("/legacy/user/setUserInfo", NotJsonFault());
-    EXPECT_FALSE(l2->APIUploadNewAvatar(picture));
+    EXPECT_FALSE(UploadAvatar(picture));
     EXPECT_TRUE(LogText().contains("操作失败:APIUploadNewAvatar."));
+    EXPECT_EQ(notice->texts.value(notice->texts.size() - 1), QString::fromUtf8("操作失败:APIUploadNewAvatar."));
     EXPECT_EQ(ReloadsOf("TopBar/Avatar").size(), 1);
+}
+
+// The picture is kept and read by a pool's worker: while every worker is
+// held, the call has returned with nothing written and nothing sent; let go,
+// the kept JPEG is what went up.
+TEST_F(AccountTest, AvatarPictureIsKeptAndReadOnAWorker)
+{
+    const QString path = home.path() + "/kept/avatars/new.jpg";
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(QColor(20, 172, 213));
+
+    // Every thread of the pool held.
+    const int threads = OffThreadJob::Pool()->maxThreadCount();
+    QSemaphore begun, release;
+    for (int i = 0; i < threads; ++i)
+        OffThreadJob::Pool()->start([&] {
+            begun.release();
+            AcquireWithin(release);
+        });
+    ASSERT_TRUE(AcquireWithin(begun) && begun.tryAcquire(threads - 1, 30000));
+
+    std::optional<bool> result;
+    QObject context;
+    l2->APIUploadNewAvatarImage(image, path, &context, [&result](bool ok) { result = ok; });
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(server->sim().hits("/legacy/user/setUserInfo"), 0);
+    release.release(threads);
+
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray bytes = kept.readAll();
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(bytes, "JPG"));
+    EXPECT_EQ(read.size(), QSize(20, 20));
+    const auto uploads = server->sim().requestsTo("/legacy/user/setUserInfo");
+    ASSERT_EQ(uploads.size(), 1u);
+    ASSERT_TRUE(uploads.at(0).multipartOk);
+    const sim::MultipartPart *file = uploads.at(0).part("file");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(QByteArray::fromStdString(file->content), bytes);
+    EXPECT_EQ(ReloadsOf("TopBar/Avatar").size(), 1);
+}
+
+// A sign-out between the press and the answer: the upload was the signed-out
+// account's, so the session left (or the next one) keeps its avatar and no
+// avatar reloads.
+TEST_F(AccountTest, AvatarAnswerAfterASignOutLeavesTheSessionAlone)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(QColor(20, 172, 213));
+    const int threads = OffThreadJob::Pool()->maxThreadCount();
+    QSemaphore begun, release;
+    for (int i = 0; i < threads; ++i)
+        OffThreadJob::Pool()->start([&] {
+            begun.release();
+            AcquireWithin(release);
+        });
+    ASSERT_TRUE(AcquireWithin(begun) && begun.tryAcquire(threads - 1, 30000));
+    std::optional<bool> result;
+    QObject context;
+    l2->APIUploadNewAvatarImage(image, home.path() + "/out.jpg", &context, [&result](bool ok) { result = ok; });
+    l2->ClearSession();
+    release.release(threads);
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    const auto uploads = server->sim().requestsTo("/legacy/user/setUserInfo");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads.at(0).part("userId")->content, "1001");
+    EXPECT_EQ(notice->texts.value(notice->texts.size() - 1), QString::fromUtf8("新头像上传成功"));
+    EXPECT_TRUE(ReloadsOf("UserCenterPageAccount/Avatar").isEmpty());
+    EXPECT_TRUE(ReloadsOf("TopBar/Avatar").isEmpty());
+    EXPECT_TRUE(l2->GetAvatar().isEmpty());
+}
+
+// What cannot be kept sends nothing and says so; a context gone before the
+// end hears nothing, and the upload still ends with its notice.
+TEST_F(AccountTest, AvatarPictureThatCannotBeKeptOrWhoseAskerWentAway)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 30));
+    // A file where the folder would go.
+    QFile blocker(home.path() + "/blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct
+    {
+        const char *what;
+        QImage picture;
+        QString path;
+    } refused[] = {
+        {"no folder can be made", image, home.path() + "/blocked/new.jpg"},
+        {"no picture", QImage(), home.path() + "/empty.jpg"},
+        {"no path", image, QString()},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        std::optional<bool> result;
+        QObject context;
+        l2->APIUploadNewAvatarImage(c.picture, c.path, &context, [&result](bool ok) { result = ok; });
+        ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
+        EXPECT_FALSE(*result);
+        EXPECT_EQ(notice->texts.value(notice->texts.size() - 1), QString::fromUtf8("操作失败:APIUploadNewAvatar."));
+    }
+    EXPECT_EQ(server->sim().hits("/legacy/user/setUserInfo"), 0);
+
+    notice->texts.clear();
+    bool heard = false;
+    auto context = std::make_unique<QObject>();
+    l2->APIUploadNewAvatarImage(image, home.path() + "/gone.jpg", context.get(), [&heard](bool) { heard = true; });
+    context.reset();
+    ASSERT_TRUE(WaitUntil([&] { return ReloadsOf("TopBar/Avatar").size() == 1; }));
+    EXPECT_EQ(notice->texts, QStringList{QString::fromUtf8("新头像上传成功")});
+    OffThreadJob::WaitForAll();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(heard);
 }
 
 } // namespace

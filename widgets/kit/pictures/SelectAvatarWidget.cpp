@@ -11,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
 #include <QGridLayout>
 
 SelectAvatarWidget::SelectAvatarWidget(QWidget *host) : FormMyDialogTypeA(700, 600, host)
@@ -28,17 +27,22 @@ bool SelectAvatarWidget::onClickConfirmBtn()
 {
     // The account's own folder: another account never finds it.
     const QString folder = UI_UserAvatar::AccountFolder();
-    const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddhhmmss") + ".jpg";
-    // Nothing is sent when the picture could not be kept (say the avatar
-    // folder is missing, or nobody is signed in): an upload of no file could
+    // Nothing is sent when nobody is signed in: an upload of no file could
     // only fail, and the form would close as if it had worked.
-    if (folder.isEmpty() || !QDir().mkpath(folder) || !m_chooser->croppedThumbnail().save(path, "JPG", 50)) {
-        LogWarn("SelectAvatarWidget: cannot save the avatar to " + path);
+    if (folder.isEmpty()) {
+        LogWarn("SelectAvatarWidget: no account's folder to save the avatar to");
         UiHub::Instance()->Slot_show_msg_notice(
             QString::fromUtf8("操作失败:APIUploadNewAvatar."), false);
         return false;
     }
-    return MMSCMibSingleton<Login2_DataDriver>::instance()->APIUploadNewAvatar(path);
+    const QString path = folder + QDateTime::currentDateTime().toString("yyyyMMddhhmmss") + ".jpg";
+    // The picture is taken here; its save, read and upload are a worker's
+    // and the network's, and the answer comes back to this form only while
+    // it is there (a picture that could not be kept sends nothing).
+    MMSCMibSingleton<Login2_DataDriver>::instance()->APIUploadNewAvatarImage(
+        m_chooser->croppedThumbnail().toImage(), path, this,
+        [this](bool ok) { emit signal_avatar_upload_done(ok); });
+    return true;
 }
 
 void SelectAvatarWidget::onOkClicked()

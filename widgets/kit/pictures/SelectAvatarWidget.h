@@ -23,8 +23,14 @@ public:
 public slots:
     // Nothing: the chooser keeps its picture and frame.
     void Slot_ReloadThisUI(QString ui_key_name, QString str_json) override;
-    // Saves and uploads; false when either failed (the user saw a notice).
+    // Starts the save and the upload of the framed picture; false when none
+    // could start (nobody signed in: the user saw a notice). Their end comes
+    // later, as signal_avatar_upload_done.
     bool onClickConfirmBtn();
+
+signals:
+    // The end of the save and upload OK started (the user saw its notice).
+    void signal_avatar_upload_done(bool ok);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
