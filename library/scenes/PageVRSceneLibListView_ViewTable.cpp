@@ -115,6 +115,9 @@ void PageVRSceneLibListView_ViewTable::LoadPageData()
     // look at the page's pictures (the missing ones are fetched without a
     // look of their own when their cards ask after it).
     const quint64 generation = load_generation();
+    // Taken before the read: a start or an end the cards hear after it is
+    // newer than what the read finds.
+    const quint64 liveBefore = m_liveEvents.load();
     QMap<int, TransferDataModel> transfers;
     const std::shared_ptr<ListLoadGate> gate = load_gate();
     if (!gate->RunReleased([&] {
@@ -128,14 +131,15 @@ void PageVRSceneLibListView_ViewTable::LoadPageData()
             QMutexLocker lock(&m_pageMutex);
             m_transfers = transfers;
         }
-        gate->PostToTable([generation, transfers](QWidget *table) {
+        gate->PostToTable([generation, transfers, liveBefore](QWidget *table) {
             if (auto *view = qobject_cast<PageVRSceneLibListView_ViewTable *>(table))
-                view->ApplyAdditions(generation, transfers);
+                view->ApplyAdditions(generation, transfers, liveBefore);
         });
     });
 }
 
-void PageVRSceneLibListView_ViewTable::ApplyAdditions(quint64 generation, const QMap<int, TransferDataModel> &transfers)
+void PageVRSceneLibListView_ViewTable::ApplyAdditions(quint64 generation, const QMap<int, TransferDataModel> &transfers,
+                                                      quint64 liveBefore)
 {
     if (generation != newest_generation())
         return;
@@ -143,6 +147,8 @@ void PageVRSceneLibListView_ViewTable::ApplyAdditions(quint64 generation, const 
     // "下载" again, which resumes it.
     for (const TransferDataModel &transfer : transfers) {
         if (transfer.Get_ResultType() == kTransferFailed)
+            continue;
+        if (m_liveEventOf.value(transfer.Get_Id(), 0) > liveBefore)
             continue;
         ApplyToCards([transfer](PageVRSceneLibListView_RowItem *card) { return card->ShowTransferIfId(transfer); });
     }
@@ -287,18 +293,26 @@ void PageVRSceneLibListView_ViewTable::FirstItemShown(const ListItemDataModel &i
     emit signal_send_data(QString::fromStdString(item.GetJson()));
 }
 
+void PageVRSceneLibListView_ViewTable::NoteLiveEvent(int id)
+{
+    m_liveEventOf.insert(id, ++m_liveEvents);
+}
+
 void PageVRSceneLibListView_ViewTable::Slot_change_ItemDownloadStart(int id)
 {
+    NoteLiveEvent(id);
     ApplyToCards([id](PageVRSceneLibListView_RowItem *card) { return card->StartDownloadIfId(id); });
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_item_to_loaded_state(int id, bool ok)
 {
+    NoteLiveEvent(id);
     ApplyToCards([id, ok](PageVRSceneLibListView_RowItem *card) { return card->SetLoadedIfId(id, ok); });
 }
 
 void PageVRSceneLibListView_ViewTable::Slot_change_SceneFinishedInstall(int id, bool ok)
 {
+    NoteLiveEvent(id);
     ApplyToCards([id, ok](PageVRSceneLibListView_RowItem *card) { return card->FinishInstallIfId(id, ok); });
 }
 

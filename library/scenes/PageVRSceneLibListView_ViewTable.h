@@ -3,10 +3,13 @@
 #include "data/records/TransferDataModel.h"
 #include "library/cards/VRSceneListViewBase_ViewTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
+
+#include <atomic>
 
 #include <functional>
 #include <string>
@@ -66,7 +69,9 @@ protected:
     // cards of the page (built or still to come in its build) and the cards
     // take the downloaded state as it is known now. Dropped when a newer
     // load has started since the answer's own.
-    void ApplyAdditions(quint64 generation, const QMap<int, TransferDataModel> &transfers);
+    // A scene that had a start or an end of its own since the answer's read
+    // began (liveBefore, m_liveEvents then) keeps what that told its card.
+    void ApplyAdditions(quint64 generation, const QMap<int, TransferDataModel> &transfers, quint64 liveBefore);
     // Every card of the page takes the downloaded state known now.
     void RefreshDownloadedStates();
 
@@ -77,6 +82,8 @@ private:
     PageVRSceneLibListView_RowItem *NewCard();
     // Deletes the prepared cards no build took.
     void DropPrepared();
+    // A download's start or end told to the cards of the scene (GUI thread).
+    void NoteLiveEvent(int id);
 
     // The cards, now and those the running build makes later, until one
     // takes it (returns true).
@@ -84,6 +91,11 @@ private:
 
     // Replaced by each load together with the items, under the page mutex.
     QMap<int, TransferDataModel> m_transfers;
+    // The starts and ends told to the cards so far, and each scene's latest
+    // (its number in that count): a load's second answer, read on a worker
+    // before one of them, is older than what it told.
+    std::atomic<quint64> m_liveEvents{0};
+    QHash<int, quint64> m_liveEventOf;
     // The items' "pic" lists, read by the load; replaced with the items.
     QMap<int, QString> m_pictures;
     // The picture cache's folder as the GUI thread last took it, for the

@@ -374,6 +374,33 @@ TEST_F(SceneGridTest, AnOlderLoadsSecondAnswerIsDropped)
     EXPECT_TRUE(Card(3)->Ring()->IsBound());
 }
 
+// A download that ends while the load's read of the stored transfers waits
+// (queued before the end's own write) keeps what its end told the card: the
+// read's older "running" gives it no ring again.
+TEST_F(SceneGridTest, AnEndHeardAfterTheLoadsReadBeganIsNotUndoneByIt)
+{
+    ASSERT_TRUE(Load([&] { grid->Reload(); }));
+    history->AddSceneDownloadRecord(3);
+    StoreWriterHold hold(MMSCMibSingleton<LocalStoreDataDriver>::instance());
+    ASSERT_TRUE(hold.Held());
+    const int before = builds->count();
+    grid->Reload();
+    ASSERT_TRUE(WaitUntil([&] { return builds->count() > before; }));
+    ASSERT_TRUE(Card(3));
+    EXPECT_FALSE(Card(3)->Ring()) << "the stored download is read behind the hold";
+    // The download fails while the read waits.
+    emit hub->signals_ItemDownloadFinished(3, false);
+    EXPECT_TRUE(hold.StillHeld()) << "the hold let go by its bound before the end";
+    const int dropped = ListTableCore::dropped_answers();
+    hold.Release();
+    ASSERT_TRUE(WaitUntil([&] { return ListTableCore::running_loads() == 0; }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ListTableCore::dropped_answers(), dropped) << "the second answer came";
+    ASSERT_TRUE(Card(3));
+    EXPECT_FALSE(Card(3)->Ring()) << "a failed end offers the download again";
+    EXPECT_EQ(Card(3)->OperationButton()->toolTip(), QStringLiteral("下载"));
+}
+
 // A page is built a few cards a turn. A download that starts and reports
 // while the page's later cards are still to come shows on them when they
 // come, as on a page built at once.
