@@ -137,10 +137,13 @@ TEST_F(CustomPlanCardTest, APlanNameLeadingOutOfTheCacheWritesNothing)
 TEST_F(CustomPlanCardTest, TheCardPictureComesFromThePictureCacheOrTheDefault)
 {
     auto cover = Make(611);
-    // Not in the cache, as the worker that looked found: fetched.
-    EXPECT_TRUE(WaitUntil([&] { return cover->HasPictureLoader(); }));
-    ASSERT_TRUE(WaitUntil([&] { return !cover->HasPictureLoader(); }));
-    EXPECT_TRUE(WaitUntil([&] { return !ShownCard(cover->PictureLabel()).isNull(); }));
+    // Not in the cache, as the worker that looked found: fetched (its loader
+    // may come and go between two looks of the wait, so what shows is what
+    // tells: a picture that is not the default one, with no loader left).
+    EXPECT_TRUE(WaitUntil([&] {
+        return !cover->HasPictureLoader() && !ShownCard(cover->PictureLabel()).isNull()
+               && ShownCard(cover->PictureLabel()) != DefaultPicture();
+    }));
     EXPECT_NE(ShownCard(cover->PictureLabel()), DefaultPicture());
 
     auto noCover = Make(613);
