@@ -84,8 +84,7 @@ protected:
         });
     }
 
-    // The player saves a plan, and the plans page lists it (one reload at a
-    // time: a reload asked for during a load is dropped).
+    // The player saves a plan, and the plans page lists it.
     static bool PlayerSaves(UiDriverManager *hub, MyProjectPageStandard *page, const std::string &createTime)
     {
         const int before = page->Frame()->ViewTable()->Cards().size();

@@ -483,7 +483,8 @@ TEST_F(StandardPageTest, ReloadsByKeyAndDuringALoad)
     EXPECT_FALSE(View()->IsLoading());
     EXPECT_EQ(Cards().size(), 2);
 
-    // A reload asked for while one runs is dropped: one load, one list request.
+    // Reloads asked for while one runs come as one more load after it: two
+    // list requests, not three.
     ChooseSaleState(3);
     server->sim().clearRequests();
     page->Frame()->Reload();
@@ -491,7 +492,25 @@ TEST_F(StandardPageTest, ReloadsByKeyAndDuringALoad)
     page->Frame()->Reload();
     page->Frame()->Reload();
     WaitLoaded();
-    EXPECT_EQ(Hits("/room/api/room/sceneList"), 1);
+    EXPECT_EQ(Hits("/room/api/room/sceneList"), 2);
+}
+
+// The player saves a plan while the cards of the last save are still being
+// made: the page's reload for it is not lost, the new plan shows.
+TEST_F(StandardPageTest, APlanSavedWhileTheCardsAreMadeStillShows)
+{
+    for (const char *name : {"方案一", "方案二", "方案三"})
+        SavePlan(QString::fromUtf8(name));
+    OpenPage();
+    ASSERT_EQ(Cards().size(), 3);
+    View()->set_build_slice_ms(0);
+    hub->Slot_GenericReloadUIByKeyName("MyProjectPageStandard", "1");
+    ASSERT_TRUE(FirstBuildTurnRan([this] { return Cards().size(); }));
+    ASSERT_TRUE(View()->IsLoading()) << "the cards of the first reload are still being made";
+    SavePlan(QString::fromUtf8("方案四"));
+    hub->Slot_GenericReloadUIByKeyName("MyProjectPageStandard", "1");
+    WaitLoaded();
+    EXPECT_EQ(Cards().size(), 4);
 }
 
 TEST_F(StandardPageTest, TurningThePageResetsTheBar)

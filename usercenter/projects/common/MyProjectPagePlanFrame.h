@@ -13,7 +13,8 @@ class MyProjectPagePlanFrame : public MyProjectPageFrameBase
     Q_OBJECT
 
 public:
-    // Starts a load of the current page unless one is running (the int is not read).
+    // Starts a load of the current page, or one more after the running one (the
+    // int is not read).
     void Reload(int unused = 0);
     void SetProjectId(int id);
     int ItemCount() const;

@@ -13,8 +13,13 @@ MyProjectPagePlanListView::MyProjectPagePlanListView(QWidget *owner, const char 
 
 void MyProjectPagePlanListView::ReloadIfIdle()
 {
-    if (is_loading)
+    // Asked again while a load runs (a plan saved while the cards of the last
+    // save are still being made): one more load once this one is built, so
+    // the list ends with what was there at the last ask.
+    if (is_loading) {
+        reload_again = true;
         return;
+    }
     is_loading = true;
     start_load(0);
 }
@@ -88,4 +93,8 @@ void MyProjectPagePlanListView::ConnectCard(QWidget *row)
 void MyProjectPagePlanListView::CardsBuilt()
 {
     is_loading = false;
+    if (reload_again) {
+        reload_again = false;
+        ReloadIfIdle();
+    }
 }

@@ -11,9 +11,9 @@ class MyProjectListView_ChoosableRowItem;
 
 // The paged list of a plans page, eight cards a page: in sale state 0 or 1
 // the plans not yet published, in any other state the user's scenes
-// published in that state (the page's blackboard group names the state). A
-// reload asked for while one runs is dropped; a new sale state starts again
-// at page 1. One card ticked at a time, or all of the page.
+// published in that state (the page's blackboard group names the state).
+// Reloads asked for while one runs come as one more load after it; a new
+// sale state starts again at page 1. One card ticked at a time, or all of the page.
 class MyProjectPagePlanListView : public VRSceneListViewBase_ViewTable
 {
     Q_OBJECT
@@ -21,7 +21,8 @@ class MyProjectPagePlanListView : public VRSceneListViewBase_ViewTable
 public:
     static constexpr int kPageSize = 8;
 
-    // Starts a load of the current page unless one is running.
+    // Starts a load of the current page, or, while one runs, one more load
+    // after it (however often it is asked meanwhile).
     void ReloadIfIdle();
     void SetProjectId(int id) { project_id = id; }
     int ProjectId() const { return project_id; }
@@ -63,5 +64,6 @@ protected:
 private:
     const char *group;
     bool is_loading = false;
+    bool reload_again = false;
     int item_count = 0;
 };

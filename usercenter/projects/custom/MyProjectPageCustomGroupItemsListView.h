@@ -6,8 +6,8 @@ class PageCustomGroupItemsListView_RowItem;
 
 // The paged list of the custom plan page, eight cards a page: in sale state 0
 // or 1 the project's plans that are not published, in any other state the
-// user's scenes of this project published in that state. A reload asked for
-// while one runs is dropped.
+// user's scenes of this project published in that state. Reloads asked for
+// while one runs come as one more load after it.
 class MyProjectPageCustomGroupItemsListView : public MyProjectPagePlanListView
 {
     Q_OBJECT

@@ -7,8 +7,8 @@ class MyProjectPageStandard_RowItem;
 // The paged list of the standard plans page, eight cards a page: in sale
 // state 0 or 1 the plans the scene player saved on this computer (newest
 // first, filtered by the local style filter), in any other state the user's
-// published standard scenes in that state. A reload asked for while one runs
-// is dropped.
+// published standard scenes in that state. Reloads asked for while one runs
+// come as one more load after it.
 class MyProjectPageStandardListView : public MyProjectPagePlanListView
 {
     Q_OBJECT
