@@ -266,6 +266,15 @@ TEST_F(ProjectPageTest, ReloadKeysAndTheProjectTheyOpenOnce)
     hub->Slot_GenericReloadUIByKeyName("MyProjectPageShareMe", "1");
     WaitShares(shares);
     EXPECT_EQ(Hits(kShareList), shares + 1);
+    // Asked again while it loads (as a delete of shares ending then does):
+    // one more load after it, however often it was asked.
+    hub->Slot_GenericReloadUIByKeyName("MyProjectPageShareMe", "1");
+    ASSERT_TRUE(ShareList()->IsLoading());
+    hub->Slot_GenericReloadUIByKeyName("MyProjectPageShareMe", "1");
+    hub->Slot_GenericReloadUIByKeyName("MyProjectPageShareMe", "1");
+    ASSERT_TRUE(WaitUntil([&] { return Hits(kShareList) >= shares + 3 && !ShareList()->IsLoading(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Hits(kShareList), shares + 3);
 }
 
 TEST_F(ProjectPageTest, TheOutsideCommandOpensTheProjectThroughTheUserCentre)

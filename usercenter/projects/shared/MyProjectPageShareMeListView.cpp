@@ -19,8 +19,12 @@ MyProjectPageShareMeListView::~MyProjectPageShareMeListView()
 
 void MyProjectPageShareMeListView::Reload(int)
 {
-    if (loading)
+    // Asked again while a load runs (a delete of shares ended meanwhile): one
+    // more load once this one is built.
+    if (loading) {
+        reload_again = true;
         return;
+    }
     loading = true;
     start_load(0);
 }
@@ -103,4 +107,8 @@ void MyProjectPageShareMeListView::FirstItemShown(const ListItemDataModel &)
 void MyProjectPageShareMeListView::CardsBuilt()
 {
     loading = false;
+    if (reload_again) {
+        reload_again = false;
+        Reload();
+    }
 }

@@ -8,8 +8,8 @@
 class MyProjectPageShareMe_RowItem;
 
 // The scenes shared with the user, eight a page, as library cards with a
-// tick box. One card ticked at a time, or all of the page. A reload asked for
-// while one runs is dropped; the current page stays.
+// tick box. One card ticked at a time, or all of the page. Reloads asked for
+// while one runs come as one more load after it; the current page stays.
 class MyProjectPageShareMeListView : public PageVRSceneLibListView_ViewTable
 {
     Q_OBJECT
@@ -50,5 +50,6 @@ protected:
 private:
     int view_mode = 0;
     bool loading = false;
+    bool reload_again = false;
     int row_count = 0;
 };
