@@ -13,6 +13,7 @@
 // --answer-timeout-ms=N shortens the time the keyring may take to answer.
 // Run with QT_QPA_PLATFORM=offscreen; the servers point at a closed port.
 #include "app/AppPaths.h"
+#include "app/FileLogger.h"
 #include "app/ServerConfig.h"
 #include "app/UserConfig.h"
 #include "app/helpers/ThisStringCommon.h"
@@ -144,6 +145,10 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     // Ended here, without the teardown: the login window's public scene list
     // may still be asked for on a worker, which the teardown would pull the
-    // network layer from under. The keeper's writes are done by now.
+    // network layer from under. The keeper's writes are done by now; what it
+    // logged is put in the file first (the test reads it), however slow the
+    // machine.
+    if (FileLogger *logger = MMSCMibSingleton<FileLogger>::existing())
+        logger->Flush(30000);
     std::_Exit(code);
 }
