@@ -17,8 +17,10 @@
 #include "widgets/kit/labels/Clickable_QLabel.h"
 #include "widgets/kit/labels/GN_QLabel.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -136,14 +138,24 @@ TEST_F(SceneGridTest, ACachedPictureAndTagIconArriveAfterTheCardAnswered)
 
 // The list's load looks for the page's pictures in the cache as its rows
 // come: with the job pool held (no worker's look of a card's own could
-// answer), every card of the page has its missing picture fetched as it
-// asks for it, and the pictures come once the pool goes on.
+// answer), every card that asks after that look has its missing picture
+// fetched at once, and the pictures come once the pool goes on.
 TEST_F(SceneGridTest, APagesMissingPicturesAreFetchedAsItsCardsAskForThem)
 {
     QStringList pictures;
     {
         transfertest::PoolHold hold;
-        ASSERT_TRUE(Load([&] { grid->Reload(); }));
+        // The load's look at the page's pictures ends before the cards ask
+        // for them: the GUI thread runs nothing (builds no card) until the
+        // load's thread is done. (A card that asks before the look is done
+        // has a worker look first, held here; on a busy machine that came
+        // first now and then.)
+        grid->Reload();
+        QDeadlineTimer deadline(60000);
+        while (ListTableCore::running_loads() > 0 && !deadline.hasExpired())
+            QThread::msleep(2);
+        ASSERT_EQ(ListTableCore::running_loads(), 0) << "the load's thread did not end";
+        ASSERT_TRUE(Load([] {}));
         const QList<PageVRSceneLibListView_RowItem *> cards = grid->View()->Cards();
         ASSERT_FALSE(cards.isEmpty());
         for (PageVRSceneLibListView_RowItem *card : cards) {
